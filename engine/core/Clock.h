@@ -1,0 +1,87 @@
+#pragma once
+// The time sources the game reads: real time since start (monotonic), the local and UTC
+// wall clocks, and the frame's own time (frame number, scaled and real frame delta),
+// sampled once per frame by BeginFrame. SystemClock reads the machine; ManualClock is
+// moved by hand so tests never wait.
+
+#include "engine/core/DateTime.h"
+
+#include <chrono>
+#include <cstdint>
+
+namespace vistrel {
+
+class Clock {
+public:
+    virtual ~Clock() = default;
+
+    // Seconds since the clock was created. Monotonic; unaffected by the time scale.
+    virtual double RealTimeSinceStart() const = 0;
+    virtual DateTime LocalNow() const = 0;
+    virtual DateTime UtcNow() const = 0;
+    // The local date at 00:00.
+    DateTime Today() const { return LocalNow().Date(); }
+
+    // Starts a frame: samples real time and advances the frame counters.
+    void BeginFrame();
+    int64_t FrameNumber() const { return _frameNumber; }
+    // Scaled seconds since the previous frame, at most MaximumFrameDelta.
+    double FrameDelta() const { return _frameDelta; }
+    // Unscaled, unclamped seconds since the previous frame.
+    double RealFrameDelta() const { return _realFrameDelta; }
+    // Scaled seconds accumulated over all frames.
+    double ScaledTime() const { return _scaledTime; }
+    // Real time since start as sampled at the start of this frame.
+    double FrameRealTime() const { return _frameRealTime; }
+
+    double TimeScale() const { return _timeScale; }
+    void SetTimeScale(double scale) { _timeScale = scale < 0 ? 0 : scale; }
+
+    static constexpr double MaximumFrameDelta = 1.0 / 3.0;
+
+private:
+    int64_t _frameNumber = 0;
+    double _frameDelta = 0;
+    double _realFrameDelta = 0;
+    double _scaledTime = 0;
+    double _frameRealTime = 0;
+    double _timeScale = 1.0;
+    bool _started = false;
+};
+
+class SystemClock final : public Clock {
+public:
+    SystemClock();
+    double RealTimeSinceStart() const override;
+    DateTime LocalNow() const override;
+    DateTime UtcNow() const override;
+
+private:
+    std::chrono::steady_clock::time_point _start;
+};
+
+class ManualClock final : public Clock {
+public:
+    // Starts at real time 0 on 1 June 2026, 12:00:00 local, with UTC two hours behind.
+    ManualClock();
+
+    // Moves real time and both wall clocks forward.
+    void Advance(double seconds);
+    // Moves only the wall clocks (the player changed the device clock).
+    void SetLocalNow(DateTime local);
+    void SetUtcOffset(TimeSpan localMinusUtc) { _utcOffset = localMinusUtc; }
+
+    double RealTimeSinceStart() const override { return _realTime; }
+    DateTime LocalNow() const override;
+    DateTime UtcNow() const override { return LocalNow() - _utcOffset; }
+
+private:
+    double _realTime = 0;
+    // The wall clock reads _localBase plus the real time passed since _realAtBase, so
+    // many small steps do not pile up rounding errors.
+    DateTime _localBase;
+    double _realAtBase = 0;
+    TimeSpan _utcOffset;
+};
+
+} // namespace vistrel
