@@ -77,8 +77,7 @@ private:
     uint64_t _id = 0;
 };
 
-template <typename... Args>
-class CallbackList {
+template <typename... Args> class CallbackList {
 public:
     using Callback = std::function<void(Args...)>;
 
@@ -150,7 +149,10 @@ private:
             if (raising == 0)
                 Compact();
         }
-        void Compact() { std::erase_if(entries, [](const Entry& e) { return e.removed; }); }
+        void Compact()
+        {
+            std::erase_if(entries, [](const Entry& e) { return e.removed; });
+        }
     };
 
     std::shared_ptr<Core> _core;

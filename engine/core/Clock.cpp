@@ -41,8 +41,9 @@ DateTime SystemClock::LocalNow() const
 {
     auto now = std::chrono::system_clock::now();
     std::time_t seconds = std::chrono::system_clock::to_time_t(now);
-    auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count() % 1000;
-    std::tm tm {};
+    auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count()
+        % 1000;
+    std::tm tm{};
     localtime_r(&seconds, &tm);
     return FromTm(tm, ms);
 }
@@ -60,9 +61,15 @@ ManualClock::ManualClock()
 {
 }
 
-void ManualClock::Advance(double seconds) { _realTime += seconds; }
+void ManualClock::Advance(double seconds)
+{
+    _realTime += seconds;
+}
 
-DateTime ManualClock::LocalNow() const { return _localBase.AddSeconds(_realTime - _realAtBase); }
+DateTime ManualClock::LocalNow() const
+{
+    return _localBase.AddSeconds(_realTime - _realAtBase);
+}
 
 void ManualClock::SetLocalNow(DateTime local)
 {

@@ -25,19 +25,28 @@ std::chrono::year_month_day Civil(int64_t ms)
     return std::chrono::year_month_day(days);
 }
 
-int64_t MsOfDay(int64_t ms) { return ms - FloorDiv(ms, MsPerDay) * MsPerDay; }
+int64_t MsOfDay(int64_t ms)
+{
+    return ms - FloorDiv(ms, MsPerDay) * MsPerDay;
+}
 
-int64_t RoundToMs(double seconds) { return static_cast<int64_t>(std::llround(seconds * 1000.0)); }
+int64_t RoundToMs(double seconds)
+{
+    return static_cast<int64_t>(std::llround(seconds * 1000.0));
+}
 
 } // namespace
 
-TimeSpan TimeSpan::FromSeconds(double seconds) { return TimeSpan(RoundToMs(seconds)); }
+TimeSpan TimeSpan::FromSeconds(double seconds)
+{
+    return TimeSpan(RoundToMs(seconds));
+}
 
 std::optional<DateTime> DateTime::FromParts(
     int year, int month, int day, int hour, int minute, int second, int millisecond)
 {
     using namespace std::chrono;
-    year_month_day ymd {std::chrono::year(year), std::chrono::month(static_cast<unsigned>(month)),
+    year_month_day ymd{std::chrono::year(year), std::chrono::month(static_cast<unsigned>(month)),
         std::chrono::day(static_cast<unsigned>(day))};
     if (year < 1 || year > 9999 || month < 1 || month > 12 || day < 1 || !ymd.ok())
         return std::nullopt;
@@ -49,17 +58,44 @@ std::optional<DateTime> DateTime::FromParts(
     return DateTime(ms);
 }
 
-DateTime DateTime::FromUnixMilliseconds(int64_t ms) { return DateTime(ms + DaysToUnixEpoch * MsPerDay); }
+DateTime DateTime::FromUnixMilliseconds(int64_t ms)
+{
+    return DateTime(ms + DaysToUnixEpoch * MsPerDay);
+}
 
-int64_t DateTime::UnixMilliseconds() const { return _ms - DaysToUnixEpoch * MsPerDay; }
+int64_t DateTime::UnixMilliseconds() const
+{
+    return _ms - DaysToUnixEpoch * MsPerDay;
+}
 
-int DateTime::Year() const { return static_cast<int>(Civil(_ms).year()); }
-int DateTime::Month() const { return static_cast<int>(static_cast<unsigned>(Civil(_ms).month())); }
-int DateTime::Day() const { return static_cast<int>(static_cast<unsigned>(Civil(_ms).day())); }
-int DateTime::Hour() const { return static_cast<int>(MsOfDay(_ms) / 3'600'000); }
-int DateTime::Minute() const { return static_cast<int>(MsOfDay(_ms) / 60'000 % 60); }
-int DateTime::Second() const { return static_cast<int>(MsOfDay(_ms) / 1000 % 60); }
-int DateTime::Millisecond() const { return static_cast<int>(MsOfDay(_ms) % 1000); }
+int DateTime::Year() const
+{
+    return static_cast<int>(Civil(_ms).year());
+}
+int DateTime::Month() const
+{
+    return static_cast<int>(static_cast<unsigned>(Civil(_ms).month()));
+}
+int DateTime::Day() const
+{
+    return static_cast<int>(static_cast<unsigned>(Civil(_ms).day()));
+}
+int DateTime::Hour() const
+{
+    return static_cast<int>(MsOfDay(_ms) / 3'600'000);
+}
+int DateTime::Minute() const
+{
+    return static_cast<int>(MsOfDay(_ms) / 60'000 % 60);
+}
+int DateTime::Second() const
+{
+    return static_cast<int>(MsOfDay(_ms) / 1000 % 60);
+}
+int DateTime::Millisecond() const
+{
+    return static_cast<int>(MsOfDay(_ms) % 1000);
+}
 
 DayOfWeek DateTime::WeekDay() const
 {
@@ -67,21 +103,33 @@ DayOfWeek DateTime::WeekDay() const
     return static_cast<DayOfWeek>((FloorDiv(_ms, MsPerDay) + 1) % 7);
 }
 
-DateTime DateTime::Date() const { return DateTime(FloorDiv(_ms, MsPerDay) * MsPerDay); }
+DateTime DateTime::Date() const
+{
+    return DateTime(FloorDiv(_ms, MsPerDay) * MsPerDay);
+}
 
-DateTime DateTime::WholeSeconds() const { return DateTime(FloorDiv(_ms, 1000) * 1000); }
+DateTime DateTime::WholeSeconds() const
+{
+    return DateTime(FloorDiv(_ms, 1000) * 1000);
+}
 
 int DateTime::DaysInMonth(int year, int month)
 {
     using namespace std::chrono;
-    auto last = year_month_day_last(std::chrono::year(year),
-        month_day_last(std::chrono::month(static_cast<unsigned>(month))));
+    auto last = year_month_day_last(
+        std::chrono::year(year), month_day_last(std::chrono::month(static_cast<unsigned>(month))));
     return static_cast<int>(static_cast<unsigned>(last.day()));
 }
 
-DateTime DateTime::AddMilliseconds(int64_t ms) const { return DateTime(_ms + ms); }
+DateTime DateTime::AddMilliseconds(int64_t ms) const
+{
+    return DateTime(_ms + ms);
+}
 
-DateTime DateTime::AddSeconds(double seconds) const { return DateTime(_ms + RoundToMs(seconds)); }
+DateTime DateTime::AddSeconds(double seconds) const
+{
+    return DateTime(_ms + RoundToMs(seconds));
+}
 
 DateTime DateTime::AddMonths(int months) const
 {
@@ -106,8 +154,8 @@ std::string DateTime::ToInvariantText() const
 std::string DateTime::ToIsoText() const
 {
     char text[40];
-    std::snprintf(text, sizeof text, "%04d-%02d-%02d %02d:%02d:%02d.%03d", Year(), Month(),
-        Day(), Hour(), Minute(), Second(), Millisecond());
+    std::snprintf(text, sizeof text, "%04d-%02d-%02d %02d:%02d:%02d.%03d", Year(), Month(), Day(),
+        Hour(), Minute(), Second(), Millisecond());
     return text;
 }
 

@@ -38,7 +38,10 @@ public:
     constexpr TimeSpan operator-() const { return TimeSpan(-_ms); }
 
 private:
-    constexpr explicit TimeSpan(int64_t ms) : _ms(ms) {}
+    constexpr explicit TimeSpan(int64_t ms)
+        : _ms(ms)
+    {
+    }
     int64_t _ms = 0;
 };
 
@@ -93,7 +96,10 @@ public:
     std::string ToIsoText() const;
 
 private:
-    explicit constexpr DateTime(int64_t ms) : _ms(ms) {}
+    explicit constexpr DateTime(int64_t ms)
+        : _ms(ms)
+    {
+    }
     // Milliseconds since 0001-01-01 00:00:00.
     int64_t _ms = 0;
 };

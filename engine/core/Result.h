@@ -13,11 +13,16 @@ struct Error {
     std::string message;
 };
 
-template <typename T>
-class [[nodiscard]] Result {
+template <typename T> class [[nodiscard]] Result {
 public:
-    Result(T value) : _state(std::in_place_index<0>, std::move(value)) {}
-    Result(Error error) : _state(std::in_place_index<1>, std::move(error)) {}
+    Result(T value)
+        : _state(std::in_place_index<0>, std::move(value))
+    {
+    }
+    Result(Error error)
+        : _state(std::in_place_index<1>, std::move(error))
+    {
+    }
 
     bool Ok() const { return _state.index() == 0; }
     explicit operator bool() const { return Ok(); }
@@ -42,11 +47,13 @@ private:
 };
 
 // A result that carries no value: success, or an error message.
-template <>
-class [[nodiscard]] Result<void> {
+template <> class [[nodiscard]] Result<void> {
 public:
     Result() = default;
-    Result(Error error) : _error(std::move(error.message)) {}
+    Result(Error error)
+        : _error(std::move(error.message))
+    {
+    }
 
     bool Ok() const { return !_error.has_value(); }
     explicit operator bool() const { return Ok(); }

@@ -6,8 +6,29 @@
 
 namespace vistrel {
 
+namespace {
+
+// Frame times are sums of many float deltas; a microsecond of slack keeps a call due at
+// exactly 2.0 s from slipping a frame because 120 steps of 1/60 s add up to 1.9999999.
+constexpr double TimeSlack = 1e-6;
+
+bool Reached(double now, double due)
+{
+    return now + TimeSlack >= due;
+}
+
+} // namespace
+
 struct Scheduler::Entry final : detail::Routine {
-    enum class Kind { EveryFrame, SlowTick, NextFrame, Once, Repeat, EndOfFrameOnce, EveryEndOfFrame };
+    enum class Kind {
+        EveryFrame,
+        SlowTick,
+        NextFrame,
+        Once,
+        Repeat,
+        EndOfFrameOnce,
+        EveryEndOfFrame
+    };
 
     Kind kind;
     TimeKind timeKind = TimeKind::Scaled;
@@ -48,7 +69,10 @@ std::coroutine_handle<> TaskRoot::Completion::Finished() noexcept
     return std::noop_coroutine();
 }
 
-void TaskRoot::Start() { Resume(_task.RawHandle()); }
+void TaskRoot::Start()
+{
+    Resume(_task.RawHandle());
+}
 
 void TaskRoot::Resume(std::coroutine_handle<> handle)
 {
@@ -124,7 +148,8 @@ Scheduler::~Scheduler()
     _endOfFrame.clear();
 }
 
-ScheduleHandle Scheduler::Add(std::vector<std::shared_ptr<Entry>>& list, std::shared_ptr<Entry> entry)
+ScheduleHandle Scheduler::Add(
+    std::vector<std::shared_ptr<Entry>>& list, std::shared_ptr<Entry> entry)
 {
     ScheduleHandle handle(entry);
     list.push_back(std::move(entry));
@@ -177,7 +202,8 @@ ScheduleHandle Scheduler::AtEndOfFrame(std::function<void()> call)
 
 ScheduleHandle Scheduler::EveryEndOfFrame(std::function<void()> routine)
 {
-    return Add(_endOfFrame, std::make_shared<Entry>(Entry::Kind::EveryEndOfFrame, std::move(routine)));
+    return Add(
+        _endOfFrame, std::make_shared<Entry>(Entry::Kind::EveryEndOfFrame, std::move(routine)));
 }
 
 void Scheduler::SetSlowTickInterval(double seconds)
@@ -216,7 +242,7 @@ bool Scheduler::IsDue(const Entry& entry) const
     case Entry::Kind::EndOfFrameOnce:
         return true;
     default:
-        return Now(entry.timeKind) >= entry.due;
+        return Reached(Now(entry.timeKind), entry.due);
     }
 }
 
@@ -246,7 +272,7 @@ void Scheduler::RunPass(std::vector<std::shared_ptr<Entry>>& list, bool slowTick
             }
             break;
         case Entry::Kind::Repeat:
-            if (Now(entry->timeKind) >= entry->due) {
+            if (Reached(Now(entry->timeKind), entry->due)) {
                 entry->due = Now(entry->timeKind) + entry->interval;
                 entry->call();
             }
@@ -260,17 +286,20 @@ void Scheduler::Update()
 {
     // The slow segment ticks at most once a frame on a fixed beat; ticks missed during
     // a long frame are dropped, not made up.
-    bool slowTick = _clock.ScaledTime() >= _nextSlowTick;
+    bool slowTick = Reached(_clock.ScaledTime(), _nextSlowTick);
     if (slowTick) {
         _nextSlowTick += _slowTickInterval;
-        if (_nextSlowTick <= _clock.ScaledTime())
+        if (Reached(_clock.ScaledTime(), _nextSlowTick))
             _nextSlowTick = _clock.ScaledTime() + _slowTickInterval;
     }
     RunPass(_entries, slowTick);
     std::erase_if(_tasks, [](const std::shared_ptr<detail::TaskRoot>& t) { return t->Finished(); });
 }
 
-void Scheduler::EndOfFrame() { RunPass(_endOfFrame, false); }
+void Scheduler::EndOfFrame()
+{
+    RunPass(_endOfFrame, false);
+}
 
 size_t Scheduler::ActiveCount() const
 {

@@ -142,9 +142,11 @@ public:
 
     ScheduleHandle EveryFrame(std::function<void()> routine);
     ScheduleHandle EverySlowTick(std::function<void()> routine);
-    ScheduleHandle After(double seconds, std::function<void()> call, TimeKind kind = TimeKind::Scaled);
+    ScheduleHandle After(
+        double seconds, std::function<void()> call, TimeKind kind = TimeKind::Scaled);
     // Calls every `seconds`, measured from the frame of the previous call.
-    ScheduleHandle Every(double seconds, std::function<void()> call, TimeKind kind = TimeKind::Scaled);
+    ScheduleHandle Every(
+        double seconds, std::function<void()> call, TimeKind kind = TimeKind::Scaled);
     // Once, at the end of this frame (or of the next one when called during EndOfFrame).
     ScheduleHandle AtEndOfFrame(std::function<void()> call);
     ScheduleHandle EveryEndOfFrame(std::function<void()> routine);
@@ -167,22 +169,21 @@ public:
         ScheduleHandle pending;
 
         bool await_ready() const noexcept { return false; }
-        template <typename Promise>
-        void await_suspend(std::coroutine_handle<Promise> handle)
+        template <typename Promise> void await_suspend(std::coroutine_handle<Promise> handle)
         {
             TaskWaker waker(handle);
             auto wake = [waker] { waker.Wake(); };
             pending = nextFrame ? scheduler.NextFrameCall(std::move(wake))
                                 : scheduler.After(seconds, std::move(wake), kind);
         }
-        void await_resume() noexcept {}
+        void await_resume() noexcept { }
     };
     // Resumes in the next frame's Update.
-    Wait NextFrame() { return Wait {*this, true, 0, TimeKind::Scaled, {}}; }
+    Wait NextFrame() { return Wait{*this, true, 0, TimeKind::Scaled, {}}; }
     // Resumes in the first Update at least `seconds` later (never in the current pass).
     Wait Delay(double seconds, TimeKind kind = TimeKind::Scaled)
     {
-        return Wait {*this, false, seconds, kind, {}};
+        return Wait{*this, false, seconds, kind, {}};
     }
 
     // --- Driving ---

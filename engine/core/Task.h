@@ -33,8 +33,7 @@
 
 namespace vistrel {
 
-template <typename T = void>
-class Task;
+template <typename T = void> class Task;
 
 namespace detail {
 
@@ -70,21 +69,16 @@ struct TaskPromiseBase {
                 return promise.observer->Finished();
             return std::noop_coroutine();
         }
-        void await_resume() noexcept {}
+        void await_resume() noexcept { }
     };
     FinalAwaiter final_suspend() noexcept { return {}; }
     void unhandled_exception() noexcept { exception = std::current_exception(); }
 };
 
-template <typename T>
-struct TaskPromise : TaskPromiseBase {
+template <typename T> struct TaskPromise : TaskPromiseBase {
     std::optional<T> value;
     Task<T> get_return_object() noexcept;
-    template <typename U>
-    void return_value(U&& result)
-    {
-        value.emplace(std::forward<U>(result));
-    }
+    template <typename U> void return_value(U&& result) { value.emplace(std::forward<U>(result)); }
     T TakeResult()
     {
         if (exception)
@@ -93,10 +87,9 @@ struct TaskPromise : TaskPromiseBase {
     }
 };
 
-template <>
-struct TaskPromise<void> : TaskPromiseBase {
+template <> struct TaskPromise<void> : TaskPromiseBase {
     Task<void> get_return_object() noexcept;
-    void return_void() noexcept {}
+    void return_void() noexcept { }
     void TakeResult()
     {
         if (exception)
@@ -106,8 +99,7 @@ struct TaskPromise<void> : TaskPromiseBase {
 
 } // namespace detail
 
-template <typename T>
-class [[nodiscard]] Task {
+template <typename T> class [[nodiscard]] Task {
 public:
     using promise_type = detail::TaskPromise<T>;
     using Handle = std::coroutine_handle<promise_type>;
@@ -156,8 +148,8 @@ public:
         }
         T await_resume() { return child.promise().TakeResult(); }
     };
-    Awaiter operator co_await() && noexcept { return Awaiter {_handle}; }
-    Awaiter operator co_await() & noexcept { return Awaiter {_handle}; }
+    Awaiter operator co_await() && noexcept { return Awaiter{_handle}; }
+    Awaiter operator co_await() & noexcept { return Awaiter{_handle}; }
 
 private:
     Handle _handle;
@@ -165,8 +157,7 @@ private:
 
 namespace detail {
 
-template <typename T>
-Task<T> TaskPromise<T>::get_return_object() noexcept
+template <typename T> Task<T> TaskPromise<T>::get_return_object() noexcept
 {
     return Task<T>(std::coroutine_handle<TaskPromise<T>>::from_promise(*this));
 }
@@ -177,8 +168,7 @@ inline Task<void> TaskPromise<void>::get_return_object() noexcept
 }
 
 // Runs every task at once and resumes the awaiting task when the last one finishes.
-template <typename T>
-class WhenAllAwaiter {
+template <typename T> class WhenAllAwaiter {
 public:
     explicit WhenAllAwaiter(std::vector<Task<T>> tasks)
         : _tasks(std::move(tasks))
@@ -189,8 +179,7 @@ public:
 
     bool await_ready() const noexcept { return _tasks.empty(); }
 
-    template <typename Promise>
-    bool await_suspend(std::coroutine_handle<Promise> parent)
+    template <typename Promise> bool await_suspend(std::coroutine_handle<Promise> parent)
     {
         _parent = parent;
         // One extra count keeps a child that finishes during this loop from resuming
@@ -237,11 +226,9 @@ private:
     size_t _remaining = 0;
 };
 
-template <typename T>
-using WhenAllSlot = std::conditional_t<std::is_void_v<T>, std::monostate, T>;
+template <typename T> using WhenAllSlot = std::conditional_t<std::is_void_v<T>, std::monostate, T>;
 
-template <typename T>
-Task<void> StoreResult(Task<T> task, std::optional<WhenAllSlot<T>>& slot)
+template <typename T> Task<void> StoreResult(Task<T> task, std::optional<WhenAllSlot<T>>& slot)
 {
     if constexpr (std::is_void_v<T>) {
         co_await std::move(task);
@@ -265,17 +252,15 @@ Task<std::tuple<WhenAllSlot<Ts>...>> WhenAllTuple(std::index_sequence<I...>, Tas
 
 // Awaits every task of the list, all running at once; gives their results in list
 // order. If any failed, the first failure (in list order) is rethrown once all ended.
-template <typename T>
-detail::WhenAllAwaiter<T> WhenAll(std::vector<Task<T>> tasks)
+template <typename T> detail::WhenAllAwaiter<T> WhenAll(std::vector<Task<T>> tasks)
 {
     return detail::WhenAllAwaiter<T>(std::move(tasks));
 }
 
 // The same for tasks of different types; a Task<void> gives std::monostate.
-template <typename... Ts>
-Task<std::tuple<detail::WhenAllSlot<Ts>...>> WhenAll(Task<Ts>... tasks)
+template <typename... Ts> Task<std::tuple<detail::WhenAllSlot<Ts>...>> WhenAll(Task<Ts>... tasks)
 {
-    return detail::WhenAllTuple<Ts...>(std::index_sequence_for<Ts...> {}, std::move(tasks)...);
+    return detail::WhenAllTuple<Ts...>(std::index_sequence_for<Ts...>{}, std::move(tasks)...);
 }
 
 } // namespace vistrel
