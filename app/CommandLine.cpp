@@ -1,0 +1,156 @@
+#include "app/CommandLine.h"
+
+#include <charconv>
+#include <functional>
+#include <map>
+
+namespace vistrel {
+
+namespace {
+
+template <typename Number> std::optional<Number> ParseNumber(const std::string& text)
+{
+    Number value{};
+    auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error != std::errc() || end != text.data() + text.size())
+        return std::nullopt;
+    return value;
+}
+
+struct Option {
+    const char* value; // nullptr: a flag without a value
+    const char* help;
+    std::function<bool(LaunchOptions&, const std::string&)> apply;
+};
+
+const std::map<std::string, Option>& Options()
+{
+    static const std::map<std::string, Option> options = {
+        {"--data-dir",
+            {"DIR", "where the store, caches and logs live",
+                [](LaunchOptions& o, const std::string& v) {
+                    o.dataDir = v;
+                    return true;
+                }}},
+        {"--level-store",
+            {"URL", "base address of the level store (http://, https:// or file://)",
+                [](LaunchOptions& o, const std::string& v) {
+                    o.levelStore = v;
+                    return true;
+                }}},
+        {"--remote-config",
+            {"URL", "where remote configuration is fetched from",
+                [](LaunchOptions& o, const std::string& v) {
+                    o.remoteConfig = v;
+                    return true;
+                }}},
+        {"--headless",
+            {nullptr, "no window: dummy video driver and software renderer",
+                [](LaunchOptions& o, const std::string&) {
+                    o.headless = true;
+                    return true;
+                }}},
+        {"--frames",
+            {"N", "stop after N frames",
+                [](LaunchOptions& o, const std::string& v) {
+                    o.frames = ParseNumber<int64_t>(v);
+                    return o.frames && *o.frames >= 0;
+                }}},
+        {"--screenshot",
+            {"PATH", "write the last frame as a PNG",
+                [](LaunchOptions& o, const std::string& v) {
+                    o.screenshot = v;
+                    return true;
+                }}},
+        {"--analytics-log",
+            {"FILE", "write every analytics event as a JSON line",
+                [](LaunchOptions& o, const std::string& v) {
+                    o.analyticsLog = v;
+                    return true;
+                }}},
+        {"--level",
+            {"N", "make level N the current level first",
+                [](LaunchOptions& o, const std::string& v) {
+                    o.level = ParseNumber<int>(v);
+                    return o.level && *o.level >= 1;
+                }}},
+        {"--autoplay",
+            {nullptr, "a built-in player plays through the real input path",
+                [](LaunchOptions& o, const std::string&) {
+                    o.autoplay = true;
+                    return true;
+                }}},
+        {"--script",
+            {"FILE", "play timed input events from FILE",
+                [](LaunchOptions& o, const std::string& v) {
+                    o.script = v;
+                    return true;
+                }}},
+        {"--seed",
+            {"N", "seed for everything random",
+                [](LaunchOptions& o, const std::string& v) {
+                    o.seed = ParseNumber<uint64_t>(v);
+                    return o.seed.has_value();
+                }}},
+        {"--demo-scene",
+            {nullptr, "show the engine's widget showcase",
+                [](LaunchOptions& o, const std::string&) {
+                    o.demoScene = true;
+                    return true;
+                }}},
+        {"--help",
+            {nullptr, "show this help",
+                [](LaunchOptions& o, const std::string&) {
+                    o.help = true;
+                    return true;
+                }}},
+    };
+    return options;
+}
+
+} // namespace
+
+Result<LaunchOptions> CommandLine::Parse(const std::vector<std::string>& arguments)
+{
+    LaunchOptions options;
+    for (size_t i = 0; i < arguments.size(); ++i) {
+        std::string name = arguments[i];
+        std::optional<std::string> inlineValue;
+        if (auto equals = name.find('='); name.starts_with("--") && equals != std::string::npos) {
+            inlineValue = name.substr(equals + 1);
+            name = name.substr(0, equals);
+        }
+        auto found = Options().find(name);
+        if (found == Options().end())
+            return Error{"unknown option '" + arguments[i] + "' (see --help)"};
+        const Option& option = found->second;
+        std::string value;
+        if (option.value) {
+            if (inlineValue) {
+                value = *inlineValue;
+            } else if (i + 1 < arguments.size()) {
+                value = arguments[++i];
+            } else {
+                return Error{name + " needs a value: " + option.value};
+            }
+        } else if (inlineValue) {
+            return Error{name + " takes no value"};
+        }
+        if (!option.apply(options, value))
+            return Error{"bad value for " + name + ": '" + value + "'"};
+    }
+    return options;
+}
+
+std::string CommandLine::Help()
+{
+    std::string text = "Usage: vistrel [options]\n\nOptions:\n";
+    for (const auto& [name, option] : Options()) {
+        std::string left = "  " + name + (option.value ? std::string(" ") + option.value : "");
+        left.resize(std::max<size_t>(left.size() + 2, 26), ' ');
+        text += left + option.help + "\n";
+    }
+    return text;
+}
+
+} // namespace vistrel

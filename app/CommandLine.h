@@ -1,0 +1,36 @@
+#pragma once
+// The program's command line: what tests, tools and players may set at launch. Parsing
+// never exits the program; it returns the options or a message for the user.
+
+#include "engine/core/Result.h"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace vistrel {
+
+struct LaunchOptions {
+    std::string dataDir;
+    std::string levelStore;
+    std::string remoteConfig;
+    bool headless = false;
+    std::optional<int64_t> frames;
+    std::string screenshot;
+    std::string analyticsLog;
+    std::optional<int> level;
+    bool autoplay = false;
+    std::string script;
+    std::optional<uint64_t> seed;
+    bool demoScene = false;
+    bool help = false;
+};
+
+class CommandLine {
+public:
+    static Result<LaunchOptions> Parse(const std::vector<std::string>& arguments);
+    static std::string Help();
+};
+
+} // namespace vistrel

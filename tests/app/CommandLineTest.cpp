@@ -1,0 +1,51 @@
+#include "app/CommandLine.h"
+
+#include <gtest/gtest.h>
+
+using namespace vistrel;
+
+TEST(CommandLineTest, ReadsEveryOptionInBothSpellings)
+{
+    auto options
+        = CommandLine::Parse({"--data-dir", "/tmp/v", "--level-store=file:///store/levels/",
+            "--headless", "--frames", "120", "--screenshot", "shot.png", "--analytics-log",
+            "a.jsonl", "--level=21", "--autoplay", "--seed", "7", "--demo-scene"});
+    ASSERT_TRUE(options.Ok()) << options.ErrorMessage();
+    EXPECT_EQ(options->dataDir, "/tmp/v");
+    EXPECT_EQ(options->levelStore, "file:///store/levels/");
+    EXPECT_TRUE(options->headless);
+    EXPECT_EQ(options->frames, 120);
+    EXPECT_EQ(options->screenshot, "shot.png");
+    EXPECT_EQ(options->analyticsLog, "a.jsonl");
+    EXPECT_EQ(options->level, 21);
+    EXPECT_TRUE(options->autoplay);
+    EXPECT_EQ(options->seed, 7u);
+    EXPECT_TRUE(options->demoScene);
+}
+
+TEST(CommandLineTest, RefusesBadInputWithAMessage)
+{
+    struct Case {
+        std::vector<std::string> arguments;
+        const char* message;
+    };
+    const Case cases[] = {
+        {{"--fly"}, "unknown option '--fly' (see --help)"},
+        {{"--frames"}, "--frames needs a value: N"},
+        {{"--frames", "ten"}, "bad value for --frames: 'ten'"},
+        {{"--level", "0"}, "bad value for --level: '0'"},
+        {{"--headless=yes"}, "--headless takes no value"},
+    };
+    for (const Case& c : cases) {
+        auto options = CommandLine::Parse(c.arguments);
+        EXPECT_FALSE(options.Ok());
+        EXPECT_EQ(options.ErrorMessage(), c.message);
+    }
+}
+
+TEST(CommandLineTest, HelpListsTheOptions)
+{
+    std::string help = CommandLine::Help();
+    for (const char* name : {"--data-dir DIR", "--headless", "--frames N", "--autoplay", "--help"})
+        EXPECT_NE(help.find(name), std::string::npos) << name;
+}
