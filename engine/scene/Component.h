@@ -12,6 +12,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <vector>
 
 namespace vistrel {
@@ -57,6 +58,9 @@ public:
     virtual bool IsRaycastTarget() const { return false; }
     virtual bool HitTest(Vector2 localPoint) const;
     virtual uint32_t PointerHandlers() const { return HandlesNone; }
+    // The size this component would like its rectangle to have (text, images), for
+    // layout groups and content size fitters. None: no opinion.
+    virtual std::optional<Vector2> PreferredSize() const { return std::nullopt; }
     virtual void OnPointerDown(PointerEvent&) { }
     virtual void OnPointerUp(PointerEvent&) { }
     virtual void OnPointerClick(PointerEvent&) { }

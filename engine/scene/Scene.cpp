@@ -3,6 +3,7 @@
 #include "engine/scene/Canvas.h"
 #include "engine/scene/CanvasGroup.h"
 #include "engine/scene/EventSystem.h"
+#include "engine/scene/LayoutGroup.h"
 #include "engine/scene/Mask.h"
 
 #include <algorithm>
@@ -112,6 +113,9 @@ void Scene::Update()
 {
     for (size_t i = 0; i < _roots.size(); ++i)
         UpdateNode(*_roots[i]);
+    // Layout after the components moved things, so a frame draws what it laid out.
+    for (size_t i = 0; i < _roots.size(); ++i)
+        Layout::RebuildNow(*_roots[i]);
 }
 
 void Scene::UpdateNode(Node& node)
