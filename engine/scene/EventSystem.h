@@ -24,6 +24,9 @@ public:
     void PointerDown(int pointerId, Vector2 screen);
     void PointerMove(int pointerId, Vector2 screen);
     void PointerUp(int pointerId, Vector2 screen);
+    // Drops one pointer that is down without telling its handlers, as switching off
+    // does for all of them (an input source that was switched off forgets its own).
+    void ForgetPointer(int pointerId) { _pressed.erase(pointerId); }
     bool IsPointerDown(int pointerId) const { return _pressed.contains(pointerId); }
     size_t PointersDown() const { return _pressed.size(); }
 
