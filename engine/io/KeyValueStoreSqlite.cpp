@@ -154,8 +154,11 @@ Result<std::filesystem::path> SetAside(
     auto taken = [](const std::filesystem::path& candidate) {
         return Exists(candidate) || !CompanionsOf(candidate).empty();
     };
-    for (int attempt = 2; taken(target); ++attempt)
-        target = WithSuffix(base, "-" + std::to_string(attempt));
+    for (int attempt = 2; taken(target); ++attempt) {
+        target = base;
+        target += "-";
+        target += std::to_string(attempt);
+    }
 
     std::error_code error;
     std::filesystem::rename(path, target, error);
