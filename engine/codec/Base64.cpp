@@ -14,21 +14,23 @@ namespace {
 constexpr size_t EncodePieceBytes = size_t{3} << 28;
 constexpr size_t DecodePieceChars = size_t{4} << 28;
 
+// Bitwise rather than logical operators, so there is no branch to stop vectorization.
 constexpr bool InAlphabet(unsigned char c)
 {
-    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '+'
-        || c == '/';
+    return (static_cast<unsigned char>(c - 'A') < 26) | (static_cast<unsigned char>(c - 'a') < 26)
+        | (static_cast<unsigned char>(c - '0') < 10) | (c == '+') | (c == '/');
 }
 
-// Written as a reduction without early exit so the compiler can vectorize it; this pass
-// runs over every stored picture and must stay well ahead of the decoder itself.
+// A reduction without early exit, so the compiler can vectorize it; this pass runs over
+// every stored picture and must stay well ahead of the decoder itself.
 bool AllInAlphabet(std::string_view text)
 {
-    bool valid = true;
-    for (char c : text) {
-        valid &= InAlphabet(static_cast<unsigned char>(c));
+    const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
+    unsigned char invalid = 0;
+    for (size_t i = 0; i < text.size(); ++i) {
+        invalid |= static_cast<unsigned char>(!InAlphabet(bytes[i]));
     }
-    return valid;
+    return invalid == 0;
 }
 
 std::string Describe(char c)

@@ -146,37 +146,12 @@ struct JsonReadError {
     std::string path;
     std::string problem;
 
-    bool Expected(const char* what, const JsonValue& found)
-    {
-        problem
-            = std::string("expected ") + what + ", found " + JsonValue::Describe(found.GetType());
-        return false;
-    }
-    bool OutOfRange(const std::string& what)
-    {
-        problem = "the number does not fit " + what;
-        return false;
-    }
-    void InMember(const char* name)
-    {
-        if (path.empty() || path.front() == '[') {
-            path.insert(0, name);
-        } else {
-            path.insert(0, std::string(name) + ".");
-        }
-    }
-    void InElement(size_t index)
-    {
-        const std::string step = "[" + std::to_string(index) + "]";
-        path.insert(0, path.empty() || path.front() == '[' ? step : step + ".");
-    }
-    std::string Message() const
-    {
-        if (path.empty()) {
-            return "JSON record: " + problem;
-        }
-        return "JSON member \"" + path + "\": " + problem;
-    }
+    // Each returns false, for `return error.Expected(...)` in a failed read.
+    bool Expected(const char* what, const JsonValue& found);
+    bool OutOfRange(const std::string& what);
+    void InMember(const char* name);
+    void InElement(size_t index);
+    std::string Message() const;
 };
 
 template <typename T> bool ReadJsonValue(const JsonValue& value, T& out, JsonReadError& error);

@@ -15,12 +15,13 @@ namespace {
 // reduction without early exit so the compiler can vectorize it.
 bool NeedsNoEscaping(std::string_view value)
 {
-    bool plain = true;
-    for (char c : value) {
-        const auto byte = static_cast<unsigned char>(c);
-        plain &= byte >= 0x20 && byte < 0x80 && byte != '"' && byte != '\\';
+    const auto* bytes = reinterpret_cast<const unsigned char*>(value.data());
+    unsigned char special = 0;
+    for (size_t i = 0; i < value.size(); ++i) {
+        const unsigned char c = bytes[i];
+        special |= static_cast<unsigned char>((c < 0x20) | (c >= 0x80) | (c == '"') | (c == '\\'));
     }
-    return plain;
+    return special == 0;
 }
 
 template <typename Number> void AppendNumber(std::string& text, Number value)

@@ -61,11 +61,11 @@ std::string DeclaredSize(std::span<const uint8_t> png)
 
 bool AllOpaque(const std::vector<uint8_t>& rgba)
 {
-    bool opaque = true;
+    unsigned char alpha = 255;
     for (size_t i = 3; i < rgba.size(); i += 4) {
-        opaque &= rgba[i] == 255;
+        alpha &= rgba[i];
     }
-    return opaque;
+    return alpha == 255;
 }
 
 } // namespace
