@@ -20,11 +20,11 @@
 //   std::vector<T>             an array of T (T any of these types)
 //   records, Vector2           a nested object ({"x":..,"y":..} for Vector2)
 //
-// Reading: a member missing from the text keeps the field's default; unknown members are
-// ignored; an array replaces the whole vector; an empty (or blank) text or a bare null
-// gives no record; a syntax error, a member of the wrong type or a number out of its
-// field's range gives an error naming the member, e.g. `JSON member "DiffPos[2].x":
-// expected a number, found a string`.
+// Reading: a member missing from the text keeps the field's default; unknown members
+// are ignored; of a member given twice the first counts; an array replaces the whole
+// vector; an empty (or blank) text or a bare null gives no record; a syntax error, a
+// member of the wrong type or a number out of its field's range gives an error naming
+// the member, e.g. `JSON member "DiffPos[2].x": expected a number, found a string`.
 
 #include "engine/codec/JsonDocument.h"
 #include "engine/codec/JsonFields.h"

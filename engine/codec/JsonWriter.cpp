@@ -34,7 +34,20 @@ template <typename Number> void AppendNumber(std::string& text, Number value)
         }
     }
     char digits[32];
-    const auto result = std::to_chars(digits, digits + sizeof digits, value);
+    std::to_chars_result result;
+    if constexpr (std::is_floating_point_v<Number>) {
+        // A large whole number may come out shortest as plain digits ("184467440737095516160"),
+        // which JSON readers take for an integer and refuse beyond 64 bits; from 2^63 up the
+        // exponent form is used instead.
+        if (std::abs(value) >= 0x1p63) {
+            result = std::to_chars(
+                digits, digits + sizeof digits, value, std::chars_format::scientific);
+        } else {
+            result = std::to_chars(digits, digits + sizeof digits, value);
+        }
+    } else {
+        result = std::to_chars(digits, digits + sizeof digits, value);
+    }
     text.append(digits, result.ptr);
 }
 

@@ -151,6 +151,28 @@ TEST(JsonRecordTest, WritesFloatsAsTheirShortestRoundTripText)
     }
 }
 
+TEST(JsonRecordTest, WritesLargeWholeNumbersWithAnExponentSoTheyReadBack)
+{
+    // Shortest as plain digits these would read as integers too large for 64 bits.
+    const struct {
+        double value;
+        const char* text;
+    } cases[] = {
+        {184467440737095516160.0, "1.844674407370955e+20"},
+        {-1e19, "-1e+19"},
+        {9223372036854775808.0, "9.223372036854776e+18"},
+        {4611686018427387904.0, "4611686018427387904"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        Everything record;
+        record.precise = c.value;
+        const std::string text = ToJson(record);
+        EXPECT_NE(text.find(std::string("\"precise\":") + c.text + ","), std::string::npos) << text;
+        EXPECT_EQ(Read(text).precise, c.value);
+    }
+}
+
 TEST(JsonRecordTest, RandomFloatsReadBackBitForBit)
 {
     std::mt19937 random(7);
@@ -186,6 +208,7 @@ TEST(JsonRecordTest, IgnoresUnknownMembers)
     expected.count = 9;
     expected.inner.id = 4;
     EXPECT_EQ(read, expected);
+    EXPECT_EQ(Read(R"({"count":9,"count":1})").count, 9);
 }
 
 TEST(JsonRecordTest, EmptyTextGivesNoRecord)
