@@ -1,0 +1,73 @@
+#include "support/LocalHttpServer.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <csignal>
+
+namespace vistrel::testing {
+
+LocalHttpServer::LocalHttpServer()
+{
+    // A client that gives up mid-reply leaves the server writing into a closed socket.
+    std::signal(SIGPIPE, SIG_IGN);
+    // Headers and body go out in separate writes; with Nagle's algorithm the body would
+    // wait for the client's delayed acknowledgement, 40 ms per reply.
+    _server.set_tcp_nodelay(true);
+}
+
+LocalHttpServer::~LocalHttpServer()
+{
+    Stop();
+}
+
+void LocalHttpServer::Start()
+{
+    _port = _server.bind_to_any_port("127.0.0.1");
+    ASSERT_GT(_port, 0) << "could not bind a port on 127.0.0.1";
+    _thread = std::thread([this] { _server.listen_after_bind(); });
+    // The socket already queues connections; stop() only works once the loop runs.
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!_server.is_running() && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::yield();
+    ASSERT_TRUE(_server.is_running()) << "the local server did not start";
+}
+
+void LocalHttpServer::Stop()
+{
+    Release();
+    if (_thread.joinable()) {
+        _server.stop();
+        _thread.join();
+    }
+}
+
+std::string LocalHttpServer::Url(std::string_view path) const
+{
+    return "http://127.0.0.1:" + std::to_string(_port) + std::string(path);
+}
+
+void LocalHttpServer::Hold()
+{
+    std::unique_lock lock(_mutex);
+    ++_held;
+    _released.wait_for(lock, std::chrono::seconds(10), [this] { return _open; });
+    --_held;
+}
+
+void LocalHttpServer::Release()
+{
+    {
+        std::lock_guard lock(_mutex);
+        _open = true;
+    }
+    _released.notify_all();
+}
+
+int LocalHttpServer::HeldCount() const
+{
+    std::lock_guard lock(_mutex);
+    return _held;
+}
+
+} // namespace vistrel::testing
