@@ -1,7 +1,8 @@
 #pragma once
 // A cpp-httplib server on 127.0.0.1 at a free port, started and stopped by the test that
-// owns it. Register routes on Http() before Start(). Not a fake of any real host: it
-// serves whatever the test's handlers answer.
+// owns it, over plain HTTP or over TLS with a freshly made self-signed certificate.
+// Register routes on Http() before Start(). Not a fake of any real host: it serves
+// whatever the test's handlers answer.
 //
 //     LocalHttpServer server;
 //     server.Http().Get("/a", [](const httplib::Request&, httplib::Response& r) { ... });
@@ -11,6 +12,7 @@
 #include <httplib.h>
 
 #include <condition_variable>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <string_view>
@@ -20,12 +22,14 @@ namespace vistrel::testing {
 
 class LocalHttpServer {
 public:
-    LocalHttpServer();
+    enum class Security { Plain, SelfSignedTls };
+
+    explicit LocalHttpServer(Security security = Security::Plain);
     ~LocalHttpServer();
     LocalHttpServer(const LocalHttpServer&) = delete;
     LocalHttpServer& operator=(const LocalHttpServer&) = delete;
 
-    httplib::Server& Http() { return _server; }
+    httplib::Server& Http() { return *_server; }
 
     // Binds a free port and serves on a thread of its own; returns once it accepts.
     void Start();
@@ -33,7 +37,7 @@ public:
     void Stop();
 
     int Port() const { return _port; }
-    // "http://127.0.0.1:<port>" followed by `path`.
+    // "http://127.0.0.1:<port>" (https with TLS) followed by `path`.
     std::string Url(std::string_view path) const;
 
     // For handlers that must not answer yet (slow replies, cancelled transfers): blocks
@@ -45,7 +49,8 @@ public:
     int HeldCount() const;
 
 private:
-    httplib::Server _server;
+    Security _security;
+    std::unique_ptr<httplib::Server> _server;
     std::thread _thread;
     int _port = 0;
     mutable std::mutex _mutex;

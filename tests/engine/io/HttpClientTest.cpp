@@ -371,6 +371,28 @@ TEST(HttpClientQueueTest, TimeSpentQueuedBehindAnotherTransferDoesNotCount)
     EXPECT_EQ(finished, (std::vector<std::string>{"slow", "fast"}));
 }
 
+TEST(HttpClientTlsTest, RefusesACertificateThatNoTrustedAuthoritySigned)
+{
+    LocalHttpServer server(LocalHttpServer::Security::SelfSignedTls);
+    server.Http().Get("/hello", [](const httplib::Request&, httplib::Response& response) {
+        response.set_content("hello world", "text/plain");
+    });
+    server.Start();
+
+    // The server itself works for a client that does not check.
+    httplib::SSLClient unchecked("127.0.0.1", server.Port());
+    unchecked.enable_server_certificate_verification(false);
+    auto served = unchecked.Get("/hello");
+    ASSERT_TRUE(served);
+    ASSERT_EQ(served->status, 200);
+
+    HttpClient client;
+    HttpResponse response = Fetch(client, GetRequest(server.Url("/hello")));
+    EXPECT_EQ(response.result, HttpResult::ConnectionError) << response.error;
+    EXPECT_NE(response.error.find("TLS failed"), std::string::npos) << response.error;
+    EXPECT_TRUE(response.body.empty());
+}
+
 // ============================================================================
 // Cancelling
 // ============================================================================
