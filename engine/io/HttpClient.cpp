@@ -441,6 +441,10 @@ void HttpClient::Poll()
     if (_polling)
         return;
     _polling = true;
+    struct PollingEnds {
+        bool& polling;
+        ~PollingEnds() { polling = false; }
+    } pollingEnds{_polling};
     std::vector<std::shared_ptr<State>> ended = std::exchange(_ended, {});
     if (_multi && !_running.empty()) {
         int running = 0;
@@ -474,7 +478,6 @@ void HttpClient::Poll()
         if (onComplete)
             onComplete(std::move(state->response));
     }
-    _polling = false;
 }
 
 void HttpClient::WaitForActivity(std::chrono::milliseconds limit)

@@ -116,7 +116,8 @@ public:
 
     // --- Driving ---
     // Moves every transfer along without blocking, then runs the callbacks (and resumes
-    // the tasks) of the transfers that ended. Call once per frame from the frame loop.
+    // the tasks) of the transfers that ended. Call once per frame from the frame loop,
+    // not from inside a task.
     void Poll();
     // Blocks until a transfer has something to do or `limit` passed; for tools and tests
     // that pump the client without a frame loop. Returns at once when nothing runs.
