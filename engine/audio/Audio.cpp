@@ -109,7 +109,10 @@ Result<double> InspectWithoutMixer(std::span<const std::uint8_t> bytes)
 
 std::string WithPath(const std::filesystem::path& path, const std::string& message)
 {
-    return "'" + path.string() + "': " + message;
+    // Appending in place: GCC 12 at -O3 warns falsely (-Wrestrict) on "literal" + string.
+    std::string text = "'";
+    text.append(path.string()).append("': ").append(message);
+    return text;
 }
 
 } // namespace
