@@ -15,6 +15,7 @@ pkg_check_modules(ICU REQUIRED IMPORTED_TARGET icu-uc icu-i18n)
 pkg_check_modules(RSVG REQUIRED IMPORTED_TARGET librsvg-2.0)
 pkg_check_modules(CAIRO REQUIRED IMPORTED_TARGET cairo)
 find_package(nlohmann_json 3.10 REQUIRED)
+find_package(fmt 9 REQUIRED)
 
 if(VISTREL_TESTS)
   find_package(GTest REQUIRED)

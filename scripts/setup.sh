@@ -7,7 +7,7 @@ packages=(
   build-essential cmake ninja-build pkg-config
   libsdl2-dev libsdl2-ttf-dev libsdl2-mixer-dev
   libsqlite3-dev libcurl4-openssl-dev ca-certificates
-  nlohmann-json3-dev libsimdjson-dev libspng-dev libssl-dev libsodium-dev
+  nlohmann-json3-dev libsimdjson-dev libfmt-dev libspng-dev libssl-dev libsodium-dev
   libicu-dev libtweeny-dev librsvg2-dev libcairo2-dev
   fonts-noto-core fonts-noto-cjk
   libgtest-dev libgmock-dev libcpp-httplib-dev libbenchmark-dev
