@@ -1,0 +1,34 @@
+#include "framework/systems/BuiltInResources.h"
+
+#include <fstream>
+#include <sstream>
+
+namespace vistrel {
+
+BuiltInResources::BuiltInResources(std::filesystem::path configFolder)
+    : _folder(std::move(configFolder))
+{
+}
+
+std::filesystem::path BuiltInResources::PathOf(std::string_view name) const
+{
+    return _folder / (std::string(name) + ".json");
+}
+
+std::optional<std::string> BuiltInResources::LoadText(std::string_view name) const
+{
+    // Resource names are our own identifiers; refuse anything that could leave the folder.
+    if (name.empty() || name.find_first_of("/\\") != std::string_view::npos
+        || name.find("..") != std::string_view::npos)
+        return std::nullopt;
+    std::ifstream file(PathOf(name), std::ios::binary);
+    if (!file)
+        return std::nullopt;
+    std::ostringstream text;
+    text << file.rdbuf();
+    if (file.bad())
+        return std::nullopt;
+    return text.str();
+}
+
+} // namespace vistrel
