@@ -1,0 +1,98 @@
+#pragma once
+// Every text the player reads: looked up by key in the current language's table, filled
+// by the template language (LocalizationFormatter.h) and cased with the device culture's
+// rules. It owns the choice of language (picked from the device on the first game,
+// then only changed by the player) and the per-language fonts. It does not draw text:
+// labels (LocalizedTextWithKeySelection) and screens ask it for texts and font names.
+//
+//     localization.Localize("sys_generic_ok", TextCase::UPPERCASE);          // "OK"
+//     localization.Localize("days_left", TextCase::AsIs, {3});                // "3 days"
+//     localization.LocalizeFormatted("win_levels_left", TextCase::UPPERCASE, {"#FFD700", 3});
+//     localization.SetCurrentLanguage(SystemLanguage::Turkish);
+//     Subscription s = localization.CurrentLanguage().Subscribe([&] { Refresh(); });
+//     localization.GetFont("NotoSans-Regular");   // "NotoSansCJK-Regular" in Japanese
+//
+// A key that has no entry shows as the key itself; an empty entry shows the English one.
+
+#include "engine/platform/Culture.h"
+#include "engine/platform/SystemLanguage.h"
+#include "framework/localization/LanguageValue.h"
+#include "framework/localization/LocalizationFormatter.h"
+#include "framework/localization/QuillmereGameConfig_Localization.h"
+#include "framework/localization/StringTables.h"
+#include "framework/localization/TextCase.h"
+#include "framework/systems/QuillmereSystemConfigurable.h"
+
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace vistrel {
+
+struct SupportedLanguage {
+    SystemLanguage language;
+    std::vector<std::string> codes;
+};
+
+class LocalizationSystem : public QuillmereSystemConfigurable<QuillmereGameConfig_Localization> {
+public:
+    // `tablesFolder` holds the string tables the settings name (assets/localization);
+    // empty when whoever builds the system fills `languageData` itself.
+    LocalizationSystem(SystemContext& context, LanguageValue& currentLanguage,
+        const Culture& deviceCulture, std::filesystem::path tablesFolder = {});
+
+    // Starts the system: the device language on the first game, then ready at once.
+    void Initialize() override;
+
+    // The key's text in the current language, in `textCase`, filled with `data` when given.
+    std::string Localize(std::string_view key, TextCase textCase = TextCase::AsIs);
+    std::string Localize(std::string_view key, TextCase textCase, const LocalizationArgs& data);
+    // Cases the text first and fills it afterwards, so the arguments keep their case.
+    std::string LocalizeFormatted(
+        std::string_view key, TextCase textCase, const LocalizationArgs& format);
+    // The same, but a case that cannot be applied (capitalizing an empty text) is an error
+    // instead of an empty text, for labels that keep their text then.
+    Result<std::string> TryLocalize(
+        std::string_view key, TextCase textCase, const LocalizationArgs* data = nullptr);
+    Result<std::string> TryLocalizeFormatted(
+        std::string_view key, TextCase textCase, const LocalizationArgs& format);
+
+    LanguageValue& CurrentLanguage() { return _currentLanguage; }
+    void SetCurrentLanguage(SystemLanguage language);
+    // The device language, when forced or on the first game; otherwise nothing.
+    void SetInitialLanguage(bool force);
+    // The first supported language whose codes hold the device culture's code; English
+    // when none does.
+    SystemLanguage DeviceLanguage();
+    const std::vector<SupportedLanguage>& SupportedLanguages();
+
+    // The font to use instead of `defaultFont` in the current language, or nothing.
+    std::optional<std::string> GetFont(std::string_view defaultFont);
+    // There is a table to localize from.
+    bool Enabled();
+
+    // The storage's first-game condition; unset counts as not the first game.
+    std::function<bool()> _firstGame;
+    // Per language, key -> text. Filled from the settings' table files on first use.
+    LanguageData languageData;
+    LocalizationFormatter formatter;
+
+private:
+    void LoadSettings();
+    // Steps shared by every lookup: the table's text with fall-backs and line breaks, or
+    // the key itself when there is none (`found` false).
+    std::string Lookup(std::string_view key, bool& found);
+
+    LanguageValue& _currentLanguage;
+    const Culture& _deviceCulture;
+    std::filesystem::path _tablesFolder;
+    bool _settingsLoaded = false;
+    std::vector<SupportedLanguage> _supported;
+    std::map<std::string, std::map<SystemLanguage, std::string>, std::less<>> _fonts;
+};
+
+} // namespace vistrel

@@ -1,0 +1,66 @@
+#include "framework/localization/StringTables.h"
+
+#include "framework/logging/ChannelLogger.h"
+
+#include <nlohmann/json.hpp>
+
+#include <fstream>
+#include <sstream>
+
+namespace vistrel {
+
+Result<StringTable> ReadStringTable(const std::filesystem::path& path)
+{
+    std::ifstream file(path, std::ios::binary);
+    if (!file)
+        return Error{path.string() + ": cannot be read"};
+    std::stringstream text;
+    text << file.rdbuf();
+
+    nlohmann::json json;
+    try {
+        json = nlohmann::json::parse(text.str());
+    } catch (const nlohmann::json::parse_error& error) {
+        return Error{path.string() + ": not valid JSON (" + error.what() + ")"};
+    }
+    if (!json.is_object())
+        return Error{path.string() + ": expected an object of key -> text"};
+
+    StringTable table;
+    for (const auto& [key, value] : json.items()) {
+        if (value.is_string()) {
+            table.emplace(key, value.get<std::string>());
+            continue;
+        }
+        LocalizationLogger::Error(
+            path.string() + ": \"" + key + "\" is not a text; it shows the English text");
+        table.emplace(key, std::string());
+    }
+    return table;
+}
+
+LanguageData LoadStringTables(const std::vector<StringTableFile>& files)
+{
+    LanguageData data;
+    std::vector<SystemLanguage> broken;
+    for (const auto& file : files) {
+        auto table = ReadStringTable(file.path);
+        if (!table) {
+            LocalizationLogger::Error(table.ErrorMessage());
+            broken.push_back(file.language);
+            continue;
+        }
+        data[file.language] = std::move(*table);
+    }
+    auto english = data.find(SystemLanguage::English);
+    for (SystemLanguage language : broken) {
+        if (language == SystemLanguage::English || english == data.end())
+            continue;
+        LocalizationLogger::Error(
+            std::string(SystemLanguageName(language)) + " shows the English texts instead");
+        data[language] = english->second;
+    }
+    return data;
+}
+
+} // namespace vistrel
