@@ -22,23 +22,17 @@ public:
     // After everything added so far.
     template <typename Other> SequenceHandle Append(const BasicTweenHandle<Other>& tween)
     {
-        if (auto sequence = Get(); sequence && tween.Weak().lock())
-            sequence->Append(tween.Weak().lock());
-        return *this;
+        return Add(tween, [](Sequence& s, const auto& step) { s.Append(step); });
     }
     // At the same time as the step added last.
     template <typename Other> SequenceHandle Join(const BasicTweenHandle<Other>& tween)
     {
-        if (auto sequence = Get(); sequence && tween.Weak().lock())
-            sequence->Join(tween.Weak().lock());
-        return *this;
+        return Add(tween, [](Sequence& s, const auto& step) { s.Join(step); });
     }
     template <typename Other>
     SequenceHandle Insert(float time, const BasicTweenHandle<Other>& tween)
     {
-        if (auto sequence = Get(); sequence && tween.Weak().lock())
-            sequence->Insert(time, tween.Weak().lock());
-        return *this;
+        return Add(tween, [time](Sequence& s, const auto& step) { s.Insert(time, step); });
     }
     SequenceHandle AppendInterval(float seconds)
     {
@@ -60,6 +54,15 @@ public:
     }
 
 private:
+    template <typename Other, typename Place>
+    SequenceHandle Add(const BasicTweenHandle<Other>& tween, Place place)
+    {
+        auto sequence = Get();
+        auto step = tween.Weak().lock();
+        if (sequence && step)
+            place(*sequence, step);
+        return *this;
+    }
     std::shared_ptr<Sequence> Get() const
     {
         // Only the engine makes these handles, always for a Sequence.

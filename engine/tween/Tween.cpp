@@ -361,6 +361,8 @@ int64_t Tween::ClampLoop(int64_t loop) const
 // earlier loop; the last loop owns its end.
 int64_t Tween::LoopStartingAt(double contentTime) const
 {
+    if (_loops == 1)
+        return 0;
     double loops = contentTime / _duration;
     double whole = std::round(loops);
     if (std::fabs(contentTime - whole * _duration) <= Slack)

@@ -47,11 +47,14 @@ void TweenEngine::Invoke(const std::function<void()>& callback, double fraction)
 
 void TweenEngine::Update(double scaledDelta, double realDelta)
 {
+    scaledDelta = std::max(scaledDelta, 0.0);
+    realDelta = std::max(realDelta, 0.0);
     bool outer = _updating;
     _updating = true;
-    // Indexes, not iterators: callbacks add tweens, which run in this same pass.
+    // Indexes, not iterators: callbacks add tweens, which run in this same pass. Nothing
+    // leaves the list before the pass ends, so a plain pointer stays valid.
     for (size_t i = 0; i < _tweens.size(); ++i) {
-        std::shared_ptr<Tween> tween = _tweens[i];
+        Tween* tween = _tweens[i].get();
         double fraction = tween->_pendingFraction;
         tween->_pendingFraction = 1;
         _leftover = 0;

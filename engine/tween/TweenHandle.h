@@ -13,8 +13,9 @@ public:
         : BasicTweenHandle(std::move(tween))
     {
     }
+    // Implicit on purpose: a typed or sequence handle is usable wherever a plain one is.
     template <typename Other>
-    TweenHandle(const BasicTweenHandle<Other>& other) // NOLINT: every handle is a TweenHandle
+    TweenHandle(const BasicTweenHandle<Other>& other)
         : BasicTweenHandle(other.Weak())
     {
     }
