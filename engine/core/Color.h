@@ -12,11 +12,18 @@ struct Color {
     float a = 1;
 
     constexpr Color() = default;
-    constexpr Color(float r_, float g_, float b_, float a_ = 1) : r(r_), g(g_), b(b_), a(a_) {}
+    constexpr Color(float r_, float g_, float b_, float a_ = 1)
+        : r(r_)
+        , g(g_)
+        , b(b_)
+        , a(a_)
+    {
+    }
     // 0xRRGGBB or 0xRRGGBBAA written as hex digits, for the palette.
     static constexpr Color FromHex(uint32_t rgb, float alpha = 1)
     {
-        return {((rgb >> 16) & 0xFF) / 255.0f, ((rgb >> 8) & 0xFF) / 255.0f, (rgb & 0xFF) / 255.0f, alpha};
+        return {((rgb >> 16) & 0xFF) / 255.0f, ((rgb >> 8) & 0xFF) / 255.0f, (rgb & 0xFF) / 255.0f,
+            alpha};
     }
     static constexpr Color White() { return {1, 1, 1, 1}; }
     static constexpr Color ClearWhite() { return {1, 1, 1, 0}; }
@@ -27,7 +34,8 @@ struct Color {
     constexpr bool operator==(const Color&) const = default;
     static constexpr Color Lerp(const Color& x, const Color& y, float t)
     {
-        return {x.r + (y.r - x.r) * t, x.g + (y.g - x.g) * t, x.b + (y.b - x.b) * t, x.a + (y.a - x.a) * t};
+        return {x.r + (y.r - x.r) * t, x.g + (y.g - x.g) * t, x.b + (y.b - x.b) * t,
+            x.a + (y.a - x.a) * t};
     }
 };
 

@@ -13,8 +13,18 @@ struct Vector3 {
     float z = 0;
 
     constexpr Vector3() = default;
-    constexpr Vector3(float x_, float y_, float z_ = 0) : x(x_), y(y_), z(z_) {}
-    constexpr explicit Vector3(Vector2 v) : x(v.x), y(v.y), z(0) {}
+    constexpr Vector3(float x_, float y_, float z_ = 0)
+        : x(x_)
+        , y(y_)
+        , z(z_)
+    {
+    }
+    constexpr explicit Vector3(Vector2 v)
+        : x(v.x)
+        , y(v.y)
+        , z(0)
+    {
+    }
     static constexpr Vector3 One() { return {1, 1, 1}; }
 
     constexpr Vector2 XY() const { return {x, y}; }

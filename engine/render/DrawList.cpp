@@ -1,0 +1,82 @@
+#include "engine/render/DrawList.h"
+
+#include <algorithm>
+
+namespace vistrel {
+
+ClipRect ClipRect::Intersect(const ClipRect& other) const
+{
+    float left = std::max(x, other.x);
+    float top = std::max(y, other.y);
+    float right = std::min(x + width, other.x + other.width);
+    float bottom = std::min(y + height, other.y + other.height);
+    return {left, top, std::max(0.0f, right - left), std::max(0.0f, bottom - top)};
+}
+
+DrawCommand& DrawList::CommandFor(Texture* texture, TextureFilter filter)
+{
+    std::optional<ClipRect> clip;
+    if (!_clips.empty())
+        clip = _clips.back();
+    // Consecutive draws with the same texture, filter and clip share one command.
+    if (!_commands.empty()) {
+        DrawCommand& last = _commands.back();
+        if (last.texture == texture && last.filter == filter && last.clip == clip)
+            return last;
+    }
+    DrawCommand command;
+    command.texture = texture;
+    command.filter = filter;
+    command.clip = clip;
+    command.firstIndex = static_cast<uint32_t>(_indices.size());
+    _commands.push_back(command);
+    return _commands.back();
+}
+
+void DrawList::AddQuad(Texture* texture, TextureFilter filter,
+    const std::array<Vector2, 4>& corners, const std::array<Vector2, 4>& uvs, Color color)
+{
+    if (!_clips.empty() && _clips.back().Empty())
+        return;
+    DrawCommand& command = CommandFor(texture, filter);
+    auto base = static_cast<uint32_t>(_vertices.size());
+    for (int i = 0; i < 4; ++i)
+        _vertices.push_back({corners[i], color, uvs[i]});
+    for (uint32_t index : {0u, 1u, 2u, 0u, 2u, 3u})
+        _indices.push_back(base + index);
+    command.indexCount += 6;
+}
+
+void DrawList::AddTriangles(Texture* texture, TextureFilter filter,
+    const std::vector<DrawVertex>& vertices, const std::vector<uint32_t>& indices)
+{
+    if (indices.empty() || (!_clips.empty() && _clips.back().Empty()))
+        return;
+    DrawCommand& command = CommandFor(texture, filter);
+    auto base = static_cast<uint32_t>(_vertices.size());
+    _vertices.insert(_vertices.end(), vertices.begin(), vertices.end());
+    for (uint32_t index : indices)
+        _indices.push_back(base + index);
+    command.indexCount += static_cast<uint32_t>(indices.size());
+}
+
+void DrawList::PushClip(const ClipRect& rect)
+{
+    _clips.push_back(_clips.empty() ? rect : _clips.back().Intersect(rect));
+}
+
+void DrawList::PopClip()
+{
+    if (!_clips.empty())
+        _clips.pop_back();
+}
+
+void DrawList::Clear()
+{
+    _vertices.clear();
+    _indices.clear();
+    _commands.clear();
+    _clips.clear();
+}
+
+} // namespace vistrel

@@ -1,0 +1,71 @@
+#pragma once
+// One frame's drawing as the renderer receives it: textured, tinted triangles in window
+// pixels (origin at the top-left, y down, as the renderer counts), grouped into
+// commands that share a texture, filter and clip rectangle. The scene fills it; the
+// renderer only reads it, so drawing never changes game state.
+
+#include "engine/core/Color.h"
+#include "engine/core/Vector2.h"
+#include "engine/render/Texture.h"
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+namespace vistrel {
+
+struct ClipRect {
+    float x = 0;
+    float y = 0;
+    float width = 0;
+    float height = 0;
+    bool operator==(const ClipRect&) const = default;
+    ClipRect Intersect(const ClipRect& other) const;
+    bool Empty() const { return width <= 0 || height <= 0; }
+};
+
+struct DrawVertex {
+    Vector2 position; // window pixels, top-left origin
+    Color color; // multiplied with the texture (white, untextured: the colour itself)
+    Vector2 uv; // 0..1 across the texture
+};
+
+struct DrawCommand {
+    Texture* texture = nullptr; // null: untextured
+    TextureFilter filter = TextureFilter::Linear;
+    std::optional<ClipRect> clip;
+    uint32_t firstIndex = 0;
+    uint32_t indexCount = 0;
+};
+
+class DrawList {
+public:
+    // A quad from four corners in order top-left, top-right, bottom-right, bottom-left.
+    void AddQuad(Texture* texture, TextureFilter filter, const std::array<Vector2, 4>& corners,
+        const std::array<Vector2, 4>& uvs, Color color);
+    // Triangles sharing vertices; indices count from the first of `vertices`.
+    void AddTriangles(Texture* texture, TextureFilter filter,
+        const std::vector<DrawVertex>& vertices, const std::vector<uint32_t>& indices);
+
+    // Everything added until the matching Pop is clipped to the rectangle (intersected
+    // with the enclosing clip).
+    void PushClip(const ClipRect& rect);
+    void PopClip();
+
+    void Clear();
+
+    const std::vector<DrawVertex>& Vertices() const { return _vertices; }
+    const std::vector<uint32_t>& Indices() const { return _indices; }
+    const std::vector<DrawCommand>& Commands() const { return _commands; }
+
+private:
+    DrawCommand& CommandFor(Texture* texture, TextureFilter filter);
+
+    std::vector<DrawVertex> _vertices;
+    std::vector<uint32_t> _indices;
+    std::vector<DrawCommand> _commands;
+    std::vector<ClipRect> _clips;
+};
+
+} // namespace vistrel

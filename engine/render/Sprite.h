@@ -1,0 +1,50 @@
+#pragma once
+// A region of a texture shown by an Image: the whole texture or an atlas cell, with
+// optional nine-slice borders (in texture pixels) so rounded panels stretch cleanly.
+
+#include "engine/core/Vector2.h"
+#include "engine/render/Texture.h"
+
+namespace vistrel {
+
+struct PixelRect {
+    int x = 0;
+    int y = 0; // from the texture's top edge
+    int width = 0;
+    int height = 0;
+    bool operator==(const PixelRect&) const = default;
+};
+
+struct SpriteBorder {
+    float left = 0;
+    float bottom = 0;
+    float right = 0;
+    float top = 0;
+    bool Empty() const { return left <= 0 && bottom <= 0 && right <= 0 && top <= 0; }
+};
+
+struct Sprite {
+    TexturePtr texture;
+    PixelRect region; // empty: the whole texture
+    SpriteBorder border;
+    // Texture pixels per canvas unit at native size (a texture rasterized at twice the
+    // design size has 2).
+    float pixelsPerUnit = 1;
+    TextureFilter filter = TextureFilter::Linear;
+
+    bool Valid() const { return texture != nullptr; }
+    PixelRect Region() const
+    {
+        if (region.width > 0 && region.height > 0)
+            return region;
+        return texture ? PixelRect{0, 0, texture->Width(), texture->Height()} : PixelRect{};
+    }
+    // The sprite's size in canvas units at native size.
+    Vector2 NativeSize() const
+    {
+        PixelRect r = Region();
+        return {r.width / pixelsPerUnit, r.height / pixelsPerUnit};
+    }
+};
+
+} // namespace vistrel
