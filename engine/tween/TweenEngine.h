@@ -1,13 +1,15 @@
 #pragma once
 // The game's one tween engine: creates and owns every running tween and sequence and
 // advances them once per frame, after the scheduler and before the end of the frame.
-// Targets are identities with liveness tokens, so the engine never depends on the
-// scene graph: a tween whose target is gone is dropped without its callbacks.
+// Targets are identities with liveness tokens, so the engine itself never depends on the
+// scene graph (the scene bindings sit on top, in SceneTweens.h): a tween whose target is
+// gone is dropped without its callbacks.
 //
-//     engine.To(TweenTarget(&dot), [&] { return dot.alpha; }, [&](float a) { dot.alpha = a; },
-//               1.0f, 0.25f)
-//         .SetEase(Ease::OutBack).SetDelay(0.1f).SetOwner(this).OnComplete([this] { Done(); });
-//     engine.KillOwnedBy(this);
+//     tweens.On(chestRect).AnchoredPosition({0, -988}, 0.3168f).SetEase(Ease::InOutSine)
+//         .SetDelay(0.086f).SetOwner(this).OnComplete([this] { PlayShake(); });
+//     tweens.To(TweenTarget(&dot), [&] { return dot.alpha; }, [&](float a) { dot.alpha = a; },
+//               1.0f, 0.25f);
+//     tweens.KillOwnedBy(this);
 //
 // Timing: a tween's clock counts every update after its creation, so one of duration d
 // created at time 0 lands on its end value, and fires on-complete, in the first update
@@ -66,6 +68,11 @@ public:
 
     // An empty sequence to append steps to.
     SequenceHandle Sequence();
+
+    // The tweens of a scene object's properties, read as a sentence:
+    //     tweens.On(chest).AnchoredX(25, 0.08f).SetEase(Ease::InOutSine).SetDelay(2);
+    // The bindings are found beside the object's type: include SceneTweens.h.
+    template <typename Object> auto On(Object& object) { return TweensOf(*this, object); }
 
     // Advances every tween by the frame's scaled or real delta, as each one runs on.
     void Update(double scaledDelta, double realDelta);
