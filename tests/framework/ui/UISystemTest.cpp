@@ -90,7 +90,6 @@ protected:
     static Part& PartOf(UIBehaviour& root) { return *root.Content().GetComponent<Part>(); }
 
 public:
-
     vistrel::testing::FrameStepper frames;
     BuiltInResources resources;
     SystemContext context;
