@@ -158,7 +158,7 @@ private:
 
 TEST(InitializerSequenceTest, SystemsStartInOrderOnceTheirDependenciesAreReady)
 {
-    struct Spec {
+    struct Plan {
         std::string name;
         double readyAfter;
         // Names of systems this one waits for; "" is an empty dependency entry.
@@ -167,7 +167,7 @@ TEST(InitializerSequenceTest, SystemsStartInOrderOnceTheirDependenciesAreReady)
     };
     struct Case {
         std::string title;
-        std::vector<Spec> systems;
+        std::vector<Plan> systems;
         Journal expected;
     };
     const Case cases[] = {
@@ -207,16 +207,16 @@ TEST(InitializerSequenceTest, SystemsStartInOrderOnceTheirDependenciesAreReady)
         });
 
         std::map<std::string, std::unique_ptr<ScriptedSystem>> built;
-        for (const auto& spec : c.systems) {
-            built[spec.name]
-                = std::make_unique<ScriptedSystem>(spec.name, localContext, got, spec.readyAfter);
-            built[spec.name]->_useFailsafe = spec.failsafe > 0;
-            built[spec.name]->_forceInitTime = spec.failsafe;
-            sequence._sequence.systemsToInitialize.push_back({built[spec.name].get()});
+        for (const auto& plan : c.systems) {
+            built[plan.name]
+                = std::make_unique<ScriptedSystem>(plan.name, localContext, got, plan.readyAfter);
+            built[plan.name]->_useFailsafe = plan.failsafe > 0;
+            built[plan.name]->_forceInitTime = plan.failsafe;
+            sequence._sequence.systemsToInitialize.push_back({built[plan.name].get()});
         }
-        for (const auto& spec : c.systems)
-            for (const auto& dependency : spec.dependsOn)
-                built[spec.name]->dependencies.push_back(
+        for (const auto& plan : c.systems)
+            for (const auto& dependency : plan.dependsOn)
+                built[plan.name]->dependencies.push_back(
                     {dependency.empty() ? nullptr : built[dependency].get()});
 
         sequence.Init();
