@@ -47,12 +47,13 @@ public:
         : PersistentVariable(dispatcher)
     {
     }
+    // Complete without OnEnable: the value and its stored text are the default's.
     ReactiveVariable_CustomSerialized(Dispatcher& dispatcher, std::string key, T defaultValue)
         : PersistentVariable(dispatcher)
         , _defaultValue(std::move(defaultValue))
-        , _value(_defaultValue)
     {
         this->key = std::move(key);
+        ReactiveVariable_CustomSerialized::SetDefaultValue();
     }
 
     // Set in the project configuration.

@@ -101,6 +101,17 @@ TEST_F(ReactiveVariableTest, TheValueIsAFreshReadingOfTheDefaultAndTheDefaultIsU
     EXPECT_EQ(heard, 1) << "only Add notified";
 }
 
+// A force save writes a variable that was neither enabled nor loaded: it must write the
+// default, not an empty text that would read back as 0.
+TEST_F(ReactiveVariableTest, AVariableBuiltWithADefaultHoldsTheDefaultsText)
+{
+    IntVariable lives(dispatcher, "Lives", 5);
+    EXPECT_EQ(lives.Value(), 5);
+    EXPECT_EQ(lives.Serialized_Save(), "5");
+    DateTimeVariable since(dispatcher, "Since", *DateTime::FromParts(2024, 3, 5, 14, 7, 9, 750));
+    EXPECT_EQ(since.Value(), *DateTime::FromParts(2024, 3, 5, 14, 7, 9));
+}
+
 TEST_F(ReactiveVariableTest, EmptyStoredTextReadsAsZeroForValuesAndAsNothingForArraysAndRecords)
 {
     IntVariable count(dispatcher, "Count", 5);
