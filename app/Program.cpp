@@ -83,6 +83,7 @@ bool Program::Frame()
     _input.Update(_clock.RealFrameDelta());
     _scheduler.Update();
     _scene.Update();
+    _tweens.Update(_clock.FrameDelta(), _clock.RealFrameDelta());
     _scheduler.EndOfFrame();
     _scene.EndOfFrame();
     Draw();

@@ -9,6 +9,7 @@
 #include "engine/platform/AppLifecycle.h"
 #include "engine/platform/InputSystem.h"
 #include "engine/scene/Scene.h"
+#include "engine/tween/TweenEngine.h"
 
 #include <memory>
 
@@ -32,6 +33,8 @@ public:
     Scene& GetScene() { return _scene; }
     InputSystem& Input() { return _input; }
     AppLifecycle& Lifecycle() { return _lifecycle; }
+    // The game's one tween engine, advanced every frame after the scene's update.
+    TweenEngine& Tweens() { return _tweens; }
 
 private:
     void Draw();
@@ -44,6 +47,8 @@ private:
     SDL_Window* _window = nullptr;
     SDL_Renderer* _renderer = nullptr;
     Scene _scene;
+    // Declared after the scene, so no tween outlives the nodes it animates.
+    TweenEngine _tweens;
     InputSystem _input;
     AppLifecycle _lifecycle;
     Subscription _quitSubscription;

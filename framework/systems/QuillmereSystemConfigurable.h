@@ -39,6 +39,13 @@ public:
         configObject = std::move(*loaded);
     }
 
+    // Settings given in code (tests, tools) instead of the file.
+    void SetConfig(T settings)
+    {
+        configObject = std::move(settings);
+        _loaded = true;
+    }
+
     const std::string configName;
     std::optional<T> configObject;
 

@@ -2,6 +2,7 @@
 #include "engine/scene/Canvas.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/PointerEvent.h"
+#include "engine/tween/SceneTweens.h"
 
 #include <SDL2/SDL.h>
 #include <gtest/gtest.h>
@@ -72,4 +73,19 @@ TEST(ProgramTest, PolledEventsReachTheSceneAndAQuitEndsTheLoop)
     SDL_PushEvent(&quit);
     EXPECT_FALSE(program.Frame());
     EXPECT_TRUE(program.Lifecycle().QuitRequested());
+}
+
+TEST(ProgramTest, TheFrameAdvancesTheTweenEngine)
+{
+    LaunchOptions options;
+    options.headless = true;
+    Program program(options);
+    ASSERT_TRUE(program.Start().Ok());
+    Node& node = program.GetScene().CreateRoot("ui");
+    bool completed = false;
+    // Without a duration it lands in the first frame, however long that frame took.
+    program.Tweens().On(node).AnchoredX(25, 0).OnComplete([&] { completed = true; });
+    EXPECT_TRUE(program.Frame());
+    EXPECT_TRUE(completed);
+    EXPECT_EQ(node.Transform().AnchoredPosition().x, 25);
 }

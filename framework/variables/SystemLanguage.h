@@ -1,0 +1,64 @@
+#pragma once
+// The languages a device can report and a player can choose, numbered as the engine
+// numbers them (English is 10). The stored form of a language is its member name, so
+// the numbers and names here must never change.
+
+#include <cstdint>
+#include <optional>
+#include <string_view>
+
+namespace vistrel {
+
+enum class SystemLanguage : int32_t {
+    Afrikaans = 0,
+    Arabic = 1,
+    Basque = 2,
+    Belarusian = 3,
+    Bulgarian = 4,
+    Catalan = 5,
+    Chinese = 6,
+    Czech = 7,
+    Danish = 8,
+    Dutch = 9,
+    English = 10,
+    Estonian = 11,
+    Faroese = 12,
+    Finnish = 13,
+    French = 14,
+    German = 15,
+    Greek = 16,
+    Hebrew = 17,
+    Hungarian = 18,
+    Icelandic = 19,
+    Indonesian = 20,
+    Italian = 21,
+    Japanese = 22,
+    Korean = 23,
+    Latvian = 24,
+    Lithuanian = 25,
+    Norwegian = 26,
+    Polish = 27,
+    Portuguese = 28,
+    Romanian = 29,
+    Russian = 30,
+    SerboCroatian = 31,
+    Slovak = 32,
+    Slovenian = 33,
+    Spanish = 34,
+    Swedish = 35,
+    Thai = 36,
+    Turkish = 37,
+    Ukrainian = 38,
+    Vietnamese = 39,
+    ChineseSimplified = 40,
+    ChineseTraditional = 41,
+    Unknown = 42,
+    Hindi = 43,
+};
+
+// The member's name ("English"); empty for a number that names no member.
+std::string_view ToString(SystemLanguage language);
+// The member with exactly this name (case matters); nothing for any other text.
+std::optional<SystemLanguage> SystemLanguageFromName(std::string_view name);
+
+} // namespace vistrel
