@@ -1,5 +1,6 @@
 #include "framework/localization/LocalizationFormatter.h"
 
+#include "framework/analytics/CustomAnalyticsShortcuts.h"
 #include "framework/logging/ChannelLogger.h"
 
 #include <cctype>
@@ -196,15 +197,15 @@ Result<std::string> LocalizationFormatter::TryFormat(
     return current;
 }
 
-std::string LocalizationFormatter::Format(std::string_view text, const LocalizationArgs& data) const
+std::string LocalizationFormatter::Format(std::string_view text, const LocalizationArgs& data)
 {
     auto formatted = TryFormat(text, data);
     if (formatted)
         return std::move(*formatted);
     LocalizationLogger::Warn("Cannot fill \"" + std::string(text) + "\" with ["
         + JoinArguments(data, ",") + "]: " + formatted.ErrorMessage());
-    if (reportException)
-        reportException(FormatFailure(formatted.ErrorMessage()), FailureContext);
+    CustomAnalyticsShortcuts::LogException(
+        FormatFailure(formatted.ErrorMessage()), std::string(FailureContext));
     return "key: " + std::string(text) + ", data: " + JoinArguments(data, ", ");
 }
 

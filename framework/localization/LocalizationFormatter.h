@@ -9,13 +9,12 @@
 // hold groups of its own; they are filled in the next pass, up to 10 passes. This is
 // not composite formatting: there are no alignments, number formats or brace escapes.
 // A text that cannot be filled never reaches the player as an error: it shows as
-// "key: <text>, data: <arguments>" and the failure is logged and reported.
+// "key: <text>, data: <arguments>", the failure is logged and reported to the analytics
+// exception log.
 
 #include "engine/core/CompositeFormat.h"
 #include "engine/core/Result.h"
 
-#include <exception>
-#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -29,12 +28,11 @@ using LocalizationArgs = std::vector<LocalizationArg>;
 
 class LocalizationFormatter {
 public:
-    // Where a failure is reported besides the log (the analytics exception log).
+    // The path a failure is reported under.
     static constexpr std::string_view FailureContext = "LogExceptionParameters.Format";
-    std::function<void(const std::exception& failure, std::string_view context)> reportException;
 
     // The filled text, or the debugging text when it cannot be filled.
-    std::string Format(std::string_view text, const LocalizationArgs& data) const;
+    static std::string Format(std::string_view text, const LocalizationArgs& data);
 
     // The filled text, or the failure ("Unclosed bracket", "Unknown format", ...).
     static Result<std::string> TryFormat(std::string_view text, const LocalizationArgs& data);

@@ -1,5 +1,6 @@
 #include "framework/localization/LocalizationSystem.h"
 
+#include "framework/localization/LocalizationSubsystem.h"
 #include "framework/logging/ChannelLogger.h"
 
 namespace vistrel {
@@ -23,11 +24,11 @@ std::optional<SystemLanguage> LanguageNamed(const std::string& name, std::string
 
 } // namespace
 
-LocalizationSystem::LocalizationSystem(SystemContext& context, LanguageValue& currentLanguage,
-    const Culture& deviceCulture, std::filesystem::path tablesFolder)
+LocalizationSystem::LocalizationSystem(SystemContext& context, LanguageVariable& currentLanguage,
+    Culture deviceCulture, std::filesystem::path tablesFolder)
     : QuillmereSystemConfigurable("LocalizationSystem", "GameConfig_Localization", context)
     , _currentLanguage(currentLanguage)
-    , _deviceCulture(deviceCulture)
+    , _deviceCulture(std::move(deviceCulture))
     , _tablesFolder(std::move(tablesFolder))
 {
 }
@@ -79,7 +80,7 @@ void LocalizationSystem::SetCurrentLanguage(SystemLanguage language)
 
 void LocalizationSystem::SetInitialLanguage(bool force)
 {
-    if (force || (_firstGame && _firstGame()))
+    if (force || (_firstGame && _firstGame->IsValid()))
         SetCurrentLanguage(DeviceLanguage());
 }
 
@@ -117,6 +118,11 @@ bool LocalizationSystem::Enabled()
 {
     LoadSettings();
     return !languageData.empty();
+}
+
+std::unique_ptr<Subsystem> LocalizationSystem::CreateSubsystem()
+{
+    return std::make_unique<LocalizationSubsystem>(*this);
 }
 
 // ---- Texts -----------------------------------------------------------------------
@@ -163,7 +169,7 @@ Result<std::string> LocalizationSystem::TryLocalize(
     if (!found)
         return text;
     if (data)
-        text = formatter.Format(text, *data);
+        text = LocalizationFormatter::Format(text, *data);
     return ApplyTextCase(text, textCase, _deviceCulture);
 }
 
@@ -173,7 +179,7 @@ Result<std::string> LocalizationSystem::TryLocalizeFormatted(
     auto text = TryLocalize(key, textCase, nullptr);
     if (!text)
         return text;
-    return formatter.Format(*text, format);
+    return LocalizationFormatter::Format(*text, format);
 }
 
 namespace {

@@ -8,24 +8,28 @@
 //     localization.Localize("sys_generic_ok", TextCase::UPPERCASE);          // "OK"
 //     localization.Localize("days_left", TextCase::AsIs, {3});                // "3 days"
 //     localization.LocalizeFormatted("win_levels_left", TextCase::UPPERCASE, {"#FFD700", 3});
-//     localization.SetCurrentLanguage(SystemLanguage::Turkish);
+//     localization.SetCurrentLanguage(SystemLanguage::Turkish);   // labels follow next frame
 //     Subscription s = localization.CurrentLanguage().Subscribe([&] { Refresh(); });
 //     localization.GetFont("NotoSans-Regular");   // "NotoSansCJK-Regular" in Japanese
 //
 // A key that has no entry shows as the key itself; an empty entry shows the English one.
+// Code without a reference to the system asks through the command facade
+// (LocalizationCommands.h), which the start-up sequence wires to CreateSubsystem().
 
 #include "engine/platform/Culture.h"
-#include "engine/platform/SystemLanguage.h"
-#include "framework/localization/LanguageValue.h"
+#include "framework/events/Condition.h"
 #include "framework/localization/LocalizationFormatter.h"
 #include "framework/localization/QuillmereGameConfig_Localization.h"
 #include "framework/localization/StringTables.h"
 #include "framework/localization/TextCase.h"
 #include "framework/systems/QuillmereSystemConfigurable.h"
+#include "framework/systems/SubsystemCreator.h"
+#include "framework/variables/LanguageVariable.h"
+#include "framework/variables/SystemLanguage.h"
 
 #include <filesystem>
-#include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -38,12 +42,13 @@ struct SupportedLanguage {
     std::vector<std::string> codes;
 };
 
-class LocalizationSystem : public QuillmereSystemConfigurable<QuillmereGameConfig_Localization> {
+class LocalizationSystem : public QuillmereSystemConfigurable<QuillmereGameConfig_Localization>,
+                           public SubsystemCreator {
 public:
     // `tablesFolder` holds the string tables the settings name (assets/localization);
     // empty when whoever builds the system fills `languageData` itself.
-    LocalizationSystem(SystemContext& context, LanguageValue& currentLanguage,
-        const Culture& deviceCulture, std::filesystem::path tablesFolder = {});
+    LocalizationSystem(SystemContext& context, LanguageVariable& currentLanguage,
+        Culture deviceCulture, std::filesystem::path tablesFolder = {});
 
     // Starts the system: the device language on the first game, then ready at once.
     void Initialize() override;
@@ -61,7 +66,9 @@ public:
     Result<std::string> TryLocalizeFormatted(
         std::string_view key, TextCase textCase, const LocalizationArgs& format);
 
-    LanguageValue& CurrentLanguage() { return _currentLanguage; }
+    // The persistent choice; its subscribers (every enabled label) hear of a change on
+    // the dispatcher's next update.
+    LanguageVariable& CurrentLanguage() { return _currentLanguage; }
     void SetCurrentLanguage(SystemLanguage language);
     // The device language, when forced or on the first game; otherwise nothing.
     void SetInitialLanguage(bool force);
@@ -75,11 +82,13 @@ public:
     // There is a table to localize from.
     bool Enabled();
 
-    // The storage's first-game condition; unset counts as not the first game.
-    std::function<bool()> _firstGame;
+    // Answers LocalizationCommands for code that reaches it through the facade.
+    std::unique_ptr<Subsystem> CreateSubsystem() override;
+
+    // The storage's first-game condition; none counts as not the first game.
+    Condition* _firstGame = nullptr;
     // Per language, key -> text. Filled from the settings' table files on first use.
     LanguageData languageData;
-    LocalizationFormatter formatter;
 
 private:
     void LoadSettings();
@@ -87,8 +96,8 @@ private:
     // the key itself when there is none (`found` false).
     std::string Lookup(std::string_view key, bool& found);
 
-    LanguageValue& _currentLanguage;
-    const Culture& _deviceCulture;
+    LanguageVariable& _currentLanguage;
+    Culture _deviceCulture;
     std::filesystem::path _tablesFolder;
     bool _settingsLoaded = false;
     std::vector<SupportedLanguage> _supported;

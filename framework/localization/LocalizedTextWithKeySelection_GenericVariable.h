@@ -1,10 +1,10 @@
 #pragma once
-// A localized label whose text takes a value's display text as its argument ({0}) and
-// is shown again whenever that value changes while the label is enabled; a value that
-// changed while it was disabled shows when it is enabled again.
+// A localized label whose text takes a persistent variable's display text as its
+// argument ({0}) and is shown again whenever the variable changes while the label is
+// enabled; a value that changed while it was disabled shows when it is enabled again.
 
-#include "framework/localization/DisplayedValue.h"
 #include "framework/localization/LocalizedTextWithKeySelection.h"
+#include "framework/variables/PersistentVariable.h"
 
 namespace vistrel {
 
@@ -12,7 +12,7 @@ class LocalizedTextWithKeySelection_GenericVariable : public LocalizedTextWithKe
 public:
     LocalizedTextWithKeySelection_GenericVariable(Node& node,
         LocalizationSystem& localizationSystem, LocalizedTextTarget& label,
-        DisplayedValue& variable, std::string localizationKey = {},
+        PersistentVariable& variable, std::string localizationKey = {},
         TextCase textCase = TextCase::AsIs)
         : LocalizedTextWithKeySelection(
             node, localizationSystem, label, std::move(localizationKey), textCase)
@@ -42,7 +42,7 @@ protected:
     }
 
 private:
-    DisplayedValue& _variable;
+    PersistentVariable& _variable;
     std::string _valueApplied;
     Subscription _variableSubscription;
 };

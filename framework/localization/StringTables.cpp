@@ -57,7 +57,7 @@ LanguageData LoadStringTables(const std::vector<StringTableFile>& files)
         if (language == SystemLanguage::English || english == data.end())
             continue;
         LocalizationLogger::Error(
-            std::string(SystemLanguageName(language)) + " shows the English texts instead");
+            std::string(ToString(language)) + " shows the English texts instead");
         data[language] = english->second;
     }
     return data;

@@ -5,7 +5,7 @@
 // English texts instead, so a broken file never shows the player bare keys.
 
 #include "engine/core/Result.h"
-#include "engine/platform/SystemLanguage.h"
+#include "framework/variables/SystemLanguage.h"
 
 #include <filesystem>
 #include <map>

@@ -1,5 +1,4 @@
 #include "engine/platform/Culture.h"
-#include "engine/platform/SystemLanguage.h"
 
 #include <unicode/locid.h>
 
@@ -79,19 +78,4 @@ TEST(CultureTest, TheDeviceCultureIsTheOneTheSystemIsSetTo)
 
     EXPECT_EQ(device.TwoLetterLanguageCode(), "tr");
     EXPECT_EQ(device.ToUpper("i"), "İ");
-}
-
-TEST(CultureTest, LanguagesAreNamedByTheirMemberNames)
-{
-    EXPECT_EQ(static_cast<int>(SystemLanguage::English), 10);
-    EXPECT_EQ(SystemLanguageName(SystemLanguage::Japanese), "Japanese");
-    EXPECT_EQ(SystemLanguageName(static_cast<SystemLanguage>(99)), "");
-    EXPECT_EQ(SystemLanguageFromName("Turkish"), SystemLanguage::Turkish);
-    EXPECT_EQ(SystemLanguageFromName("ChineseTraditional"), SystemLanguage::ChineseTraditional);
-    EXPECT_EQ(SystemLanguageFromName("turkish"), std::nullopt);
-    EXPECT_EQ(SystemLanguageFromName(""), std::nullopt);
-    for (int value = 0; value <= static_cast<int>(SystemLanguage::Unknown); ++value) {
-        auto language = static_cast<SystemLanguage>(value);
-        EXPECT_EQ(SystemLanguageFromName(SystemLanguageName(language)), language) << value;
-    }
 }

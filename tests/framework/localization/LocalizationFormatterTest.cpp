@@ -1,6 +1,8 @@
 #include "framework/localization/LocalizationFormatter.h"
 
 #include "engine/platform/PlatformLog.h"
+#include "framework/analytics/Facade.h"
+#include "framework/analytics/QuillmereAnalyticsSubsystem.h"
 #include "framework/logging/LogUtils.h"
 
 #include <gtest/gtest.h>
@@ -8,6 +10,57 @@
 using namespace vistrel;
 
 namespace {
+
+struct Report {
+    std::string message;
+    std::string path;
+};
+
+// Keeps the exceptions that reach analytics.
+class ExceptionSink final : public AnalyticsSink {
+public:
+    explicit ExceptionSink(std::vector<Report>& reports)
+        : _reports(reports)
+    {
+    }
+    void LogEvent(const std::string&, const std::vector<Parameter>&) override { }
+    void SetUserProperty(const std::string&, const std::string&) override { }
+    void LogException(const std::exception& exception, const std::string& path) override
+    {
+        _reports.push_back({exception.what(), path});
+    }
+
+private:
+    std::vector<Report>& _reports;
+};
+
+// A fresh facade whose analytics keeps the reported exceptions, and the log lines.
+class FormatterReportTest : public ::testing::Test {
+protected:
+    FormatterReportTest()
+    {
+        Facade::ResetInstance();
+        Facade::Instance().AddSystem(std::make_unique<QuillmereAnalyticsSubsystem>(
+            std::make_unique<ExceptionSink>(reports)));
+        _previous = PlatformLog::SetWriter(
+            [this](LogSeverity, std::string_view line) { lines.emplace_back(line); });
+        LogUtils::ResetChannels();
+        LogUtils::SetChannelLogLevel("Localization", LogLevel::Warn);
+        lines.clear();
+    }
+    ~FormatterReportTest() override
+    {
+        PlatformLog::SetWriter(std::move(_previous));
+        LogUtils::ResetChannels();
+        Facade::ResetInstance();
+    }
+
+    std::vector<Report> reports;
+    std::vector<std::string> lines;
+
+private:
+    PlatformLog::Writer _previous;
+};
 
 const char* const Lives = R"({0} {IsPlural(0):"lives"}{IsNotPlural(0):"life"})";
 
@@ -87,38 +140,22 @@ TEST(LocalizationFormatterTest, TextsThatCannotBeFilledNameTheirFault)
     }
 }
 
-TEST(LocalizationFormatterTest, AFailureShowsTheDebuggingTextLogsAndReports)
+TEST_F(FormatterReportTest, AFailureShowsTheDebuggingTextLogsAndReports)
 {
-    std::vector<std::string> lines;
-    auto previous = PlatformLog::SetWriter(
-        [&](LogSeverity, std::string_view line) { lines.emplace_back(line); });
-    LogUtils::ResetChannels();
-    LogUtils::SetChannelLogLevel("Localization", LogLevel::Warn);
-    lines.clear();
-    std::vector<std::pair<std::string, std::string>> reports;
-    LocalizationFormatter formatter;
-    formatter.reportException = [&](const std::exception& failure, std::string_view context) {
-        reports.emplace_back(failure.what(), context);
-    };
+    std::string shown = LocalizationFormatter::Format("{0} of {1", {3, std::nullopt, "x"});
 
-    std::string shown = formatter.Format("{0} of {1", {3, std::nullopt, "x"});
-
-    PlatformLog::SetWriter(std::move(previous));
-    LogUtils::ResetChannels();
     EXPECT_EQ(shown, "key: {0} of {1, data: 3, null, x");
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_EQ(
         lines[0], "[LOCALIZATION] Cannot fill \"{0} of {1\" with [3,null,x]: Unclosed bracket");
     ASSERT_EQ(reports.size(), 1u);
-    EXPECT_EQ(reports[0].first, "Unclosed bracket");
-    EXPECT_EQ(reports[0].second, "LogExceptionParameters.Format");
+    EXPECT_EQ(reports[0].message, "Unclosed bracket");
+    EXPECT_EQ(reports[0].path, "LogExceptionParameters.Format");
 }
 
-TEST(LocalizationFormatterTest, AFilledTextIsNotReported)
+TEST_F(FormatterReportTest, AFilledTextIsNeitherLoggedNorReported)
 {
-    int reports = 0;
-    LocalizationFormatter formatter;
-    formatter.reportException = [&](const std::exception&, std::string_view) { ++reports; };
-    EXPECT_EQ(formatter.Format(Lives, {2}), "2 lives");
-    EXPECT_EQ(reports, 0);
+    EXPECT_EQ(LocalizationFormatter::Format(Lives, {2}), "2 lives");
+    EXPECT_TRUE(lines.empty());
+    EXPECT_TRUE(reports.empty());
 }

@@ -1,5 +1,5 @@
 #include "framework/localization/LocalizationSystem.h"
-#include "framework/localization/LanguageValueMemory.h"
+#include "framework/variables/Dispatcher.h"
 
 #include "support/FrameStepper.h"
 
@@ -30,6 +30,18 @@ const char* const Settings = R"({
       {"language": "Japanese", "font": "NotoSansCJK-Bold"}]}
   ]
 })";
+
+class FixedCondition final : public Condition {
+public:
+    explicit FixedCondition(bool answer)
+        : _answer(answer)
+    {
+    }
+    bool IsValid() override { return _answer; }
+
+private:
+    bool _answer;
+};
 
 class LocalizationSystemTest : public ::testing::Test {
 protected:
@@ -62,10 +74,11 @@ protected:
     }
 
     vistrel::testing::FrameStepper frames;
+    Dispatcher dispatcher{frames.scheduler};
     std::filesystem::path folder;
     BuiltInResources resources;
     SystemContext context;
-    LanguageValueMemory language{SystemLanguage::English};
+    LanguageVariable language{dispatcher, "Language", SystemLanguage::English};
     std::unique_ptr<Culture> device;
     std::unique_ptr<LocalizationSystem> system;
 };
@@ -112,12 +125,13 @@ TEST_F(LocalizationSystemTest, AStoredLanguageWithoutATableGivesWayToTheDeviceLa
     for (const Case& c : cases) {
         auto& localization = Make(c.deviceCulture);
         language.SetValue(SystemLanguage::Italian);
+        frames.Step();
         int notified = 0;
         auto subscription = language.Subscribe([&] { ++notified; });
         EXPECT_EQ(localization.Localize("hello"), c.hello) << c.deviceCulture;
         EXPECT_EQ(language.Value(), c.expected) << c.deviceCulture;
-        EXPECT_EQ(notified, 1);
         localization.Localize("hello");
+        frames.Step();
         EXPECT_EQ(notified, 1) << "a supported language is not written again";
     }
 }
@@ -154,7 +168,8 @@ TEST_F(LocalizationSystemTest, TheInitialLanguageIsTheDeviceOnesOnlyOnTheFirstGa
     for (const Case& c : cases) {
         auto& localization = Make("tr-TR");
         language.SetValue(SystemLanguage::French);
-        localization._firstGame = [&] { return c.firstGame; };
+        FixedCondition firstGame(c.firstGame);
+        localization._firstGame = &firstGame;
         localization.SetInitialLanguage(c.force);
         EXPECT_EQ(language.Value(), c.expected) << c.firstGame << c.force;
     }
@@ -163,7 +178,8 @@ TEST_F(LocalizationSystemTest, TheInitialLanguageIsTheDeviceOnesOnlyOnTheFirstGa
 TEST_F(LocalizationSystemTest, StartingPicksTheDeviceLanguageOnTheFirstGameAndIsReadyAtOnce)
 {
     auto& localization = Make("ja-JP");
-    localization._firstGame = [] { return true; };
+    FixedCondition firstGame(true);
+    localization._firstGame = &firstGame;
     localization.Initialize();
     EXPECT_TRUE(localization.Initialized());
     EXPECT_EQ(language.Value(), SystemLanguage::Japanese);
@@ -241,7 +257,7 @@ TEST_F(LocalizationSystemTest, FontsAreReplacedPerLanguage)
     for (const Case& c : cases) {
         localization.SetCurrentLanguage(c.language);
         EXPECT_EQ(localization.GetFont(c.defaultFont), c.expected)
-            << SystemLanguageName(c.language) << " " << c.defaultFont;
+            << ToString(c.language) << " " << c.defaultFont;
     }
 }
 

@@ -1,11 +1,12 @@
 #include "framework/localization/LocalizedText.h"
-#include "framework/localization/LanguageValueMemory.h"
 #include "framework/localization/LocalizedTextWithKeySelection.h"
 #include "framework/localization/LocalizedTextWithKeySelection_Formatted.h"
 #include "framework/localization/LocalizedTextWithKeySelection_GenericVariable.h"
 #include "framework/localization/LocalizedTextWithKeySelection_Parametrized.h"
 
 #include "engine/scene/Scene.h"
+#include "framework/variables/Dispatcher.h"
+#include "framework/variables/IntVariable.h"
 #include "support/FrameStepper.h"
 
 #include <gtest/gtest.h>
@@ -42,24 +43,6 @@ public:
     int fontWrites = 0;
 };
 
-class Counter final : public DisplayedValue {
-public:
-    std::string DisplayValue() const override { return std::to_string(value); }
-    Subscription Subscribe(std::function<void()> onChanged) override
-    {
-        return _changed.Subscribe(std::move(onChanged));
-    }
-    void Set(int newValue)
-    {
-        value = newValue;
-        _changed.Invoke();
-    }
-    int value = 0;
-
-private:
-    CallbackList<> _changed;
-};
-
 class LocalizedTextTest : public ::testing::Test {
 protected:
     LocalizedTextTest()
@@ -88,11 +71,19 @@ protected:
     }
     ~LocalizedTextTest() override { std::filesystem::remove_all(folder); }
 
+    // A language change reaches the labels with the next frame's dispatcher pass.
+    void SwitchTo(SystemLanguage newLanguage)
+    {
+        localization.SetCurrentLanguage(newLanguage);
+        frames.Step();
+    }
+
     vistrel::testing::FrameStepper frames;
+    Dispatcher dispatcher{frames.scheduler};
     std::filesystem::path folder;
     BuiltInResources resources;
     SystemContext context;
-    LanguageValueMemory language{SystemLanguage::English};
+    LanguageVariable language{dispatcher, "Language", SystemLanguage::English};
     Culture device{"en-US"};
     LocalizationSystem localization;
     Scene scene;
@@ -109,12 +100,12 @@ TEST_F(LocalizedTextTest, ALabelShowsItsKeyAndFollowsTheLanguage)
         localization, text, "settings_title", TextCase::UPPERCASE);
     EXPECT_EQ(text.text, "SETTINGS");
 
-    localization.SetCurrentLanguage(SystemLanguage::Japanese);
+    SwitchTo(SystemLanguage::Japanese);
     EXPECT_EQ(text.text, "設定");
     EXPECT_EQ(text.font, "NotoSansCJK-Bold");
 
     // Back in English the label's own face returns.
-    localization.SetCurrentLanguage(SystemLanguage::English);
+    SwitchTo(SystemLanguage::English);
     EXPECT_EQ(text.text, "SETTINGS");
     EXPECT_EQ(text.font, "NotoSans-Bold");
 }
@@ -124,7 +115,7 @@ TEST_F(LocalizedTextTest, AHiddenLabelCatchesUpWhenShownAndOnlyThen)
     Node& node = root.CreateChild("Title");
     node.AddComponent<LocalizedTextWithKeySelection>(localization, text, "settings_title");
     node.SetActive(false);
-    localization.SetCurrentLanguage(SystemLanguage::Japanese);
+    SwitchTo(SystemLanguage::Japanese);
     EXPECT_EQ(text.text, "settings");
     EXPECT_EQ(text.textWrites, 1);
 
@@ -136,7 +127,7 @@ TEST_F(LocalizedTextTest, AHiddenLabelCatchesUpWhenShownAndOnlyThen)
     node.SetActive(false);
     node.SetActive(true);
     EXPECT_EQ(text.textWrites, 2);
-    localization.SetCurrentLanguage(SystemLanguage::English);
+    SwitchTo(SystemLanguage::English);
     EXPECT_EQ(text.textWrites, 3) << "subscribed once, not once per showing";
 }
 
@@ -157,7 +148,7 @@ TEST_F(LocalizedTextTest, ALabelThatKeepsItsFontIsNotTouched)
         = node.AddComponent<LocalizedTextWithKeySelection>(localization, text, "settings_title");
     label._changeFont = false;
     node.SetActive(true);
-    localization.SetCurrentLanguage(SystemLanguage::Japanese);
+    SwitchTo(SystemLanguage::Japanese);
     EXPECT_EQ(text.font, "NotoSans-Bold");
     EXPECT_EQ(text.fontWrites, 0);
 }
@@ -202,23 +193,25 @@ TEST_F(LocalizedTextTest, VariantsFillTheirArgument)
 
 TEST_F(LocalizedTextTest, AVariableLabelFollowsItsVariableAndCatchesUpWhenShown)
 {
-    Counter level;
-    level.value = 41;
+    IntVariable level(dispatcher, "Level", 41);
     Node& node = root.CreateChild("Level");
     node.AddComponent<LocalizedTextWithKeySelection_GenericVariable>(
         localization, text, level, "level_number");
     EXPECT_EQ(text.text, "level 41");
 
-    level.Set(42);
+    level.SetValue(42);
+    frames.Step();
     EXPECT_EQ(text.text, "level 42");
-    localization.SetCurrentLanguage(SystemLanguage::Japanese);
+    SwitchTo(SystemLanguage::Japanese);
     EXPECT_EQ(text.text, "レベル 42");
 
     node.SetActive(false);
-    level.Set(43);
+    level.SetValue(43);
+    frames.Step();
     EXPECT_EQ(text.text, "レベル 42");
     node.SetActive(true);
     EXPECT_EQ(text.text, "レベル 43");
-    level.Set(44);
+    level.SetValue(44);
+    frames.Step();
     EXPECT_EQ(text.text, "レベル 44");
 }

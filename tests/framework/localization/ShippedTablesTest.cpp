@@ -1,6 +1,6 @@
-#include "framework/localization/LanguageValueMemory.h"
 #include "framework/localization/LocalizationSystem.h"
 #include "framework/localization/StringTables.h"
+#include "framework/variables/Dispatcher.h"
 
 #include "support/FrameStepper.h"
 
@@ -45,9 +45,10 @@ protected:
     }
 
     vistrel::testing::FrameStepper frames;
+    Dispatcher dispatcher{frames.scheduler};
     BuiltInResources resources;
     SystemContext context;
-    LanguageValueMemory language{SystemLanguage::English};
+    LanguageVariable language{dispatcher, "Language", SystemLanguage::English};
     std::unique_ptr<Culture> device;
     std::unique_ptr<LocalizationSystem> system;
 };
@@ -117,9 +118,9 @@ TEST_F(ShippedTablesTest, EverySupportedLanguageNamesItselfAndIsPickedByItsCode)
         ASSERT_FALSE(entry.codes.empty());
         auto& localization = Make(entry.codes.front().c_str());
         EXPECT_EQ(localization.DeviceLanguage(), entry.language);
-        std::string key(SystemLanguageName(entry.language));
+        std::string key(ToString(entry.language));
         for (const auto& [language, table] : localization.languageData)
-            EXPECT_TRUE(table.contains(key)) << SystemLanguageName(language) << " lacks " << key;
+            EXPECT_TRUE(table.contains(key)) << ToString(language) << " lacks " << key;
     }
 }
 

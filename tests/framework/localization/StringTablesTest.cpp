@@ -1,6 +1,6 @@
 #include "framework/localization/StringTables.h"
-#include "framework/localization/LanguageValueMemory.h"
 #include "framework/localization/LocalizationSystem.h"
+#include "framework/variables/Dispatcher.h"
 
 #include "engine/platform/PlatformLog.h"
 #include "framework/logging/LogUtils.h"
@@ -62,10 +62,11 @@ protected:
     }
 
     vistrel::testing::FrameStepper frames;
+    Dispatcher dispatcher{frames.scheduler};
     std::filesystem::path folder;
     BuiltInResources resources;
     SystemContext context;
-    LanguageValueMemory language{SystemLanguage::English};
+    LanguageVariable language{dispatcher, "Language", SystemLanguage::English};
     Culture device{"en-US"};
     std::vector<std::string> lines;
 
@@ -93,8 +94,8 @@ TEST_F(StringTablesTest, ABrokenTableIsLoggedAndItsLanguageShowsEnglish)
     };
     for (const Case& c : cases) {
         localization.SetCurrentLanguage(c.language);
-        EXPECT_EQ(localization.Localize("play"), c.play) << SystemLanguageName(c.language);
-        EXPECT_EQ(localization.Localize("lives"), c.lives) << SystemLanguageName(c.language);
+        EXPECT_EQ(localization.Localize("play"), c.play) << ToString(c.language);
+        EXPECT_EQ(localization.Localize("lives"), c.lives) << ToString(c.language);
         EXPECT_EQ(language.Value(), c.language) << "the choice itself is kept";
     }
     EXPECT_TRUE(
