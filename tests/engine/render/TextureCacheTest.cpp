@@ -23,7 +23,10 @@ class TextureCacheTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        directory = std::filesystem::path(::testing::TempDir()) / "vistrel-texture-cache";
+        // Each test case runs as its own process, possibly at the same time as the others.
+        directory = std::filesystem::path(::testing::TempDir())
+            / ("vistrel-texture-cache-"
+                + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
         std::filesystem::create_directories(directory);
         RgbaImage image(3, 2);
         image.At(1, 1)[0] = 200;
