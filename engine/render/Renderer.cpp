@@ -65,6 +65,20 @@ std::string SdlError(const std::string& what)
     return what + ": " + SDL_GetError();
 }
 
+// Textures are kept as ARGB8888, the software renderer's own surface format and one
+// every GPU renderer takes, so drawing blends them without converting every pixel.
+constexpr Uint32 TextureFormat = SDL_PIXELFORMAT_ARGB8888;
+
+bool Upload(SDL_Texture* texture, const RgbaImage& image)
+{
+    std::vector<uint8_t> converted(image.pixels.size());
+    if (SDL_ConvertPixels(image.width, image.height, SDL_PIXELFORMAT_RGBA32, image.pixels.data(),
+            image.Pitch(), TextureFormat, converted.data(), image.Pitch())
+        != 0)
+        return false;
+    return SDL_UpdateTexture(texture, nullptr, converted.data(), image.Pitch()) == 0;
+}
+
 } // namespace
 
 Renderer::Renderer(SDL_Renderer* renderer)
@@ -115,11 +129,11 @@ Result<TexturePtr> Renderer::CreateTexture(const RgbaImage& image, std::string n
     if (image.Empty() || image.pixels.size() != static_cast<size_t>(image.Pitch()) * image.height)
         return Error{"texture " + name + ": no pixels"};
     SDL_Texture* texture = SDL_CreateTexture(
-        _renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, image.width, image.height);
+        _renderer, TextureFormat, SDL_TEXTUREACCESS_STATIC, image.width, image.height);
     if (!texture)
         return Error{SdlError("cannot create texture " + name)};
     SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
-    if (SDL_UpdateTexture(texture, nullptr, image.pixels.data(), image.Pitch()) != 0) {
+    if (!Upload(texture, image)) {
         SDL_DestroyTexture(texture);
         return Error{SdlError("cannot fill texture " + name)};
     }
@@ -135,7 +149,7 @@ Result<void> Renderer::UpdateTexture(Texture& texture, const RgbaImage& image)
     if (image.width != texture.Width() || image.height != texture.Height()
         || image.pixels.size() != static_cast<size_t>(image.Pitch()) * image.height)
         return Error{"texture " + texture.Name() + ": new pixels differ in size"};
-    if (SDL_UpdateTexture(own->Handle(), nullptr, image.pixels.data(), image.Pitch()) != 0)
+    if (!Upload(own->Handle(), image))
         return Error{SdlError("cannot fill texture " + texture.Name())};
     return {};
 }

@@ -627,10 +627,14 @@ Result<std::vector<TextQuad>> TextLayout::Rasterize(
                 = TTF_RenderUTF8_Blended(*font, run.text.c_str(), SDL_Color{255, 255, 255, 255});
             if (!rendered)
                 continue; // only spaces: nothing to show
-            SDL_Surface* surface = SDL_ConvertSurfaceFormat(rendered, SDL_PIXELFORMAT_ARGB8888, 0);
-            SDL_FreeSurface(rendered);
-            if (!surface)
-                continue;
+            // SDL_ttf's blended output is ARGB8888 already; anything else is converted.
+            SDL_Surface* surface = rendered;
+            if (rendered->format->format != SDL_PIXELFORMAT_ARGB8888) {
+                surface = SDL_ConvertSurfaceFormat(rendered, SDL_PIXELFORMAT_ARGB8888, 0);
+                SDL_FreeSurface(rendered);
+                if (!surface)
+                    continue;
+            }
             int x = static_cast<int>(std::lround(run.position.x * scale));
             int y = static_cast<int>(std::lround(run.baseline * scale)) - TTF_FontAscent(*font);
             if (pending.empty()) {
@@ -655,30 +659,37 @@ Result<std::vector<TextQuad>> TextLayout::Rasterize(
     }
 
     // Glyph coverage in the run's colour, laid over what is there with straight alpha.
+    // Glyphs rarely overlap, so most pixels land on clear ones and take the colour as is.
     RgbaImage image(right - left, bottom - top);
+    auto byte = [](float channel) {
+        return static_cast<uint32_t>(std::clamp(channel, 0.0f, 1.0f) * 255.0f + 0.5f);
+    };
     for (const Glyphs& glyphs : pending) {
+        const uint32_t colour[4] = {
+            byte(glyphs.color.r), byte(glyphs.color.g), byte(glyphs.color.b), byte(glyphs.color.a)};
         SDL_Surface* surface = glyphs.surface;
         SDL_LockSurface(surface);
         for (int row = 0; row < surface->h; ++row) {
             const auto* source = reinterpret_cast<const uint32_t*>(
                 static_cast<const uint8_t*>(surface->pixels) + row * surface->pitch);
-            for (int column = 0; column < surface->w; ++column) {
-                float coverage = static_cast<float>(source[column] >> 24) / 255.0f;
-                float alpha = coverage * glyphs.color.a;
-                if (alpha <= 0)
+            uint8_t* out = image.At(glyphs.x - left, glyphs.y - top + row);
+            for (int column = 0; column < surface->w; ++column, out += 4) {
+                uint32_t alpha = ((source[column] >> 24) * colour[3] + 127) / 255;
+                if (alpha == 0)
                     continue;
-                uint8_t* out = image.At(glyphs.x - left + column, glyphs.y - top + row);
-                float below = static_cast<float>(out[3]) / 255.0f * (1 - alpha);
-                float total = alpha + below;
-                auto mix = [&](float over, uint8_t under) {
-                    float value
-                        = (over * alpha + static_cast<float>(under) / 255.0f * below) / total;
-                    return static_cast<uint8_t>(std::lround(std::clamp(value, 0.0f, 1.0f) * 255));
-                };
-                out[0] = mix(glyphs.color.r, out[0]);
-                out[1] = mix(glyphs.color.g, out[1]);
-                out[2] = mix(glyphs.color.b, out[2]);
-                out[3] = static_cast<uint8_t>(std::lround(total * 255));
+                if (out[3] == 0) {
+                    out[0] = static_cast<uint8_t>(colour[0]);
+                    out[1] = static_cast<uint8_t>(colour[1]);
+                    out[2] = static_cast<uint8_t>(colour[2]);
+                    out[3] = static_cast<uint8_t>(alpha);
+                    continue;
+                }
+                uint32_t below = (out[3] * (255 - alpha) + 127) / 255;
+                uint32_t total = alpha + below;
+                for (int i = 0; i < 3; ++i)
+                    out[i] = static_cast<uint8_t>(
+                        (colour[i] * alpha + out[i] * below + total / 2) / total);
+                out[3] = static_cast<uint8_t>(total);
             }
         }
         SDL_UnlockSurface(surface);
