@@ -16,7 +16,10 @@ constexpr int WindowHeight = 960;
 Program::Program(LaunchOptions options)
     : _options(std::move(options))
     , _scheduler(_clock)
+    , _scene(_scheduler)
+    , _input(_scene.Events())
 {
+    _quitSubscription = _lifecycle.Quit().Subscribe([this] { _quit = true; });
 }
 
 Program::~Program()
@@ -47,19 +50,41 @@ Result<void> Program::Start()
         _renderer = SDL_CreateRenderer(_window, -1, SDL_RENDERER_SOFTWARE);
     if (!_renderer)
         return Error{std::string("cannot create a renderer: ") + SDL_GetError()};
+    UpdateWindowMetrics();
     return {};
+}
+
+void Program::UpdateWindowMetrics()
+{
+    int pointsWide = 0, pointsHigh = 0, pixelsWide = 0, pixelsHigh = 0;
+    SDL_GetWindowSize(_window, &pointsWide, &pointsHigh);
+    if (SDL_GetRendererOutputSize(_renderer, &pixelsWide, &pixelsHigh) != 0) {
+        pixelsWide = pointsWide;
+        pixelsHigh = pointsHigh;
+    }
+    // A minimised window may measure nothing; keep the last good size then.
+    if (pointsWide <= 0 || pointsHigh <= 0 || pixelsWide <= 0 || pixelsHigh <= 0)
+        return;
+    Vector2 pixels{float(pixelsWide), float(pixelsHigh)};
+    _input.SetWindowMetrics(WindowMetrics({float(pointsWide), float(pointsHigh)}, pixels));
+    _scene.SetScreenSize(pixels);
 }
 
 bool Program::Frame()
 {
+    _clock.BeginFrame();
     SDL_Event event;
     while (SDL_PollEvent(&event)) {
-        if (event.type == SDL_QUIT)
-            _quit = true;
+        if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
+            UpdateWindowMetrics();
+        _lifecycle.Handle(event);
+        _input.Handle(event);
     }
-    _clock.BeginFrame();
+    _input.Update(_clock.RealFrameDelta());
     _scheduler.Update();
+    _scene.Update();
     _scheduler.EndOfFrame();
+    _scene.EndOfFrame();
     Draw();
     if (_options.frames && _clock.FrameNumber() >= *_options.frames)
         _quit = true;

@@ -6,6 +6,9 @@
 #include "app/CommandLine.h"
 #include "engine/core/Clock.h"
 #include "engine/core/Scheduler.h"
+#include "engine/platform/AppLifecycle.h"
+#include "engine/platform/InputSystem.h"
+#include "engine/scene/Scene.h"
 
 #include <memory>
 
@@ -26,14 +29,24 @@ public:
     bool Frame();
     int Run();
 
+    Scene& GetScene() { return _scene; }
+    InputSystem& Input() { return _input; }
+    AppLifecycle& Lifecycle() { return _lifecycle; }
+
 private:
     void Draw();
+    // Reads the window's size in points and the renderer's in pixels again.
+    void UpdateWindowMetrics();
 
     LaunchOptions _options;
     SystemClock _clock;
     Scheduler _scheduler;
     SDL_Window* _window = nullptr;
     SDL_Renderer* _renderer = nullptr;
+    Scene _scene;
+    InputSystem _input;
+    AppLifecycle _lifecycle;
+    Subscription _quitSubscription;
     bool _quit = false;
 };
 

@@ -1,0 +1,215 @@
+// The codecs on the sizes the game meets: a level picture (1080 x 810 PNG), 2 MB of
+// Base64 and a ~2 MB stored level record. Each group has a memcpy of the same number of
+// bytes as its reference, so the ratio to raw memory speed can be read off one run.
+
+#include "engine/codec/Base64.h"
+#include "engine/codec/JsonRecord.h"
+#include "engine/codec/Png.h"
+
+#include <benchmark/benchmark.h>
+#include <nlohmann/json.hpp>
+
+#include <cmath>
+#include <cstring>
+#include <random>
+
+using namespace vistrel;
+
+namespace {
+
+constexpr size_t Base64Bytes = size_t{2} << 20;
+
+// A smooth picture with a few flat shapes and soft edges, compressing the way drawn
+// level art does (noise would not).
+RgbaImage LevelPicture()
+{
+    constexpr int Width = 1080;
+    constexpr int Height = 810;
+    RgbaImage image{Width, Height, std::vector<uint8_t>(size_t(Width) * Height * 4)};
+    struct Disc {
+        float x, y, radius;
+        uint8_t r, g, b;
+    };
+    const Disc discs[] = {{200, 300, 120, 230, 80, 60}, {640, 420, 200, 60, 160, 90},
+        {900, 150, 90, 250, 220, 70}, {420, 650, 140, 80, 90, 200}};
+    for (int y = 0; y < Height; ++y) {
+        for (int x = 0; x < Width; ++x) {
+            float r = 90 + 100.0f * x / Width;
+            float g = 150 + 60.0f * y / Height;
+            float b = 230 - 80.0f * y / Height;
+            for (const Disc& disc : discs) {
+                const float distance = std::hypot(x - disc.x, y - disc.y);
+                const float cover = std::clamp(disc.radius - distance, 0.0f, 1.5f) / 1.5f;
+                r += (disc.r - r) * cover;
+                g += (disc.g - g) * cover;
+                b += (disc.b - b) * cover;
+            }
+            if (x > 100 && x < 300 && y > 600 && y < 760) {
+                r = 120, g = 80, b = 40;
+            }
+            uint8_t* pixel = &image.rgba[(size_t(y) * Width + x) * 4];
+            pixel[0] = static_cast<uint8_t>(r);
+            pixel[1] = static_cast<uint8_t>(g);
+            pixel[2] = static_cast<uint8_t>(b);
+            pixel[3] = 255;
+        }
+    }
+    return image;
+}
+
+std::vector<uint8_t> RandomBytes(size_t size, uint32_t seed)
+{
+    std::mt19937 random(seed);
+    std::vector<uint8_t> bytes(size);
+    for (uint8_t& byte : bytes) {
+        byte = static_cast<uint8_t>(random());
+    }
+    return bytes;
+}
+
+void Memcpy(benchmark::State& state, size_t size)
+{
+    std::vector<uint8_t> from(size, 1);
+    std::vector<uint8_t> to(size);
+    for (auto _ : state) {
+        std::memcpy(to.data(), from.data(), size);
+        benchmark::DoNotOptimize(to.data());
+        benchmark::ClobberMemory();
+    }
+    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(size));
+}
+
+// ---- PNG --------------------------------------------------------------------------
+
+void PngDecodeLevelPicture(benchmark::State& state)
+{
+    const std::vector<uint8_t> png = *Png::Encode(LevelPicture());
+    size_t decoded = 0;
+    for (auto _ : state) {
+        Result<RgbaImage> image = Png::Decode(png);
+        decoded = image->rgba.size();
+        benchmark::DoNotOptimize(image->rgba.data());
+    }
+    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(decoded));
+    state.counters["png_bytes"] = double(png.size());
+}
+BENCHMARK(PngDecodeLevelPicture)->Unit(benchmark::kMillisecond);
+
+void PngReferenceMemcpy(benchmark::State& state)
+{
+    Memcpy(state, size_t(1080) * 810 * 4);
+}
+BENCHMARK(PngReferenceMemcpy)->Unit(benchmark::kMillisecond);
+
+void PngEncodeLevelPicture(benchmark::State& state)
+{
+    const RgbaImage picture = LevelPicture();
+    for (auto _ : state) {
+        Result<std::vector<uint8_t>> png = Png::Encode(picture);
+        benchmark::DoNotOptimize(png->data());
+    }
+    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(picture.rgba.size()));
+}
+BENCHMARK(PngEncodeLevelPicture)->Unit(benchmark::kMillisecond);
+
+// ---- Base64 -----------------------------------------------------------------------
+
+void Base64Encode2MB(benchmark::State& state)
+{
+    const std::vector<uint8_t> bytes = RandomBytes(Base64Bytes, 1);
+    for (auto _ : state) {
+        std::string text = Base64::Encode(bytes);
+        benchmark::DoNotOptimize(text.data());
+    }
+    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(bytes.size()));
+}
+BENCHMARK(Base64Encode2MB)->Unit(benchmark::kMicrosecond);
+
+void Base64Decode2MB(benchmark::State& state)
+{
+    const std::string text = Base64::Encode(RandomBytes(Base64Bytes, 2));
+    for (auto _ : state) {
+        Result<std::vector<uint8_t>> bytes = Base64::Decode(text);
+        benchmark::DoNotOptimize(bytes->data());
+    }
+    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(Base64Bytes));
+}
+BENCHMARK(Base64Decode2MB)->Unit(benchmark::kMicrosecond);
+
+void Base64ReferenceMemcpy2MB(benchmark::State& state)
+{
+    Memcpy(state, Base64Bytes);
+}
+BENCHMARK(Base64ReferenceMemcpy2MB)->Unit(benchmark::kMicrosecond);
+
+// ---- JSON records -----------------------------------------------------------------
+
+// Shaped like a stored level record: a few numbers and the pictures as Base64.
+struct PictureRecord {
+    int levelID = 0;
+    Vector2 DesignSize;
+    std::vector<std::string> Pictures;
+    VISTREL_JSON_FIELDS(levelID, DesignSize, Pictures)
+};
+
+PictureRecord TwoMegabyteRecord()
+{
+    PictureRecord record{1234, {1080, 810}, {}};
+    // A base picture and seven patches, 1.5 MB of PNG bytes in all.
+    record.Pictures.push_back(Base64::Encode(RandomBytes(900000, 3)));
+    for (uint32_t i = 0; i < 7; ++i) {
+        record.Pictures.push_back(Base64::Encode(RandomBytes(86000, 10 + i)));
+    }
+    return record;
+}
+
+void JsonWriteRecord(benchmark::State& state)
+{
+    const PictureRecord record = TwoMegabyteRecord();
+    size_t size = 0;
+    for (auto _ : state) {
+        std::string text = ToJson(record);
+        size = text.size();
+        benchmark::DoNotOptimize(text.data());
+    }
+    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(size));
+    state.counters["text_bytes"] = double(size);
+}
+BENCHMARK(JsonWriteRecord)->Unit(benchmark::kMicrosecond);
+
+// The same text through nlohmann's ordered_json, for comparison with the direct writer.
+void JsonWriteRecordWithNlohmann(benchmark::State& state)
+{
+    const PictureRecord record = TwoMegabyteRecord();
+    size_t size = 0;
+    for (auto _ : state) {
+        nlohmann::ordered_json json;
+        json["levelID"] = record.levelID;
+        json["DesignSize"] = {{"x", record.DesignSize.x}, {"y", record.DesignSize.y}};
+        json["Pictures"] = record.Pictures;
+        std::string text = json.dump();
+        size = text.size();
+        benchmark::DoNotOptimize(text.data());
+    }
+    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(size));
+}
+BENCHMARK(JsonWriteRecordWithNlohmann)->Unit(benchmark::kMicrosecond);
+
+void JsonReadRecord(benchmark::State& state)
+{
+    const std::string text = ToJson(TwoMegabyteRecord());
+    for (auto _ : state) {
+        Result<std::optional<PictureRecord>> record = FromJson<PictureRecord>(text);
+        benchmark::DoNotOptimize((*record)->Pictures.data());
+    }
+    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(text.size()));
+}
+BENCHMARK(JsonReadRecord)->Unit(benchmark::kMicrosecond);
+
+void JsonReferenceMemcpy(benchmark::State& state)
+{
+    Memcpy(state, ToJson(TwoMegabyteRecord()).size());
+}
+BENCHMARK(JsonReferenceMemcpy)->Unit(benchmark::kMicrosecond);
+
+} // namespace

@@ -1,0 +1,80 @@
+#pragma once
+// The key-value store on the device: one SQLite file in WAL mode, one table of text
+// keys and text values. It is used from the game thread only and is not a general
+// database wrapper. Open checks the file and sets a damaged one aside rather than fail.
+//
+// Writes collect in memory until Flush, which applies them in one transaction; reads
+// look at the pending writes first. So no write transaction stays open between saves,
+// dropping the store without Flush simply forgets the pending writes, and a commit that
+// fails (disk full, file locked by another process) keeps them for the next Flush.
+//
+// Durability: synchronous=NORMAL. With WAL this never loses a committed save when the
+// game process dies (killed in the background, crash): the commit is in the WAL file
+// the moment Flush returns. Only a power cut or OS crash can undo the last few saves,
+// and even then the file stays consistent. FULL would close that gap with an fsync per
+// save, but saves run on the game's only thread at up to one per frame, and an fsync
+// on phone flash can stall a frame for tens of milliseconds.
+
+#include "engine/io/KeyValueStore.h"
+
+#include <filesystem>
+#include <map>
+#include <memory>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace vistrel {
+
+class KeyValueStoreSqlite final : public KeyValueStore {
+public:
+    struct Opened {
+        std::unique_ptr<KeyValueStoreSqlite> store;
+        // Empty when the file opened cleanly. Otherwise a sentence for the log saying
+        // what was wrong with the old file and where it was moved; the store is then a
+        // fresh, empty one.
+        std::string problem;
+        // Where the unusable file was moved (its -wal and -shm files take the same
+        // name plus their suffix); empty when nothing was moved.
+        std::filesystem::path setAside;
+    };
+
+    // Opens the store at path, creating the file and its folders as needed. A file
+    // that is not a database, fails SQLite's quick check or holds another schema is
+    // renamed to "<name>.corrupt-<UTC time>" (never deleted) and a new store is made in
+    // its place. Errors only when no store can be had: the folder or file cannot be
+    // created, the bad file cannot be moved, or the file is busy or the disk failing
+    // (then the file is left alone, as it may be fine).
+    static Result<Opened> Open(const std::filesystem::path& path);
+
+    ~KeyValueStoreSqlite() override;
+    KeyValueStoreSqlite(const KeyValueStoreSqlite&) = delete;
+    KeyValueStoreSqlite& operator=(const KeyValueStoreSqlite&) = delete;
+
+    // A read that fails on disk reports the key as missing.
+    std::optional<std::string> Get(std::string_view key) const override;
+    bool Has(std::string_view key) const override;
+    std::vector<std::string> Keys() const override;
+
+    Result<void> Set(std::string_view key, std::string value) override;
+    Result<void> Delete(std::string_view key) override;
+    Result<void> DeleteAll() override;
+    Result<void> Flush() override;
+
+    const std::filesystem::path& Path() const { return _path; }
+
+    // The open database and its prepared statements, reused by every call.
+    struct Connection;
+
+private:
+    KeyValueStoreSqlite(std::filesystem::path path, std::unique_ptr<Connection> connection);
+
+    std::filesystem::path _path;
+    std::unique_ptr<Connection> _connection;
+    // Writes since the last successful Flush: a value, or no value for a delete.
+    std::map<std::string, std::optional<std::string>, std::less<>> _pending;
+    // DeleteAll is pending: the table is emptied before _pending is applied.
+    bool _pendingDeleteAll = false;
+};
+
+} // namespace vistrel

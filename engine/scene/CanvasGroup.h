@@ -1,0 +1,30 @@
+#pragma once
+// Fades and gates a whole subtree: its alpha multiplies down the tree, `interactable`
+// false makes the controls below ignore presses, and `blocksRaycasts` false lets
+// pointer hits pass through the subtree to whatever lies beneath.
+
+#include "engine/scene/Component.h"
+
+namespace vistrel {
+
+class CanvasGroup final : public Component {
+public:
+    using Component::Component;
+
+    float Alpha() const { return _alpha; }
+    void SetAlpha(float alpha) { _alpha = alpha < 0 ? 0 : (alpha > 1 ? 1 : alpha); }
+    bool Interactable() const { return _interactable; }
+    void SetInteractable(bool interactable) { _interactable = interactable; }
+    bool BlocksRaycasts() const { return _blocksRaycasts; }
+    void SetBlocksRaycasts(bool blocks) { _blocksRaycasts = blocks; }
+
+    // True unless an enabled group on the node or above it is not interactable.
+    static bool AllowsInteraction(const Node& node);
+
+private:
+    float _alpha = 1;
+    bool _interactable = true;
+    bool _blocksRaycasts = true;
+};
+
+} // namespace vistrel

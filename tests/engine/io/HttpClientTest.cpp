@@ -1,0 +1,561 @@
+#include "engine/io/HttpClient.h"
+
+#include "support/FrameStepper.h"
+#include "support/LocalHttpServer.h"
+#include "support/LocalSocketServer.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <optional>
+#include <string>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+namespace vistrel {
+// Names instead of bytes in failure messages.
+void PrintTo(HttpResult result, std::ostream* out)
+{
+    *out << ToString(result);
+}
+} // namespace vistrel
+
+using namespace vistrel;
+using namespace std::chrono_literals;
+using vistrel::testing::FrameStepper;
+using vistrel::testing::LocalHttpServer;
+using vistrel::testing::LocalSocketServer;
+
+namespace {
+
+// Real I/O takes real time: every wait for it is bounded, so a broken client fails the
+// test instead of hanging it.
+constexpr auto IoDeadline = 10s;
+
+bool PumpUntil(HttpClient& client, const std::function<bool()>& done)
+{
+    auto deadline = std::chrono::steady_clock::now() + IoDeadline;
+    while (!done()) {
+        if (std::chrono::steady_clock::now() > deadline)
+            return false;
+        client.WaitForActivity(10ms);
+        client.Poll();
+    }
+    return true;
+}
+
+HttpRequest GetRequest(std::string url, HttpOptions options = {})
+{
+    HttpRequest request;
+    request.url = std::move(url);
+    request.options = std::move(options);
+    return request;
+}
+
+// One transfer in callback form, pumped to its end.
+HttpResponse Fetch(HttpClient& client, HttpRequest request)
+{
+    std::optional<HttpResponse> response;
+    HttpTransfer transfer = client.Start(
+        std::move(request), [&](HttpResponse result) { response = std::move(result); });
+    EXPECT_TRUE(PumpUntil(client, [&] { return response.has_value(); }));
+    return response ? std::move(*response) : HttpResponse{};
+}
+
+std::string Repeat(const std::string& text, size_t count)
+{
+    std::string result;
+    for (size_t i = 0; i < count; ++i)
+        result += text;
+    return result;
+}
+
+std::string FileBody(const std::string& number)
+{
+    return Repeat("file " + number + ";", 50);
+}
+
+template <typename T> Task<void> StoreInto(Task<T> task, std::optional<T>& result)
+{
+    result = co_await std::move(task);
+}
+
+Task<void> AwaitAndMark(Task<HttpResponse> task, bool& resumed)
+{
+    (void)co_await std::move(task);
+    resumed = true;
+}
+
+class HttpClientTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        auto& http = server.Http();
+        http.Get("/hello", [](const httplib::Request&, httplib::Response& response) {
+            response.set_content("hello world", "text/plain");
+        });
+        http.Get("/missing", [](const httplib::Request&, httplib::Response& response) {
+            response.status = 404;
+            response.set_content("no such level", "text/plain");
+        });
+        http.Get("/broken", [](const httplib::Request&, httplib::Response& response) {
+            response.status = 500;
+            response.set_content("server broke", "text/plain");
+        });
+        http.Get("/moved", [](const httplib::Request&, httplib::Response& response) {
+            response.set_redirect("/hello");
+        });
+        http.Get("/loop", [](const httplib::Request&, httplib::Response& response) {
+            response.set_redirect("/loop");
+        });
+        http.Get("/to-file", [](const httplib::Request&, httplib::Response& response) {
+            response.set_redirect("file:///etc/hostname");
+        });
+        http.Get("/slow", [this](const httplib::Request&, httplib::Response& response) {
+            server.Hold();
+            response.set_content("late", "text/plain");
+        });
+        http.Get(
+            R"(/held/(\d+))", [this](const httplib::Request& request, httplib::Response& response) {
+                server.Hold();
+                response.set_content("held " + request.matches[1].str(), "text/plain");
+            });
+        http.Get(
+            R"(/file/(\d+))", [](const httplib::Request& request, httplib::Response& response) {
+                response.set_content(FileBody(request.matches[1].str()), "text/plain");
+            });
+        http.Get("/truncated", [](const httplib::Request&, httplib::Response& response) {
+            // Announces 1000 bytes, sends 10 and drops the connection.
+            response.set_content_provider(
+                1000, "text/plain", [](size_t, size_t, httplib::DataSink& sink) {
+                    sink.write("0123456789", 10);
+                    return false;
+                });
+        });
+        http.Get("/large", [](const httplib::Request&, httplib::Response& response) {
+            response.set_content(std::string(10'000, 'x'), "application/octet-stream");
+        });
+        http.Get("/large-chunked", [](const httplib::Request&, httplib::Response& response) {
+            // No Content-Length: the limit must hold while the body arrives.
+            response.set_chunked_content_provider(
+                "application/octet-stream", [](size_t offset, httplib::DataSink& sink) {
+                    if (offset >= 10'000)
+                        sink.done();
+                    else
+                        sink.write(std::string(1000, 'x').data(), 1000);
+                    return true;
+                });
+        });
+        http.Post("/echo", [](const httplib::Request& request, httplib::Response& response) {
+            nlohmann::json echo = {{"body", request.body},
+                {"contentType", request.get_header_value("Content-Type")},
+                {"token", request.get_header_value("X-Token")}};
+            response.set_content(echo.dump(), "application/json");
+        });
+        server.Start();
+        stepper.afterUpdate = [this] {
+            polling = true;
+            client.Poll();
+            polling = false;
+        };
+    }
+
+    // Starts the task on the stepper's scheduler and steps frames until it ends.
+    template <typename T> std::optional<T> RunTask(Task<T> task)
+    {
+        std::optional<T> result;
+        ScheduleHandle running = stepper.scheduler.Start(StoreInto(std::move(task), result));
+        auto deadline = std::chrono::steady_clock::now() + IoDeadline;
+        while (!result && std::chrono::steady_clock::now() < deadline) {
+            stepper.Step();
+            client.WaitForActivity(10ms);
+        }
+        EXPECT_TRUE(result.has_value()) << "the task did not finish in time";
+        return result;
+    }
+
+    LocalHttpServer server;
+    HttpClient client;
+    FrameStepper stepper;
+    bool polling = false;
+};
+
+// ============================================================================
+// Outcomes
+// ============================================================================
+
+TEST_F(HttpClientTest, ReportsTheStatusAndBodyTheServerSent)
+{
+    struct Case {
+        const char* path;
+        HttpResult result;
+        long status;
+        const char* body;
+    };
+    const Case cases[] = {
+        {"/hello", HttpResult::Success, 200, "hello world"},
+        {"/missing", HttpResult::ProtocolError, 404, "no such level"},
+        {"/broken", HttpResult::ProtocolError, 500, "server broke"},
+        {"/moved", HttpResult::Success, 200, "hello world"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        HttpResponse response = Fetch(client, GetRequest(server.Url(c.path)));
+        EXPECT_EQ(response.result, c.result) << response.error;
+        EXPECT_EQ(response.status, c.status);
+        EXPECT_EQ(response.Text(), c.body);
+        if (c.result == HttpResult::Success) {
+            EXPECT_EQ(response.error, "");
+        } else {
+            EXPECT_NE(response.error.find(server.Url(c.path)), std::string::npos) << response.error;
+            EXPECT_NE(response.error.find(std::to_string(c.status)), std::string::npos)
+                << response.error;
+        }
+    }
+}
+
+TEST_F(HttpClientTest, ClassifiesBrokenTransfersAndExplainsThem)
+{
+    LocalSocketServer resetting(
+        "HTTP/1.1 200 OK\r\nContent-Length: 100000\r\n\r\nthe first bytes of the body",
+        LocalSocketServer::Close::Reset);
+    HttpOptions quick;
+    quick.timeout = 300ms;
+    HttpOptions small;
+    small.maxResponseBytes = 1000;
+
+    struct Case {
+        const char* name;
+        std::string url;
+        HttpOptions options;
+        HttpResult result;
+        const char* errorPart;
+    };
+    const Case cases[] = {
+        {"slow reply", server.Url("/slow"), quick, HttpResult::ConnectionError,
+            "timed out after 300 ms"},
+        {"reset", resetting.Url("/level"), {}, HttpResult::ConnectionError, "connection broke"},
+        {"truncated", server.Url("/truncated"), {}, HttpResult::ConnectionError, "cut short"},
+        {"announced too large", server.Url("/large"), small, HttpResult::DataProcessingError,
+            "larger than the limit of 1000 bytes"},
+        {"too large without length", server.Url("/large-chunked"), small,
+            HttpResult::DataProcessingError, "larger than the limit of 1000 bytes"},
+        {"protocol not allowed", "ftp://127.0.0.1/level", {}, HttpResult::ConnectionError,
+            "not allowed"},
+        {"redirect to a local file", server.Url("/to-file"), {}, HttpResult::ConnectionError,
+            "not allowed"},
+        {"endless redirects", server.Url("/loop"), {}, HttpResult::ProtocolError,
+            "more than 5 redirects"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        HttpResponse response = Fetch(client, GetRequest(c.url, c.options));
+        EXPECT_EQ(response.result, c.result) << ToString(response.result) << ": " << response.error;
+        EXPECT_NE(response.error.find(c.errorPart), std::string::npos) << response.error;
+        EXPECT_NE(response.error.find(c.url), std::string::npos) << response.error;
+        EXPECT_TRUE(response.body.empty());
+    }
+}
+
+TEST_F(HttpClientTest, ReadsFileUrlsAndReportsAMissingFileAsNotFound)
+{
+    auto directory = std::filesystem::path(::testing::TempDir())
+        / ("vistrel-http-" + std::to_string(getpid()));
+    std::filesystem::create_directories(directory);
+    const std::string content("level\0data\n", 11);
+    std::ofstream(directory / "level.bin", std::ios::binary) << content;
+
+    HttpResponse found = Fetch(client, GetRequest("file://" + (directory / "level.bin").string()));
+    EXPECT_EQ(found.result, HttpResult::Success) << found.error;
+    EXPECT_EQ(found.status, 200);
+    EXPECT_EQ(found.Text(), content);
+
+    HttpResponse missing
+        = Fetch(client, GetRequest("file://" + (directory / "missing.bin").string()));
+    EXPECT_EQ(missing.result, HttpResult::ProtocolError) << missing.error;
+    EXPECT_EQ(missing.status, 404);
+    EXPECT_TRUE(missing.body.empty());
+    std::filesystem::remove_all(directory);
+}
+
+TEST_F(HttpClientTest, PostsJsonWithTheGivenHeaders)
+{
+    std::optional<HttpResponse> response = RunTask(client.PostJson(
+        server.Url("/echo"), R"({"rating":5,"text":"nice"})", {{"X-Token", "secret-token"}}));
+    ASSERT_TRUE(response);
+    ASSERT_EQ(response->result, HttpResult::Success) << response->error;
+    auto echo = nlohmann::json::parse(response->Text());
+    EXPECT_EQ(echo["body"], R"({"rating":5,"text":"nice"})");
+    EXPECT_EQ(echo["contentType"], "application/json");
+    EXPECT_EQ(echo["token"], "secret-token");
+}
+
+TEST_F(HttpClientTest, ReportsProgressThroughTheHandleAndTheOptions)
+{
+    HttpOptions options;
+    options.progress = std::make_shared<HttpProgress>();
+    std::optional<HttpResponse> response;
+    HttpTransfer transfer = client.Start(GetRequest(server.Url("/large"), options),
+        [&](HttpResponse result) { response = std::move(result); });
+    ASSERT_TRUE(PumpUntil(client, [&] { return response.has_value(); }));
+    ASSERT_TRUE(response->Ok()) << response->error;
+    EXPECT_EQ(options.progress->received, 10'000u);
+    EXPECT_EQ(options.progress->expected, 10'000u);
+    EXPECT_EQ(transfer.Progress().received, 10'000u);
+    EXPECT_DOUBLE_EQ(transfer.Progress().Fraction(), 1.0);
+    EXPECT_FALSE(transfer.Active());
+}
+
+// ============================================================================
+// Many at once, and the per-host queue
+// ============================================================================
+
+TEST_F(HttpClientTest, RunsAHundredRequestsInParallel)
+{
+    std::vector<Task<HttpResponse>> gets;
+    for (int i = 0; i < 100; ++i)
+        gets.push_back(client.Get(server.Url("/file/" + std::to_string(i))));
+    auto responses = RunTask([](auto all) -> Task<std::vector<HttpResponse>> {
+        co_return co_await WhenAll(std::move(all));
+    }(std::move(gets)));
+    ASSERT_TRUE(responses);
+    ASSERT_EQ(responses->size(), 100u);
+    for (int i = 0; i < 100; ++i) {
+        const HttpResponse& response = (*responses)[static_cast<size_t>(i)];
+        EXPECT_EQ(response.result, HttpResult::Success) << response.error;
+        EXPECT_EQ(response.Text(), FileBody(std::to_string(i)));
+    }
+    EXPECT_EQ(client.ActiveCount(), 0u);
+}
+
+TEST(HttpClientQueueTest, TimeSpentQueuedBehindAnotherTransferDoesNotCount)
+{
+    LocalHttpServer server;
+    server.Http().Get("/slow", [&](const httplib::Request&, httplib::Response& response) {
+        server.Hold();
+        response.set_content("late", "text/plain");
+    });
+    server.Http().Get("/fast", [](const httplib::Request&, httplib::Response& response) {
+        response.set_content("fast", "text/plain");
+    });
+    server.Start();
+    HttpClient client(HttpClientSettings{.maxTransfersPerHost = 1});
+
+    // The slow one holds the host's only place until its 300 ms run out; the fast one
+    // waits for it with a time-out shorter than that, and must still get its turn.
+    HttpOptions slowOptions;
+    slowOptions.timeout = 300ms;
+    HttpOptions fastOptions;
+    fastOptions.timeout = 250ms;
+    std::vector<std::string> finished;
+    std::optional<HttpResponse> slow;
+    std::optional<HttpResponse> fast;
+    HttpTransfer first
+        = client.Start(GetRequest(server.Url("/slow"), slowOptions), [&](HttpResponse r) {
+              finished.push_back("slow");
+              slow = std::move(r);
+          });
+    HttpTransfer second
+        = client.Start(GetRequest(server.Url("/fast"), fastOptions), [&](HttpResponse r) {
+              finished.push_back("fast");
+              fast = std::move(r);
+          });
+    ASSERT_TRUE(PumpUntil(client, [&] { return slow && fast; }));
+    EXPECT_EQ(slow->result, HttpResult::ConnectionError) << slow->error;
+    EXPECT_EQ(fast->result, HttpResult::Success) << fast->error;
+    EXPECT_EQ(finished, (std::vector<std::string>{"slow", "fast"}));
+}
+
+TEST(HttpClientTlsTest, RefusesACertificateThatNoTrustedAuthoritySigned)
+{
+    LocalHttpServer server(LocalHttpServer::Security::SelfSignedTls);
+    server.Http().Get("/hello", [](const httplib::Request&, httplib::Response& response) {
+        response.set_content("hello world", "text/plain");
+    });
+    server.Start();
+
+    // The server itself works for a client that does not check.
+    httplib::SSLClient unchecked("127.0.0.1", server.Port());
+    unchecked.enable_server_certificate_verification(false);
+    auto served = unchecked.Get("/hello");
+    ASSERT_TRUE(served);
+    ASSERT_EQ(served->status, 200);
+
+    HttpClient client;
+    HttpResponse response = Fetch(client, GetRequest(server.Url("/hello")));
+    EXPECT_EQ(response.result, HttpResult::ConnectionError) << response.error;
+    EXPECT_NE(response.error.find("TLS failed"), std::string::npos) << response.error;
+    EXPECT_TRUE(response.body.empty());
+}
+
+// ============================================================================
+// Cancelling
+// ============================================================================
+
+TEST_F(HttpClientTest, DestroyingTheAwaitingTaskStopsTheTransfer)
+{
+    bool resumed = false;
+    ScheduleHandle task
+        = stepper.scheduler.Start(AwaitAndMark(client.Get(server.Url("/held/1")), resumed));
+    auto deadline = std::chrono::steady_clock::now() + IoDeadline;
+    while (server.HeldCount() == 0 && std::chrono::steady_clock::now() < deadline) {
+        stepper.Step();
+        client.WaitForActivity(10ms);
+    }
+    ASSERT_EQ(server.HeldCount(), 1) << "the request never reached the server";
+    ASSERT_EQ(client.ActiveCount(), 1u);
+
+    task.Cancel();
+    EXPECT_EQ(client.ActiveCount(), 0u);
+
+    // The server answers now; a later transfer shows the client kept working and the
+    // cancelled one never came back.
+    server.Release();
+    HttpResponse later = Fetch(client, GetRequest(server.Url("/hello")));
+    EXPECT_TRUE(later.Ok()) << later.error;
+    for (int i = 0; i < 5; ++i)
+        stepper.Step();
+    EXPECT_FALSE(resumed);
+}
+
+TEST_F(HttpClientTest, CancelReportsCancelledInTheNextPollOnly)
+{
+    struct Case {
+        const char* name;
+        std::function<void(HttpClient&, HttpTransfer&)> cancel;
+    };
+    const Case cases[] = {
+        {"the handle", [](HttpClient&, HttpTransfer& transfer) { transfer.Cancel(); }},
+        {"the client", [](HttpClient& client, HttpTransfer&) { client.CancelAll(); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<HttpResponse> responses;
+        HttpTransfer transfer = client.Start(GetRequest(server.Url("/slow")),
+            [&](HttpResponse response) { responses.push_back(std::move(response)); });
+        c.cancel(client, transfer);
+        EXPECT_TRUE(responses.empty());
+        EXPECT_FALSE(transfer.Active());
+        client.Poll();
+        ASSERT_EQ(responses.size(), 1u);
+        EXPECT_EQ(responses[0].result, HttpResult::Cancelled);
+        client.Poll();
+        EXPECT_EQ(responses.size(), 1u);
+    }
+}
+
+TEST_F(HttpClientTest, ACallbackMayStopOthersAndStartNewTransfers)
+{
+    // Both end in the same Poll; the first one's callback drops the second one's handle
+    // (whose callback must then never run) and starts a third transfer.
+    std::vector<std::string> calls;
+    HttpTransfer second;
+    HttpTransfer third;
+    std::optional<HttpResponse> thirdResponse;
+    HttpTransfer first = client.Start(GetRequest(server.Url("/slow")), [&](HttpResponse) {
+        calls.push_back("first");
+        second.Release();
+        third = client.Start(GetRequest(server.Url("/hello")), [&](HttpResponse response) {
+            calls.push_back("third");
+            thirdResponse = std::move(response);
+        });
+    });
+    second = client.Start(
+        GetRequest(server.Url("/slow")), [&](HttpResponse) { calls.push_back("second"); });
+    client.CancelAll();
+    client.Poll();
+    EXPECT_EQ(calls, (std::vector<std::string>{"first"}));
+
+    ASSERT_TRUE(PumpUntil(client, [&] { return thirdResponse.has_value(); }));
+    EXPECT_TRUE(thirdResponse->Ok()) << thirdResponse->error;
+    EXPECT_EQ(calls, (std::vector<std::string>{"first", "third"}));
+}
+
+TEST_F(HttpClientTest, ADestroyedClientCallsNothingBack)
+{
+    int calls = 0;
+    HttpTransfer outlivesClient;
+    {
+        HttpClient doomed;
+        outlivesClient
+            = doomed.Start(GetRequest(server.Url("/held/1")), [&](HttpResponse) { ++calls; });
+        HttpTransfer other
+            = doomed.Start(GetRequest(server.Url("/held/2")), [&](HttpResponse) { ++calls; });
+        other.Detach();
+        // Both under way at the server before the client goes.
+        ASSERT_TRUE(PumpUntil(doomed, [&] { return server.HeldCount() == 2; }));
+    }
+    EXPECT_FALSE(outlivesClient.Active());
+    outlivesClient.Cancel();
+    outlivesClient.Release();
+    EXPECT_EQ(calls, 0);
+}
+
+// ============================================================================
+// Tasks on the frame loop
+// ============================================================================
+
+struct LoadTrace {
+    std::vector<HttpResponse> responses;
+    std::vector<std::thread::id> resumedOn;
+    bool resumedInsidePoll = false;
+    double waited = 0;
+    bool done = false;
+};
+
+Task<void> LoadThreeThenWait(HttpClient& client, Scheduler& scheduler,
+    const LocalHttpServer& server, const bool& polling, LoadTrace& trace)
+{
+    std::vector<Task<HttpResponse>> gets;
+    for (const char* path : {"/held/1", "/held/2", "/held/3"})
+        gets.push_back(client.Get(server.Url(path)));
+    trace.responses = co_await WhenAll(std::move(gets));
+    trace.resumedOn.push_back(std::this_thread::get_id());
+    trace.resumedInsidePoll = polling;
+
+    double before = scheduler.GetClock().ScaledTime();
+    co_await scheduler.Delay(0.5);
+    trace.resumedOn.push_back(std::this_thread::get_id());
+    trace.waited = scheduler.GetClock().ScaledTime() - before;
+    trace.done = true;
+}
+
+TEST_F(HttpClientTest, ATaskAwaitsParallelGetsThenADelayOnTheFrameLoop)
+{
+    LoadTrace trace;
+    ScheduleHandle loading = stepper.scheduler.Start(
+        LoadThreeThenWait(client, stepper.scheduler, server, polling, trace));
+
+    // The server answers only once all three requests are in, which they can only be if
+    // the three transfers run at the same time.
+    bool allThreeHeld = false;
+    auto deadline = std::chrono::steady_clock::now() + IoDeadline;
+    while (!trace.done && std::chrono::steady_clock::now() < deadline) {
+        if (!allThreeHeld && server.HeldCount() == 3) {
+            allThreeHeld = true;
+            server.Release();
+        }
+        stepper.Step();
+        client.WaitForActivity(10ms);
+    }
+    ASSERT_TRUE(trace.done) << "the task did not finish in time";
+    EXPECT_TRUE(allThreeHeld);
+    ASSERT_EQ(trace.responses.size(), 3u);
+    for (size_t i = 0; i < 3; ++i) {
+        EXPECT_TRUE(trace.responses[i].Ok()) << trace.responses[i].error;
+        EXPECT_EQ(trace.responses[i].Text(), "held " + std::to_string(i + 1));
+    }
+    EXPECT_EQ(trace.resumedOn,
+        (std::vector<std::thread::id>{std::this_thread::get_id(), std::this_thread::get_id()}));
+    EXPECT_TRUE(trace.resumedInsidePoll);
+    EXPECT_GE(trace.waited, 0.5 - 1e-6);
+    EXPECT_LT(trace.waited, 0.5 + 2.0 / 60.0);
+    EXPECT_EQ(client.ActiveCount(), 0u);
+}
+
+} // namespace

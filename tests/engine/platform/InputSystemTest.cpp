@@ -1,0 +1,272 @@
+#include "engine/platform/InputSystem.h"
+#include "engine/scene/Canvas.h"
+#include "engine/scene/EventSystem.h"
+#include "engine/scene/Scene.h"
+
+#include "SdlEvents.h"
+#include "support/FrameStepper.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <map>
+#include <string>
+#include <vector>
+
+using namespace vistrel;
+using namespace vistrel::testing;
+using Log = std::vector<std::string>;
+
+namespace {
+
+// Covers the whole screen and writes down every pointer event it gets, with its id and
+// screen position. It also measures pinches the way a two-finger zoom does: the change
+// of the distance between two pointers from when the second went down to when the
+// first of them lifted, summed over every pinch.
+class PointerRecorder : public Component {
+public:
+    PointerRecorder(Node& node, Log& log)
+        : Component(node)
+        , _log(log)
+    {
+    }
+    bool IsRaycastTarget() const override { return true; }
+    uint32_t PointerHandlers() const override
+    {
+        return HandlesPointerDown | HandlesPointerUp | HandlesDrag;
+    }
+    void OnPointerDown(PointerEvent& e) override
+    {
+        Write("down", e);
+        _positions[e.pointerId] = e.position;
+        if (_positions.size() == 2)
+            _pinchStart = Spread();
+    }
+    void OnDrag(PointerEvent& e) override
+    {
+        Write("drag", e);
+        _positions[e.pointerId] = e.position;
+    }
+    void OnPointerUp(PointerEvent& e) override
+    {
+        Write("up", e);
+        _positions[e.pointerId] = e.position;
+        if (_positions.size() == 2)
+            pinchTotal += Spread() - _pinchStart;
+        _positions.erase(e.pointerId);
+    }
+    Vector2 Position(int pointerId) const { return _positions.at(pointerId); }
+    float Spread() const
+    {
+        return Vector2::Distance(_positions.begin()->second, _positions.rbegin()->second);
+    }
+    float pinchTotal = 0;
+
+private:
+    void Write(const char* kind, const PointerEvent& e)
+    {
+        char text[80];
+        std::snprintf(
+            text, sizeof text, "%s %d (%g,%g)", kind, e.pointerId, e.position.x, e.position.y);
+        _log.push_back(text);
+    }
+    Log& _log;
+    std::map<int, Vector2> _positions;
+    float _pinchStart = 0;
+};
+
+// A 540 x 960 point window on a display with two pixels per point: the screen, the
+// canvas 1080 x 1920 pixels; the recorder reaches past every edge.
+struct InputFixture : ::testing::Test {
+    FrameStepper frames;
+    Log log;
+    Scene scene{frames.scheduler};
+    InputSystem input{scene.Events()};
+    PointerRecorder* recorder = nullptr;
+
+    void SetUp() override
+    {
+        scene.SetScreenSize({1080, 1920});
+        Node& canvas = scene.CreateRoot("canvas");
+        canvas.AddComponent<Canvas>();
+        Node& area = canvas.CreateChild("area");
+        area.Transform().SetSize({3000, 3000});
+        recorder = &area.AddComponent<PointerRecorder>(log);
+        input.SetWindowMetrics(WindowMetrics({540, 960}, {1080, 1920}));
+        frames.afterUpdate = [this] { input.Update(frames.clock.RealFrameDelta()); };
+    }
+    void Feed(std::initializer_list<SDL_Event> events)
+    {
+        for (const SDL_Event& event : events)
+            input.Handle(event);
+    }
+};
+
+} // namespace
+
+using InputSystemTest = InputFixture;
+
+TEST_F(InputSystemTest, MousePressDragAndReleaseArriveInBottomLeftPixels)
+{
+    Feed({MouseMotion(50, 50), MouseButton(true, SDL_BUTTON_LEFT, 100, 200), MouseMotion(110, 190),
+        MouseButton(false, SDL_BUTTON_LEFT, 110, 190), MouseMotion(300, 300)});
+    EXPECT_EQ(log, Log({"down 0 (200,1520)", "drag 0 (220,1540)", "up 0 (220,1540)"}));
+    EXPECT_EQ(scene.Events().PointersDown(), 0u);
+}
+
+TEST_F(InputSystemTest, MouseEventsMadeUpFromATouchAreIgnored)
+{
+    Feed({Finger(SDL_FINGERDOWN, 5, 0.5f, 0.5f),
+        MouseButton(true, SDL_BUTTON_LEFT, 270, 480, SDL_TOUCH_MOUSEID),
+        Finger(SDL_FINGERMOTION, 5, 0.5f, 0.25f), MouseMotion(270, 240, SDL_TOUCH_MOUSEID),
+        Finger(SDL_FINGERUP, 5, 0.5f, 0.25f),
+        MouseButton(false, SDL_BUTTON_LEFT, 270, 240, SDL_TOUCH_MOUSEID),
+        // And touches made up from the mouse.
+        Finger(SDL_FINGERDOWN, 0, 0.1f, 0.1f, SDL_MOUSE_TOUCHID)});
+    EXPECT_EQ(log, Log({"down 10 (540,960)", "drag 10 (540,1440)", "up 10 (540,1440)"}));
+}
+
+TEST_F(InputSystemTest, EachFingerIsItsOwnPointerAndFreedIdsAreReused)
+{
+    Feed({Finger(SDL_FINGERDOWN, 1001, 0.25f, 0.5f), Finger(SDL_FINGERDOWN, 1002, 0.75f, 0.5f),
+        MouseButton(true, SDL_BUTTON_LEFT, 0, 0)});
+    EXPECT_EQ(scene.Events().PointersDown(), 3u);
+    Feed({Finger(SDL_FINGERMOTION, 1002, 1.0f, 0.5f), Finger(SDL_FINGERMOTION, 1001, 0.0f, 0.5f),
+        Finger(SDL_FINGERUP, 1001, 0.0f, 0.5f), Finger(SDL_FINGERDOWN, 1003, 0.5f, 0.0f),
+        Finger(SDL_FINGERUP, 1002, 1.0f, 0.5f), Finger(SDL_FINGERUP, 1003, 0.5f, 0.0f)});
+    EXPECT_EQ(log,
+        Log({"down 10 (270,960)", "down 11 (810,960)", "down 0 (0,1920)", "drag 11 (1080,960)",
+            "drag 10 (0,960)", "up 10 (0,960)", "down 10 (540,1920)", "up 11 (1080,960)",
+            "up 10 (540,1920)"}));
+}
+
+TEST_F(InputSystemTest, WheelPinchesAboutTheCursorAndLiftsWhenIdle)
+{
+    // The cursor at the centre of the screen: (540, 960) in pixels.
+    Feed({Wheel(1, 270, 480)});
+    ASSERT_EQ(
+        log, Log({"down 2 (508,960)", "down 3 (572,960)", "drag 2 (492,960)", "drag 3 (588,960)"}));
+    Feed({Wheel(1, 270, 480), Wheel(1, 270, 480)});
+    EXPECT_FLOAT_EQ(recorder->Spread(), InputSystem::WheelMinimumSpread + 3 * 32);
+    EXPECT_EQ((recorder->Position(2) + recorder->Position(3)) / 2, Vector2(540, 960));
+
+    // Idle time is frame time: a notch in between starts the wait again.
+    frames.Run(0.4);
+    Feed({Wheel(-1, 270, 480)});
+    frames.Run(0.4);
+    EXPECT_EQ(scene.Events().PointersDown(), 2u);
+    frames.Run(0.2);
+    EXPECT_EQ(scene.Events().PointersDown(), 0u);
+    EXPECT_EQ(log.back(), "up 3 (604,960)");
+    EXPECT_FLOAT_EQ(recorder->pinchTotal, 2 * 32);
+}
+
+TEST_F(InputSystemTest, WheelZoomsAnyDistanceInBothDirections)
+{
+    // The spread gained over all pinches is what a two-finger zoom reads, so it must
+    // follow the notches even where a pair has to lift and go down again.
+    struct Case {
+        std::vector<float> notches;
+    };
+    const Case cases[] = {
+        {{1}},
+        {{-2}},
+        {{1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1}},
+        {{-1, -1, -1, -1, -1, -1, -1, -1, -1, -1}},
+        {{1, 1, 1, 1, -1, -1, -1, -1, -1, -1}},
+        {{0.5f, 0.25f, -3}},
+    };
+    for (const Case& c : cases) {
+        recorder->pinchTotal = 0;
+        float expected = 0;
+        for (float notch : c.notches) {
+            Feed({Wheel(notch, 270, 480)});
+            expected += notch * InputSystem::WheelStepPixels;
+            float spread = recorder->Spread();
+            EXPECT_GE(spread, InputSystem::WheelMinimumSpread);
+            EXPECT_LE(spread, InputSystem::WheelMaximumSpread);
+        }
+        frames.Run(InputSystem::WheelIdleSeconds + 0.1);
+        EXPECT_EQ(scene.Events().PointersDown(), 0u);
+        EXPECT_FLOAT_EQ(recorder->pinchTotal, expected) << c.notches.size() << " notches";
+    }
+}
+
+TEST_F(InputSystemTest, APressEndsAWheelPinchAndTheWheelWaitsWhileAButtonIsDown)
+{
+    Feed({Wheel(1, 270, 480), MouseButton(true, SDL_BUTTON_LEFT, 100, 100), Wheel(1, 100, 100)});
+    EXPECT_EQ(log,
+        Log({"down 2 (508,960)", "down 3 (572,960)", "drag 2 (492,960)", "drag 3 (588,960)",
+            "up 2 (492,960)", "up 3 (588,960)", "down 0 (200,1720)"}));
+}
+
+TEST_F(InputSystemTest, CtrlDragAndRightDragPinchAboutThePressPoint)
+{
+    struct Case {
+        bool ctrl;
+        Uint8 button;
+    };
+    const Case cases[] = {{true, SDL_BUTTON_LEFT}, {false, SDL_BUTTON_RIGHT}};
+    for (const Case& c : cases) {
+        log.clear();
+        if (c.ctrl)
+            Feed({Key(true, SDLK_LCTRL)});
+        Feed({MouseButton(true, c.button, 270, 480), MouseMotion(320, 430)});
+        EXPECT_EQ(recorder->Position(InputSystem::MirrorPointerId), Vector2(440, 860));
+        // Letting go of Ctrl mid-drag keeps the pinch until the button lifts.
+        Feed({Key(false, SDLK_LCTRL), MouseMotion(370, 480),
+            MouseButton(false, c.button, 370, 480)});
+        EXPECT_EQ(log,
+            Log({"down 0 (540,960)", "down 1 (540,960)", "drag 0 (640,1060)", "drag 1 (440,860)",
+                "drag 0 (740,960)", "drag 1 (340,960)", "up 0 (740,960)", "up 1 (340,960)"}));
+    }
+    // Without Ctrl a left drag is one pointer again.
+    log.clear();
+    Feed({MouseButton(true, SDL_BUTTON_LEFT, 270, 480),
+        MouseButton(false, SDL_BUTTON_LEFT, 270, 480)});
+    EXPECT_EQ(log, Log({"down 0 (540,960)", "up 0 (540,960)"}));
+}
+
+TEST_F(InputSystemTest, BackKeyIsRaisedOncePerPress)
+{
+    std::vector<int> keys;
+    Subscription back = input.BackKeyPressed().Subscribe([&](int key) { keys.push_back(key); });
+    Feed({Key(true, SDLK_ESCAPE), Key(true, SDLK_ESCAPE, 1), Key(true, SDLK_ESCAPE, 1),
+        Key(false, SDLK_ESCAPE), Key(true, SDLK_AC_BACK), Key(false, SDLK_AC_BACK),
+        Key(true, SDLK_BACKSPACE)});
+    EXPECT_EQ(keys, std::vector<int>({27, 27}));
+
+    // Switched off, the back key goes nowhere.
+    keys.clear();
+    input.SetEnabled(false);
+    Feed({Key(true, SDLK_ESCAPE), Key(false, SDLK_ESCAPE)});
+    input.SetEnabled(true);
+    Feed({Key(true, SDLK_ESCAPE)});
+    EXPECT_EQ(keys, std::vector<int>({27}));
+}
+
+TEST_F(InputSystemTest, SwitchingOffForgetsEveryPointerWithoutReleasingIt)
+{
+    Feed({Wheel(1, 270, 480)});
+    input.SetEnabled(false);
+    EXPECT_EQ(scene.Events().PointersDown(), 0u);
+    frames.Run(1);
+    Feed({Wheel(1, 270, 480)});
+    input.SetEnabled(true);
+    Feed({Finger(SDL_FINGERDOWN, 7, 0.5f, 0.5f), MouseButton(true, SDL_BUTTON_LEFT, 270, 480)});
+    EXPECT_EQ(scene.Events().PointersDown(), 2u);
+    log.clear();
+
+    input.SetEnabled(false);
+    EXPECT_EQ(scene.Events().PointersDown(), 0u);
+    EXPECT_EQ(input.PointersDown(), 0);
+    // Everything while off, and the releases of what was down before, go nowhere.
+    Feed({MouseMotion(300, 300), Finger(SDL_FINGERDOWN, 8, 0.1f, 0.1f)});
+    input.SetEnabled(true);
+    Feed({MouseButton(false, SDL_BUTTON_LEFT, 300, 300), Finger(SDL_FINGERUP, 7, 0.5f, 0.5f),
+        Finger(SDL_FINGERUP, 8, 0.1f, 0.1f)});
+    EXPECT_TRUE(log.empty()) << log.front();
+
+    Feed({MouseButton(true, SDL_BUTTON_LEFT, 0, 960), Finger(SDL_FINGERDOWN, 9, 1, 1)});
+    EXPECT_EQ(log, Log({"down 0 (0,0)", "down 10 (1080,0)"}));
+}
