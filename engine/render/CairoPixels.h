@@ -2,7 +2,7 @@
 // Moving pixels out of cairo: its ARGB32 image surfaces hold premultiplied alpha in
 // native-endian words, and the rest of the engine wants straight-alpha RGBA bytes.
 
-#include "engine/render/RgbaImage.h"
+#include "engine/codec/RgbaImage.h"
 
 typedef struct _cairo_surface cairo_surface_t;
 

@@ -71,8 +71,8 @@ constexpr Uint32 TextureFormat = SDL_PIXELFORMAT_ARGB8888;
 
 bool Upload(SDL_Texture* texture, const RgbaImage& image)
 {
-    std::vector<uint8_t> converted(image.pixels.size());
-    if (SDL_ConvertPixels(image.width, image.height, SDL_PIXELFORMAT_RGBA32, image.pixels.data(),
+    std::vector<uint8_t> converted(image.rgba.size());
+    if (SDL_ConvertPixels(image.width, image.height, SDL_PIXELFORMAT_RGBA32, image.rgba.data(),
             image.Pitch(), TextureFormat, converted.data(), image.Pitch())
         != 0)
         return false;
@@ -126,7 +126,7 @@ Renderer::~Renderer()
 
 Result<TexturePtr> Renderer::CreateTexture(const RgbaImage& image, std::string name)
 {
-    if (image.Empty() || image.pixels.size() != static_cast<size_t>(image.Pitch()) * image.height)
+    if (!image.Consistent())
         return Error{"texture " + name + ": no pixels"};
     SDL_Texture* texture = SDL_CreateTexture(
         _renderer, TextureFormat, SDL_TEXTUREACCESS_STATIC, image.width, image.height);
@@ -146,8 +146,7 @@ Result<void> Renderer::UpdateTexture(Texture& texture, const RgbaImage& image)
     auto* own = dynamic_cast<RendererTexture*>(&texture);
     if (!own || own->Owner() != _state.get() || !own->Handle())
         return Error{"texture " + texture.Name() + " is not this renderer's"};
-    if (image.width != texture.Width() || image.height != texture.Height()
-        || image.pixels.size() != static_cast<size_t>(image.Pitch()) * image.height)
+    if (image.width != texture.Width() || image.height != texture.Height() || !image.Consistent())
         return Error{"texture " + texture.Name() + ": new pixels differ in size"};
     if (!Upload(own->Handle(), image))
         return Error{SdlError("cannot fill texture " + texture.Name())};
@@ -257,12 +256,12 @@ Result<RgbaImage> Renderer::ReadPixels() const
         return Error{"the renderer has no output"};
     RgbaImage image(size.width, size.height);
     if (SDL_RenderReadPixels(
-            _renderer, nullptr, SDL_PIXELFORMAT_RGBA32, image.pixels.data(), image.Pitch())
+            _renderer, nullptr, SDL_PIXELFORMAT_RGBA32, image.rgba.data(), image.Pitch())
         != 0)
         return Error{SdlError("cannot read the frame back")};
     // A shown frame is opaque whatever the back buffer keeps in its alpha channel.
-    for (size_t i = 3; i < image.pixels.size(); i += 4)
-        image.pixels[i] = 255;
+    for (size_t i = 3; i < image.rgba.size(); i += 4)
+        image.rgba[i] = 255;
     return image;
 }
 

@@ -4,7 +4,7 @@
 // watch files for changes.
 
 #include "engine/core/Result.h"
-#include "engine/render/RgbaImage.h"
+#include "engine/codec/RgbaImage.h"
 #include "engine/render/TextureFactory.h"
 
 #include <functional>

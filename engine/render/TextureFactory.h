@@ -4,7 +4,7 @@
 // the renderer itself.
 
 #include "engine/core/Result.h"
-#include "engine/render/RgbaImage.h"
+#include "engine/codec/RgbaImage.h"
 #include "engine/render/Texture.h"
 
 #include <string>

@@ -5,7 +5,7 @@
 
 #include "engine/core/Result.h"
 #include "engine/core/Vector2.h"
-#include "engine/render/RgbaImage.h"
+#include "engine/codec/RgbaImage.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/TextureCache.h"
 

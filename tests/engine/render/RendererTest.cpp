@@ -107,7 +107,7 @@ TEST_F(RendererTest, ClipRectangleLimitsWhatIsDrawn)
 TEST_F(RendererTest, TexturedQuadIsTintedByItsColour)
 {
     RgbaImage pixels(2, 1);
-    pixels.pixels = {255, 255, 255, 255, 255, 255, 255, 0};
+    pixels.rgba = {255, 255, 255, 255, 255, 255, 255, 0};
     auto texture = renderer->CreateTexture(pixels, "white-and-clear");
     ASSERT_TRUE(texture) << texture.ErrorMessage();
     renderer->Clear(Color::Black());
@@ -124,7 +124,7 @@ TEST_F(RendererTest, LinearFilteringBlendsNeighboursAndPointFilteringDoesNot)
 {
     // A black and a white texel stretched across 40 pixels.
     RgbaImage pixels(2, 1);
-    pixels.pixels = {0, 0, 0, 255, 255, 255, 255, 255};
+    pixels.rgba = {0, 0, 0, 255, 255, 255, 255, 255};
     auto texture = renderer->CreateTexture(pixels);
     ASSERT_TRUE(texture);
 
@@ -184,11 +184,11 @@ TEST_F(RendererTest, TexturesFromElsewhereAreSkippedAndReported)
 TEST_F(RendererTest, UpdateTextureReplacesPixelsOfTheSameSize)
 {
     RgbaImage red(1, 1);
-    red.pixels = {255, 0, 0, 255};
+    red.rgba = {255, 0, 0, 255};
     auto texture = renderer->CreateTexture(red);
     ASSERT_TRUE(texture);
     RgbaImage blue(1, 1);
-    blue.pixels = {0, 0, 255, 255};
+    blue.rgba = {0, 0, 255, 255};
     ASSERT_TRUE(renderer->UpdateTexture(**texture, blue));
     EXPECT_FALSE(renderer->UpdateTexture(**texture, RgbaImage(2, 2)));
 
