@@ -60,33 +60,49 @@ void FontLibrary::SetBoldFamily(const std::string& family, const std::string& bo
         found->second.bold = bold;
 }
 
+void FontLibrary::AddAlias(const std::string& alias, const std::string& family)
+{
+    _aliases[alias] = family;
+}
+
+const FontLibrary::Face* FontLibrary::Find(std::string_view family) const
+{
+    if (auto alias = _aliases.find(family); alias != _aliases.end())
+        family = alias->second;
+    auto found = _families.find(family);
+    return found == _families.end() ? nullptr : &found->second;
+}
+
 bool FontLibrary::HasFamily(std::string_view family) const
 {
-    return _families.find(family) != _families.end();
+    return Find(family) != nullptr;
 }
 
 std::string FontLibrary::BoldFamilyOf(std::string_view family) const
 {
-    auto found = _families.find(family);
-    return found == _families.end() ? std::string() : found->second.bold;
+    const Face* face = Find(family);
+    return face ? face->bold : std::string();
 }
 
 Result<TTF_Font*> FontLibrary::Font(std::string_view family, int pixelSize, bool embolden)
 {
     if (!_initError.empty())
         return Error{_initError};
-    auto face = _families.find(family);
-    if (face == _families.end())
+    const Face* face = Find(family);
+    if (!face)
         return Error{"no font family " + std::string(family)};
     if (pixelSize < 1 || pixelSize > MaximumPixelSize)
         return Error{"font size " + std::to_string(pixelSize) + " is out of range"};
-    auto key = std::make_tuple(std::string(family), pixelSize, embolden);
+    // An alias shares the fonts of the family it names.
+    auto alias = _aliases.find(family);
+    auto key = std::make_tuple(
+        alias != _aliases.end() ? alias->second : std::string(family), pixelSize, embolden);
     if (auto open = _open.find(key); open != _open.end())
         return open->second;
 
-    std::string path = (std::filesystem::path(_directory) / face->second.fileName).string();
+    std::string path = (std::filesystem::path(_directory) / face->fileName).string();
     // At SDL_ttf's 72 dots per inch a point is a pixel, so this is the em in pixels.
-    TTF_Font* font = TTF_OpenFontIndex(path.c_str(), pixelSize, face->second.index);
+    TTF_Font* font = TTF_OpenFontIndex(path.c_str(), pixelSize, face->index);
     if (!font)
         return Error{"cannot open font " + path + ": " + TTF_GetError()};
     TTF_SetFontKerning(font, 1);

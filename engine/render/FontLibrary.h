@@ -32,6 +32,9 @@ public:
     // `bold` is drawn for bold text in `family`; a family without one is emboldened.
     void SetBoldFamily(const std::string& family, const std::string& bold);
     void SetFallbackFamily(const std::string& family) { _fallback = family; }
+    // Another name for a family, as texts and tags written for other fonts name them
+    // (<font="Jost/Jost Bold"> drawn in NotoSans-Bold).
+    void AddAlias(const std::string& alias, const std::string& family);
 
     bool HasFamily(std::string_view family) const;
     // The family's bold face, or empty when bold text is made by emboldening.
@@ -52,7 +55,10 @@ private:
     std::string _directory;
     std::string _fallback;
     std::string _initError;
+    const Face* Find(std::string_view family) const;
+
     std::map<std::string, Face, std::less<>> _families;
+    std::map<std::string, std::string, std::less<>> _aliases;
     std::map<std::tuple<std::string, int, bool>, TTF_Font*> _open;
 };
 

@@ -125,6 +125,7 @@ std::vector<RichTextSpan> RichTextParser::Parse(
         span.family = state.families.empty() ? base.family : state.families.back();
         span.size = state.sizes.empty() ? base.size : state.sizes.back();
         span.color = state.colors.empty() ? base.color : state.colors.back();
+        span.colorTagged = base.colorTagged || !state.colors.empty();
         span.bold = base.bold || state.bold > 0;
         return span;
     };
@@ -138,7 +139,7 @@ std::vector<RichTextSpan> RichTextParser::Parse(
         if (!spans.empty() && spans.back().sprite.empty()) {
             RichTextSpan& last = spans.back();
             if (last.family == span.family && last.size == span.size && last.color == span.color
-                && last.bold == span.bold) {
+                && last.colorTagged == span.colorTagged && last.bold == span.bold) {
                 last.text += span.text;
                 return;
             }

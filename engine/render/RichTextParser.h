@@ -23,6 +23,7 @@ struct RichTextSpan {
     Color color;
     bool bold = false;
     std::string sprite; // the inline sprite's name; empty for text
+    bool colorTagged = false; // the colour comes from a <color> tag, not the base style
 
     bool operator==(const RichTextSpan&) const = default;
 };

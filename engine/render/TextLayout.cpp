@@ -114,6 +114,7 @@ struct Piece {
     bool embolden = false;
     float fontSize = 0;
     Color color;
+    bool colorTagged = false;
     const Sprite* sprite = nullptr;
     int spriteWidth = 0;
     int ascent = 0;
@@ -174,6 +175,7 @@ Result<std::vector<Piece>> MakePieces(
             return Error{own.ErrorMessage()};
         own->fontSize = fontSize;
         own->color = span.color;
+        own->colorTagged = span.colorTagged;
         size_t begin = source.spanBegin[i];
 
         if (!span.sprite.empty()) {
@@ -211,6 +213,7 @@ Result<std::vector<Piece>> MakePieces(
                             fallback = *made;
                             fallback->fontSize = fontSize;
                             fallback->color = span.color;
+                            fallback->colorTagged = span.colorTagged;
                         }
                     }
                 }
@@ -219,7 +222,8 @@ Result<std::vector<Piece>> MakePieces(
             }
             size_t position = begin + static_cast<size_t>(start);
             if (pieces.empty() || pieces.back().end != position || pieces.back().font != face->font
-                || pieces.back().sprite || !(pieces.back().color == face->color)) {
+                || pieces.back().sprite || !(pieces.back().color == face->color)
+                || pieces.back().colorTagged != face->colorTagged) {
                 pieces.push_back(*face);
                 pieces.back().begin = position;
             }
@@ -449,6 +453,9 @@ Laid PlaceLines(const Measurer& measurer, const std::vector<LineRange>& ranges,
             run.pixelSize = piece.pixelSize;
             run.embolden = piece.embolden;
             run.color = piece.color;
+            run.colorTagged = piece.colorTagged;
+            run.begin = begin;
+            run.end = end;
             run.position.x = static_cast<float>(x);
             run.size
                 = {static_cast<float>(width), static_cast<float>(piece.ascent + piece.descent)};
@@ -468,6 +475,9 @@ Laid PlaceLines(const Measurer& measurer, const std::vector<LineRange>& ranges,
             run.baseline = static_cast<float>(top + ascent);
             run.position.y = run.baseline - static_cast<float>(runAscents[r]);
         }
+        line.begin = range.begin;
+        line.contentEnd = range.contentEnd;
+        line.end = range.end;
         line.top = static_cast<float>(top);
         line.baseline = static_cast<float>(top + ascent);
         line.height = std::round(static_cast<float>(skip) * style.lineSpacing);
@@ -589,6 +599,12 @@ Result<TextBlock> TextLayout::Layout(FontLibrary& fonts, std::string_view text,
         block.fontSize = style.size * bestFit;
     }
     block.preferredSize = preferred;
+    block.plain = std::move(source.plain);
+    block.color = style.color;
+    for (const TextLine& line : block.lines)
+        for (const TextRun& run : line.runs)
+            if (!run.sprite.Valid() && run.colorTagged)
+                block.singleColor = false;
     return block;
 }
 
@@ -608,6 +624,9 @@ Result<std::vector<TextQuad>> TextLayout::Rasterize(
             SDL_FreeSurface(glyphs.surface);
     };
     float scale = block.pixelScale;
+    // Over white glyphs the style's colour is the tint; glyphs in their own colours
+    // take only its alpha, so the style's part of them is drawn opaque.
+    const Color tint = block.singleColor ? block.color : Color::White().WithAlpha(block.color.a);
     int left = 0;
     int top = 0;
     int right = 0;
@@ -615,7 +634,8 @@ Result<std::vector<TextQuad>> TextLayout::Rasterize(
     for (const TextLine& line : block.lines) {
         for (const TextRun& run : line.runs) {
             if (run.sprite.Valid()) {
-                quads.push_back({run.sprite, run.position, run.size, Color::White()});
+                quads.push_back({run.sprite, run.position, run.size,
+                    Color::White().WithAlpha(block.color.a), false});
                 continue;
             }
             Result<TTF_Font*> font = fonts.Font(run.family, run.pixelSize, run.embolden);
@@ -648,7 +668,10 @@ Result<std::vector<TextQuad>> TextLayout::Rasterize(
                 right = std::max(right, x + surface->w);
                 bottom = std::max(bottom, y + surface->h);
             }
-            pending.push_back({surface, x, y, run.color});
+            Color color = block.singleColor ? Color::White()
+                : run.colorTagged           ? run.color
+                                            : run.color.WithAlpha(1);
+            pending.push_back({surface, x, y, color});
         }
     }
     if (pending.empty())
@@ -705,15 +728,21 @@ Result<std::vector<TextQuad>> TextLayout::Rasterize(
     Vector2 position = Vector2{static_cast<float>(left), static_cast<float>(top)} / scale;
     Vector2 size
         = Vector2{static_cast<float>(image.width), static_cast<float>(image.height)} / scale;
-    quads.insert(quads.begin(), TextQuad{sprite, position, size, Color::White()});
+    quads.insert(quads.begin(), TextQuad{sprite, position, size, tint, true});
     return quads;
 }
 
 Result<bool> TextLayout::Update(
     std::string_view text, const TextStyle& style, Vector2 box, float pixelScale)
 {
-    if (_valid && text == _text && style == _style && box == _box && pixelScale == _pixelScale)
-        return false;
+    if (_valid && text == _text && box == _box && pixelScale == _pixelScale) {
+        TextStyle recoloured = _style;
+        recoloured.color = style.color;
+        if (recoloured == style) {
+            Recolor(style.color);
+            return false;
+        }
+    }
     Result<TextBlock> block = Layout(_fonts, text, style, box, pixelScale, _sprites);
     _quads.reset();
     if (!block) {
@@ -730,6 +759,30 @@ Result<bool> TextLayout::Update(
     return true;
 }
 
+void TextLayout::Recolor(Color color)
+{
+    if (color == _style.color)
+        return;
+    Color was = _style.color;
+    _style.color = color;
+    _block.color = color;
+    for (TextLine& line : _block.lines)
+        for (TextRun& run : line.runs)
+            if (!run.colorTagged)
+                run.color = color;
+    // Glyphs drawn in their own colours hold the style's colour too; only its alpha
+    // can change without drawing them again.
+    if (_quads && !_block.singleColor && !(was.WithAlpha(1) == color.WithAlpha(1))) {
+        _quads.reset();
+        return;
+    }
+    if (_quads) {
+        for (TextQuad& quad : *_quads)
+            quad.color
+                = quad.glyphs && _block.singleColor ? color : Color::White().WithAlpha(color.a);
+    }
+}
+
 Result<std::span<const TextQuad>> TextLayout::Quads(TextureFactory& factory)
 {
     if (!_quads) {
@@ -739,6 +792,111 @@ Result<std::span<const TextQuad>> TextLayout::Quads(TextureFactory& factory)
         _quads = std::move(*quads);
     }
     return std::span<const TextQuad>(*_quads);
+}
+
+} // namespace vistrel
+
+// ============================================================================ Editing
+
+namespace vistrel {
+
+int TextLayout::PixelWidth(const TextRun& run, size_t begin, size_t end)
+{
+    if (begin >= end || end > _block.plain.size())
+        return 0;
+    if (run.sprite.Valid())
+        return static_cast<int>(std::lround(run.size.x * _block.pixelScale));
+    Result<TTF_Font*> font = _fonts.Font(run.family, run.pixelSize, run.embolden);
+    std::string text = Visible(std::string_view(_block.plain).substr(begin, end - begin));
+    int width = 0;
+    if (font && !text.empty())
+        TTF_SizeUTF8(*font, text.c_str(), &width, nullptr);
+    return width;
+}
+
+CaretPlace TextLayout::CaretAt(size_t offset)
+{
+    const std::vector<TextLine>& lines = _block.lines;
+    float scale = _block.pixelScale > 0 ? _block.pixelScale : 1;
+    if (lines.empty()) {
+        // No text: the caret stands where the first character would, one line tall.
+        float height = _style.size * 1.36f;
+        if (_valid) {
+            int pixelSize = std::max(1, static_cast<int>(std::lround(_block.fontSize * scale)));
+            if (Result<TTF_Font*> font = _fonts.Font(_style.family, pixelSize))
+                height = static_cast<float>(TTF_FontLineSkip(*font)) / scale;
+        }
+        float across = _style.horizontal == HorizontalAlignment::Left ? 0
+            : _style.horizontal == HorizontalAlignment::Center        ? 0.5f
+                                                                      : 1;
+        float down = _style.vertical == VerticalAlignment::Top ? 0
+            : _style.vertical == VerticalAlignment::Middle     ? 0.5f
+                                                               : 1;
+        return {{_box.x * across, std::max(0.0f, _box.y - height) * down}, height};
+    }
+    offset = std::min(offset, _block.plain.size());
+    size_t index = 0;
+    while (index + 1 < lines.size() && lines[index + 1].begin <= offset)
+        ++index;
+    const TextLine& line = lines[index];
+    CaretPlace caret{{line.left, line.top}, line.height};
+    int x = 0;
+    const TextRun* last = nullptr;
+    for (const TextRun& run : line.runs) {
+        if (offset <= run.begin)
+            break;
+        last = &run;
+        if (offset < run.end) {
+            x = static_cast<int>(std::lround(run.position.x * scale))
+                + PixelWidth(run, run.begin, offset);
+            caret.top.x = static_cast<float>(x) / scale;
+            return caret;
+        }
+        x = static_cast<int>(std::lround((run.position.x + run.size.x) * scale));
+    }
+    if (last) {
+        // Past the last run: spaces the line keeps at its end count too.
+        size_t end = std::min(offset, line.end);
+        while (end > last->end && (_block.plain[end - 1] == '\n' || _block.plain[end - 1] == '\r'))
+            --end;
+        x += PixelWidth(*last, last->end, end);
+        caret.top.x = static_cast<float>(x) / scale;
+    }
+    return caret;
+}
+
+size_t TextLayout::OffsetAt(Vector2 point)
+{
+    const std::vector<TextLine>& lines = _block.lines;
+    if (lines.empty())
+        return 0;
+    size_t index = 0;
+    while (index + 1 < lines.size() && point.y >= lines[index + 1].top)
+        ++index;
+    const TextLine& line = lines[index];
+    // A line's places run to its line break, or up to where the next line starts.
+    const std::string& plain = _block.plain;
+    size_t end = line.end;
+    while (end > line.begin && (plain[end - 1] == '\n' || plain[end - 1] == '\r'))
+        --end;
+    bool softBreak = index + 1 < lines.size() && end == line.end;
+    size_t best = line.begin;
+    float bestDistance = std::abs(CaretAt(line.begin).top.x - point.x);
+    for (size_t at = line.begin; at < end;) {
+        auto next = static_cast<int32_t>(at);
+        UChar32 c;
+        U8_NEXT(plain.data(), next, static_cast<int32_t>(end), c);
+        (void)c;
+        at = static_cast<size_t>(next);
+        if (softBreak && at == end)
+            break;
+        float distance = std::abs(CaretAt(at).top.x - point.x);
+        if (distance < bestDistance) {
+            best = at;
+            bestDistance = distance;
+        }
+    }
+    return best;
 }
 
 } // namespace vistrel

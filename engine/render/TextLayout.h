@@ -39,7 +39,10 @@ struct TextRun {
     int pixelSize = 0; // the font's size as rasterized
     bool embolden = false; // bold made from a regular face
     Color color;
+    bool colorTagged = false; // coloured by a tag rather than the style
     Sprite sprite; // valid for an inline sprite
+    size_t begin = 0; // the run's bytes in the block's plain text
+    size_t end = 0;
     Vector2 position; // top-left, box coordinates
     Vector2 size;
     float baseline = 0; // box coordinates
@@ -47,6 +50,11 @@ struct TextRun {
 
 struct TextLine {
     std::vector<TextRun> runs;
+    // The line's bytes in the block's plain text: its visible part ends at contentEnd,
+    // trailing spaces and the line break run on to end.
+    size_t begin = 0;
+    size_t contentEnd = 0;
+    size_t end = 0;
     float top = 0;
     float height = 0;
     float baseline = 0;
@@ -63,6 +71,13 @@ struct TextBlock {
     float fontSize = 0; // the style's size after best fit
     bool fits = true; // inside the box
     float pixelScale = 1;
+    // The text with the tags read (an inline sprite is U+FFFC); without rich text it
+    // is the text as given, so offsets into it are offsets into the caller's string.
+    std::string plain;
+    Color color; // the style's
+    // No tag sets a colour, so the glyphs can be drawn white and tinted by the style's
+    // colour when drawn: a colour change then costs nothing.
+    bool singleColor = true;
 };
 
 // One textured rectangle of the laid-out text, in box coordinates.
@@ -70,7 +85,16 @@ struct TextQuad {
     Sprite sprite;
     Vector2 position; // top-left
     Vector2 size;
-    Color color = Color::White(); // tint; the glyph image carries its own colours
+    // The tint: the style's colour over white glyphs, or only its alpha over glyphs
+    // that carry their own colours and over inline sprites.
+    Color color = Color::White();
+    bool glyphs = false; // the glyph image rather than an inline sprite
+};
+
+// Where a caret stands before a character: its top and height, in box coordinates.
+struct CaretPlace {
+    Vector2 top;
+    float height = 0;
 };
 
 class TextLayout {
@@ -81,7 +105,8 @@ public:
 
     // Lays the text out if any input differs from the last call. `box` is in canvas
     // units (a side of 0: unbounded); `pixelScale` is window pixels per canvas unit.
-    // True when the layout changed.
+    // True when the layout changed. A change of colour alone lays nothing out, and
+    // rasterizes again only when tags colour some of the text.
     Result<bool> Update(
         std::string_view text, const TextStyle& style, Vector2 box, float pixelScale);
     // Forces the next Update to lay out again (the sprite registry changed).
@@ -92,6 +117,11 @@ public:
     // The glyph image and the inline sprites, rasterized once per layout.
     Result<std::span<const TextQuad>> Quads(TextureFactory& factory);
 
+    // Text editing, on offsets into Block().plain at character boundaries: where the
+    // caret stands before `offset`, and the offset nearest to a point in the box.
+    CaretPlace CaretAt(size_t offset);
+    size_t OffsetAt(Vector2 point);
+
     // The work itself, without keeping anything: for tools, tests and benchmarks.
     static Result<TextBlock> Layout(FontLibrary& fonts, std::string_view text,
         const TextStyle& style, Vector2 box, float pixelScale, const SpriteLookup& sprites = {});
@@ -99,6 +129,10 @@ public:
         FontLibrary& fonts, const TextBlock& block, TextureFactory& factory);
 
 private:
+    // The width in pixels of plain[begin, end) in the run's face.
+    int PixelWidth(const TextRun& run, size_t begin, size_t end);
+    void Recolor(Color color);
+
     FontLibrary& _fonts;
     SpriteLookup _sprites;
     bool _valid = false;

@@ -3,8 +3,8 @@
 // the caller chooses. It holds every texture it made until told to let go; it does not
 // watch files for changes.
 
-#include "engine/core/Result.h"
 #include "engine/codec/RgbaImage.h"
+#include "engine/core/Result.h"
 #include "engine/render/TextureFactory.h"
 
 #include <functional>

@@ -3,8 +3,8 @@
 // (shapes, vector art, text) and the texture cache take this so they do not depend on
 // the renderer itself.
 
-#include "engine/core/Result.h"
 #include "engine/codec/RgbaImage.h"
+#include "engine/core/Result.h"
 #include "engine/render/Texture.h"
 
 #include <string>

@@ -3,9 +3,9 @@
 // alpha pixels, and into sprites at the window's pixel scale when loaded. It draws
 // documents once; it does not animate them or re-rasterize on its own when scale changes.
 
+#include "engine/codec/RgbaImage.h"
 #include "engine/core/Result.h"
 #include "engine/core/Vector2.h"
-#include "engine/codec/RgbaImage.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/TextureCache.h"
 

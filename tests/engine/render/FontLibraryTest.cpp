@@ -44,6 +44,21 @@ TEST(FontLibraryTest, FamiliesKnowTheirBoldFaceAndFallback)
     EXPECT_EQ(fonts.FallbackFamily(), "NotoSansCJK");
 }
 
+TEST(FontLibraryTest, AliasesNameAnotherFamilyAndShareItsFonts)
+{
+    FontLibrary fonts;
+    fonts.AddAlias("Jost/Jost Bold", "NotoSans-Bold");
+    fonts.AddAlias("Nowhere", "Missing");
+    EXPECT_TRUE(fonts.HasFamily("Jost/Jost Bold"));
+    EXPECT_FALSE(fonts.HasFamily("Nowhere"));
+    EXPECT_EQ(fonts.BoldFamilyOf("Jost/Jost Bold"), "NotoSans-Bold");
+    auto aliased = fonts.Font("Jost/Jost Bold", 30);
+    auto bold = fonts.Font("NotoSans-Bold", 30);
+    ASSERT_TRUE(aliased && bold);
+    EXPECT_EQ(*aliased, *bold);
+    EXPECT_EQ(fonts.OpenFontCount(), 1u);
+}
+
 TEST(FontLibraryTest, BadRequestsAreErrors)
 {
     FontLibrary fonts;

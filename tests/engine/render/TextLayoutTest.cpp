@@ -349,15 +349,122 @@ TEST_F(TextLayoutTest, UpdateWorksOnlyWhenSomethingChanged)
     ASSERT_TRUE(layout.Quads(factory));
     EXPECT_EQ(factory.images.size(), 1u);
 
-    TextStyle red = style;
-    red.color = Palette::Danger;
-    EXPECT_TRUE(*layout.Update("Hello", red, {300, 100}, 1));
-    EXPECT_TRUE(*layout.Update("Hello", red, {320, 100}, 1));
-    EXPECT_TRUE(*layout.Update("Hello", red, {320, 100}, 2));
-    EXPECT_TRUE(*layout.Update("Hello!", red, {320, 100}, 2));
+    TextStyle big = style;
+    big.size += 2;
+    EXPECT_TRUE(*layout.Update("Hello", big, {300, 100}, 1));
+    EXPECT_TRUE(*layout.Update("Hello", big, {320, 100}, 1));
+    EXPECT_TRUE(*layout.Update("Hello", big, {320, 100}, 2));
+    EXPECT_TRUE(*layout.Update("Hello!", big, {320, 100}, 2));
     ASSERT_TRUE(layout.Quads(factory));
     EXPECT_EQ(factory.images.size(), 2u);
-    EXPECT_EQ(layout.Block().lines[0].runs[0].pixelSize, static_cast<int>(2 * style.size));
+    EXPECT_EQ(layout.Block().lines[0].runs[0].pixelSize, static_cast<int>(2 * big.size));
+}
+
+// Fading or recolouring a label (a tween does it every frame) must not redo its text.
+TEST_F(TextLayoutTest, ColourChangesTintTheGlyphsUnlessTagsColourThem)
+{
+    KeepingFactory factory;
+    TextLayout plain(fonts);
+    ASSERT_TRUE(plain.Update("Hello", style, {300, 100}, 1));
+    ASSERT_TRUE(plain.Quads(factory));
+    TextStyle red = style;
+    red.color = Palette::Danger.WithAlpha(0.5f);
+    EXPECT_FALSE(*plain.Update("Hello", red, {300, 100}, 1));
+    auto quads = plain.Quads(factory);
+    ASSERT_TRUE(quads);
+    EXPECT_EQ(factory.images.size(), 1u);
+    ASSERT_EQ(quads->size(), 1u);
+    EXPECT_EQ((*quads)[0].color, red.color);
+    // The glyph image itself is white: the tint gives the colour.
+    const RgbaImage& glyphs = factory.images[0];
+    int covered = 0;
+    for (int y = 0; y < glyphs.height; ++y) {
+        for (int x = 0; x < glyphs.width; ++x) {
+            auto p = glyphs.Pixel(x, y);
+            if (p[3] == 0)
+                continue;
+            ++covered;
+            EXPECT_EQ(p, (std::array<uint8_t, 4>{255, 255, 255, p[3]}));
+        }
+    }
+    EXPECT_GT(covered, 100);
+
+    TextLayout tagged(fonts);
+    std::string_view text = "Hi <color=#00FF00>there</color>";
+    ASSERT_TRUE(tagged.Update(text, style, {300, 100}, 1));
+    ASSERT_TRUE(tagged.Quads(factory));
+    EXPECT_EQ(factory.images.size(), 2u);
+    // Only the alpha changes: the same image, a fainter tint.
+    TextStyle faint = style;
+    faint.color = style.color.WithAlpha(0.25f);
+    EXPECT_FALSE(*tagged.Update(text, faint, {300, 100}, 1));
+    quads = tagged.Quads(factory);
+    ASSERT_TRUE(quads);
+    EXPECT_EQ(factory.images.size(), 2u);
+    EXPECT_EQ((*quads)[0].color, Color::White().WithAlpha(0.25f));
+    // A new colour for the untagged words is drawn again; the tagged ones keep theirs.
+    EXPECT_FALSE(*tagged.Update(text, red, {300, 100}, 1));
+    ASSERT_TRUE(tagged.Quads(factory));
+    EXPECT_EQ(factory.images.size(), 3u);
+    const TextLine& line = tagged.Block().lines[0];
+    EXPECT_EQ(line.runs.front().color, red.color);
+    EXPECT_EQ(line.runs.back().color, Color::FromHex(0x00FF00));
+}
+
+TEST_F(TextLayoutTest, CaretPlacesFollowTheCharactersAndTheirLines)
+{
+    TextLayout layout(fonts);
+    style.size = 40;
+    style.richText = false;
+    std::string text = "ab cd\nlonger line";
+    ASSERT_TRUE(layout.Update(text, style, {0, 0}, 1));
+    const TextBlock& block = layout.Block();
+    ASSERT_EQ(block.plain, text);
+    ASSERT_EQ(block.lines.size(), 2u);
+
+    CaretPlace start = layout.CaretAt(0);
+    EXPECT_FLOAT_EQ(start.top.x, 0);
+    EXPECT_FLOAT_EQ(start.top.y, 0);
+    EXPECT_GT(start.height, 40);
+    float previous = -1;
+    for (size_t at = 0; at <= 5; ++at) {
+        CaretPlace caret = layout.CaretAt(at);
+        EXPECT_GT(caret.top.x, previous) << at;
+        EXPECT_FLOAT_EQ(caret.top.y, 0);
+        previous = caret.top.x;
+    }
+    // After the line break the caret starts the second line.
+    CaretPlace second = layout.CaretAt(6);
+    EXPECT_FLOAT_EQ(second.top.x, 0);
+    EXPECT_FLOAT_EQ(second.top.y, block.lines[1].top);
+    EXPECT_NEAR(layout.CaretAt(text.size()).top.x, block.lines[1].width, 0.5f);
+
+    // Points map back to the nearest place, clamped to the lines.
+    for (size_t at : {size_t{0}, size_t{2}, size_t{5}, size_t{6}, size_t{9}, text.size()}) {
+        CaretPlace caret = layout.CaretAt(at);
+        EXPECT_EQ(layout.OffsetAt(caret.top + Vector2{0.4f, caret.height / 2}), at) << at;
+    }
+    EXPECT_EQ(layout.OffsetAt({-50, -50}), 0u);
+    EXPECT_EQ(layout.OffsetAt({5000, 5000}), text.size());
+}
+
+TEST_F(TextLayoutTest, CaretCountsTrailingSpacesAndStandsAlignedInEmptyText)
+{
+    TextLayout layout(fonts);
+    style.richText = false;
+    ASSERT_TRUE(layout.Update("ab", style, {0, 0}, 1));
+    float afterWord = layout.CaretAt(2).top.x;
+    ASSERT_TRUE(layout.Update("ab  ", style, {0, 0}, 1));
+    EXPECT_GT(layout.CaretAt(3).top.x, afterWord);
+    EXPECT_GT(layout.CaretAt(4).top.x, layout.CaretAt(3).top.x);
+
+    style.horizontal = HorizontalAlignment::Center;
+    style.vertical = VerticalAlignment::Middle;
+    ASSERT_TRUE(layout.Update("", style, {300, 200}, 2));
+    CaretPlace caret = layout.CaretAt(0);
+    EXPECT_FLOAT_EQ(caret.top.x, 150);
+    EXPECT_GT(caret.height, style.size);
+    EXPECT_NEAR(caret.top.y + caret.height / 2, 100, 0.5f);
 }
 
 TEST_F(TextLayoutTest, MissingFontsAreErrorsNotCrashes)
