@@ -111,6 +111,8 @@ public:
         std::string_view text, const TextStyle& style, Vector2 box, float pixelScale);
     // Forces the next Update to lay out again (the sprite registry changed).
     void Invalidate() { _valid = false; }
+    // Laid out successfully at least once since the last change of input or Invalidate.
+    bool Valid() const { return _valid; }
 
     const TextBlock& Block() const { return _block; }
     Vector2 PreferredSize() const { return _block.preferredSize; }
