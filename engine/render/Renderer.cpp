@@ -23,6 +23,10 @@ struct RendererState {
     SDL_Renderer* renderer = nullptr;
     std::unordered_set<RendererTexture*> textures;
     std::vector<SDL_Vertex> vertices; // reused from frame to frame
+    // SDL's software renderer draws upright quads as rectangles it truncates to whole
+    // pixels, each on its own, so neighbours meeting between pixels leave a gap. Its
+    // vertices are rounded first, and shared edges then meet exactly.
+    bool wholePixels = false;
 };
 
 namespace {
@@ -92,6 +96,9 @@ Renderer::Renderer(SDL_Renderer* renderer, SDL_Surface* ownedSurface)
     , _state(std::make_shared<RendererState>())
 {
     _state->renderer = renderer;
+    SDL_RendererInfo info{};
+    _state->wholePixels
+        = SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
     // Untextured geometry blends with straight alpha like the textures do.
     SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_BLEND);
 }
@@ -181,7 +188,10 @@ Result<void> Renderer::Draw(const DrawList& list)
     vertices.resize(source.size());
     for (size_t i = 0; i < source.size(); ++i) {
         const DrawVertex& from = source[i];
-        vertices[i] = SDL_Vertex{{from.position.x, from.position.y},
+        Vector2 at = from.position;
+        if (_state->wholePixels)
+            at = {std::round(at.x), std::round(at.y)};
+        vertices[i] = SDL_Vertex{{at.x, at.y},
             {ToByte(from.color.r), ToByte(from.color.g), ToByte(from.color.b),
                 ToByte(from.color.a)},
             {from.uv.x, from.uv.y}};

@@ -66,6 +66,21 @@ TEST_F(RendererTest, DrawsUntexturedQuadsWhereTheListPutsThem)
     EXPECT_EQ(frame.Pixel(45, 25), (Rgba{0, 0, 0, 255}));
 }
 
+// Nine-slice rows and tiles of a grid meet between pixels once the canvas is scaled.
+TEST_F(RendererTest, NeighboursMeetingBetweenPixelsLeaveNoGap)
+{
+    renderer->Clear(Color::Black());
+    for (float top : {2.5f, 9.75f, 17.25f, 24.5f})
+        list.AddQuad(nullptr, TextureFilter::Linear, Box(3.5f, top, 40.25f, 7.25f), WholeTexture,
+            Color::White());
+    ASSERT_TRUE(renderer->Draw(list));
+    RgbaImage frame = Frame();
+    for (int y = 3; y < 31; ++y)
+        EXPECT_EQ(frame.Pixel(20, y), (Rgba{255, 255, 255, 255})) << "row " << y;
+    EXPECT_EQ(frame.Pixel(20, 1), (Rgba{0, 0, 0, 255}));
+    EXPECT_EQ(frame.Pixel(20, 33), (Rgba{0, 0, 0, 255}));
+}
+
 TEST_F(RendererTest, DrawsTrianglesThatAreNotRectangles)
 {
     // A rotated quad takes SDL's general triangle path rather than its rectangle one.
