@@ -1,15 +1,27 @@
-// A busy frame on the software renderer at the canvas's full 1080 x 1920: 500 textured
-// quads over 20 textures and 30 text blocks, against clearing and presenting alone.
-// Text is laid out once, as the Text widget keeps its layout; its cost is measured on
-// its own.
+// Drawing on the software renderer at the canvas's full 1080 x 1920, as headless runs
+// and phones without a GPU path do:
+//   BM_SceneFrame             a busy screen of ~500 nodes (nine-slice cards, shapes,
+//                             confetti, 50 labels): the scene's draw list built and drawn.
+//                             Counters: draw_ms, CPU milliseconds per frame for that
+//                             draw (without clearing and presenting); build_ms, the part
+//                             spent building the draw list from the scene.
+//   BM_ClearAndPresent        the frame's fixed cost, for comparison.
+//   BM_TextLayoutAndRasterize what a label pays when its text changes.
+// Labels keep their layout and glyph image between frames, so steady frames only draw.
 
 #include "engine/render/FontLibrary.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Shapes.h"
 #include "engine/render/TextLayout.h"
+#include "engine/scene/Canvas.h"
+#include "engine/scene/Image.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/Text.h"
+#include "engine/scene/TextServices.h"
 
 #include <benchmark/benchmark.h>
 
+#include <ctime>
 #include <random>
 
 namespace vistrel {
@@ -17,17 +29,6 @@ namespace {
 
 constexpr int Width = 1080;
 constexpr int Height = 1920;
-constexpr int Quads = 500;
-constexpr int TextureCount = 20;
-constexpr int TextBlocks = 30;
-
-constexpr std::array<Vector2, 4> WholeTexture{
-    Vector2{0, 0}, Vector2{1, 0}, Vector2{1, 1}, Vector2{0, 1}};
-
-std::array<Vector2, 4> Box(Vector2 at, Vector2 size)
-{
-    return {at, at + Vector2{size.x, 0}, at + size, at + Vector2{0, size.y}};
-}
 
 std::unique_ptr<Renderer> MakeRenderer()
 {
@@ -37,27 +38,138 @@ std::unique_ptr<Renderer> MakeRenderer()
     return std::move(renderer).Value();
 }
 
-// Opaque-ish pictures with soft alpha edges, like UI icons and photo tiles.
-std::vector<TexturePtr> MakeTextures(Renderer& renderer)
+double ThreadSeconds()
 {
-    std::vector<TexturePtr> textures;
-    for (int i = 0; i < TextureCount; ++i) {
-        int side = 32 + 16 * (i % 8);
-        RgbaImage image(side, side);
-        for (int y = 0; y < side; ++y) {
-            for (int x = 0; x < side; ++x) {
-                uint8_t* p = image.At(x, y);
-                p[0] = static_cast<uint8_t>(x * 255 / side);
-                p[1] = static_cast<uint8_t>(y * 255 / side);
-                p[2] = static_cast<uint8_t>(i * 12);
-                int edge = std::min({x, y, side - 1 - x, side - 1 - y});
-                p[3] = static_cast<uint8_t>(std::min(255, 64 + edge * 48));
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
+
+Sprite Must(Result<Sprite> sprite)
+{
+    if (!sprite)
+        std::abort();
+    return *sprite;
+}
+
+Node& Place(Node& parent, Vector2 centre, Vector2 size)
+{
+    Node& node = parent.CreateChild("node");
+    node.Transform().SetAnchoredPosition(centre);
+    node.Transform().SetSize(size);
+    return node;
+}
+
+// A level-select screen: a title, a grid of 96 cards (panel, icon, ring, every other
+// one labelled), and confetti over it. Returns the number of nodes.
+int BuildScreen(Node& canvas, Shapes& shapes)
+{
+    int nodes = 1;
+    Sprite panel = Must(shapes.RoundedRectangle(24));
+    Sprite circle = Must(shapes.Circle(64));
+    Sprite ring = Must(shapes.Ring(40, 6));
+    Sprite glow = Must(shapes.Glow(48));
+
+    Image& background
+        = Place(canvas, {0, 0}, {Width, Height}).AddComponent<Image>(panel, Palette::PanelShade);
+    background.SetType(ImageType::Sliced);
+    ++nodes;
+
+    TextStyle titleStyle;
+    titleStyle.size = TypeScale::Title;
+    titleStyle.bold = true;
+    titleStyle.horizontal = HorizontalAlignment::Center;
+    Place(canvas, {0, 860}, {1000, 100}).AddComponent<Text>("Choose a level", titleStyle);
+    TextStyle subtitleStyle;
+    subtitleStyle.horizontal = HorizontalAlignment::Center;
+    Place(canvas, {0, 780}, {1000, 60})
+        .AddComponent<Text>(
+            "<color=#FF9A3D>3</color> levels left today <b>+50 coins</b>", subtitleStyle);
+    nodes += 2;
+
+    const Color colours[] = {Palette::Primary, Palette::Secondary, Palette::Accent,
+        Palette::Success, Palette::Danger, Palette::AccentYellow};
+    TextStyle labelStyle;
+    labelStyle.size = TypeScale::Caption;
+    labelStyle.horizontal = HorizontalAlignment::Center;
+    labelStyle.color = Palette::TextDark;
+    for (int row = 0; row < 12; ++row) {
+        for (int column = 0; column < 8; ++column) {
+            int index = row * 8 + column;
+            Vector2 centre{
+                -472.5f + 135 * static_cast<float>(column), 680 - 125 * static_cast<float>(row)};
+            Node& card = Place(canvas, centre, {120, 112});
+            card.AddComponent<Image>(panel, Palette::Panel).SetType(ImageType::Sliced);
+            Place(card, {0, 14}, {56, 56})
+                .AddComponent<Image>(circle, colours[static_cast<size_t>(index) % 6]);
+            Place(card, {38, 34}, {32, 32}).AddComponent<Image>(ring, Palette::PrimaryDark);
+            nodes += 3;
+            if (index % 2 == 0) {
+                Place(card, {0, -34}, {116, 40})
+                    .AddComponent<Text>("Level " + std::to_string(index + 1), labelStyle);
+                ++nodes;
             }
         }
-        textures.push_back(renderer.CreateTexture(image).Value());
     }
-    return textures;
+
+    std::mt19937 random(7);
+    std::uniform_real_distribution<float> across(-Width / 2.0f, Width / 2.0f);
+    std::uniform_real_distribution<float> down(-Height / 2.0f, Height / 2.0f);
+    std::uniform_real_distribution<float> side(12, 48);
+    for (int i = 0; i < 150; ++i) {
+        float s = side(random);
+        Place(canvas, {across(random), down(random)}, {s, s})
+            .AddComponent<Image>(
+                i % 3 == 0 ? glow : circle, colours[static_cast<size_t>(i) % 6].WithAlpha(0.8f));
+        ++nodes;
+    }
+    return nodes;
 }
+
+void BM_SceneFrame(benchmark::State& state)
+{
+    auto renderer = MakeRenderer();
+    Shapes shapes(*renderer, 1);
+    FontLibrary fonts;
+    TextServices text(fonts, *renderer);
+    ManualClock clock;
+    Scheduler scheduler(clock);
+    Scene scene(scheduler);
+    scene.SetScreenSize({Width, Height});
+    scene.SetTextServices(&text);
+    Node& canvas = scene.CreateRoot("canvas");
+    canvas.AddComponent<Canvas>();
+    int nodes = BuildScreen(canvas, shapes);
+
+    DrawList list;
+    // The first frame lays the labels out; steady frames reuse that.
+    scene.Update();
+    scene.BuildDrawList(list);
+    if (!renderer->Draw(list))
+        state.SkipWithError("draw failed");
+
+    double drawSeconds = 0;
+    double buildSeconds = 0;
+    for (auto _ : state) {
+        scene.Update();
+        renderer->Clear(Palette::Background);
+        double start = ThreadSeconds();
+        list.Clear();
+        scene.BuildDrawList(list);
+        buildSeconds += ThreadSeconds() - start;
+        if (!renderer->Draw(list))
+            state.SkipWithError("draw failed");
+        drawSeconds += ThreadSeconds() - start;
+        renderer->Present();
+    }
+    state.counters["draw_ms"]
+        = benchmark::Counter(drawSeconds * 1000, benchmark::Counter::kAvgIterations);
+    state.counters["build_ms"]
+        = benchmark::Counter(buildSeconds * 1000, benchmark::Counter::kAvgIterations);
+    state.counters["nodes"] = nodes;
+    state.counters["commands"] = static_cast<double>(list.Commands().size());
+}
+BENCHMARK(BM_SceneFrame)->Unit(benchmark::kMillisecond);
 
 void BM_ClearAndPresent(benchmark::State& state)
 {
@@ -69,60 +181,6 @@ void BM_ClearAndPresent(benchmark::State& state)
 }
 BENCHMARK(BM_ClearAndPresent)->Unit(benchmark::kMillisecond);
 
-void BM_BusyFrame(benchmark::State& state)
-{
-    auto renderer = MakeRenderer();
-    std::vector<TexturePtr> textures = MakeTextures(*renderer);
-    FontLibrary fonts;
-    TextStyle style;
-    style.size = TypeScale::Body;
-    std::vector<std::vector<TextQuad>> texts;
-    for (int i = 0; i < TextBlocks; ++i) {
-        std::string text = "Level " + std::to_string(i + 1)
-            + " <b>complete!</b> Find all the differences before the time runs out.";
-        auto block = TextLayout::Layout(fonts, text, style, {500, 0}, 1);
-        texts.push_back(TextLayout::Rasterize(fonts, block.Value(), *renderer).Value());
-    }
-
-    std::mt19937 random(7);
-    std::uniform_real_distribution<float> across(0, Width - 160);
-    std::uniform_real_distribution<float> down(0, Height - 160);
-    std::uniform_real_distribution<float> side(40, 160);
-    struct Placed {
-        Texture* texture;
-        Vector2 at;
-        Vector2 size;
-    };
-    std::vector<Placed> placed;
-    for (int i = 0; i < Quads; ++i) {
-        float s = side(random);
-        // Runs of the same texture, as siblings in a grid or list would be.
-        placed.push_back(
-            {textures[(i / 5) % TextureCount].get(), {across(random), down(random)}, {s, s}});
-    }
-
-    DrawList list;
-    for (auto _ : state) {
-        list.Clear();
-        for (const Placed& quad : placed)
-            list.AddQuad(quad.texture, TextureFilter::Linear, Box(quad.at, quad.size), WholeTexture,
-                Color::White());
-        for (int i = 0; i < TextBlocks; ++i) {
-            Vector2 origin{40.0f + 500 * static_cast<float>(i % 2), 60.0f * static_cast<float>(i)};
-            for (const TextQuad& quad : texts[static_cast<size_t>(i)])
-                list.AddQuad(quad.sprite.texture.get(), TextureFilter::Linear,
-                    Box(origin + quad.position, quad.size), WholeTexture, quad.color);
-        }
-        renderer->Clear(Palette::Background);
-        if (!renderer->Draw(list))
-            state.SkipWithError("draw failed");
-        renderer->Present();
-    }
-    state.counters["commands"] = static_cast<double>(list.Commands().size());
-}
-BENCHMARK(BM_BusyFrame)->Unit(benchmark::kMillisecond);
-
-// What a Text widget pays when its text changes: layout and rasterization of one block.
 void BM_TextLayoutAndRasterize(benchmark::State& state)
 {
     auto renderer = MakeRenderer();
