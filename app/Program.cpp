@@ -2,6 +2,7 @@
 
 #include "app/AssetFolder.h"
 #include "app/DemoScene.h"
+#include "app/Project.h"
 #include "engine/render/Theme.h"
 
 #include <SDL2/SDL.h>
@@ -47,6 +48,8 @@ Program::Program(LaunchOptions options)
 
 Program::~Program()
 {
+    // The game's objects first: their screens hold nodes, textures and sounds.
+    _project.reset();
     // Everything holding SDL textures, fonts or the mixer goes before SDL does.
     _scene.SetTextServices(nullptr);
     _audio.reset();
@@ -95,9 +98,27 @@ Result<void> Program::Start()
     _pauseSubscription
         = _lifecycle.PauseChanged().Subscribe([this](bool paused) { _audio->SetPaused(paused); });
 
-    if (_options.demoScene)
+    if (_options.demoScene) {
         BuildDemoScene(_scene, *_shapes, *_textures, *_textServices);
+        return {};
+    }
+    _project = std::make_unique<Project>(ProjectServices{_clock, _scheduler, _scene, _input,
+        _lifecycle, _tweens, _http, _assets, DataFolder(), _options.analyticsLog});
+    _project->Start();
     return {};
+}
+
+std::filesystem::path Program::DataFolder() const
+{
+    if (!_options.dataDir.empty())
+        return _options.dataDir;
+    // The platform's folder for this user's app data (~/.local/share/Vistrel on Linux).
+    std::filesystem::path folder = "vistrel-data";
+    if (char* path = SDL_GetPrefPath("Vistrel", "Vistrel")) {
+        folder = path;
+        SDL_free(path);
+    }
+    return folder;
 }
 
 Result<void> Program::StartDrawing()
@@ -152,6 +173,7 @@ bool Program::Frame()
     _input.Update(_clock.RealFrameDelta());
     _scheduler.Update();
     _scene.Update();
+    _http.Poll();
     _tweens.Update(_clock.FrameDelta(), _clock.RealFrameDelta());
     _scheduler.EndOfFrame();
     _scene.EndOfFrame();

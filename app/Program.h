@@ -13,6 +13,7 @@
 #include "engine/audio/Audio.h"
 #include "engine/core/Clock.h"
 #include "engine/core/Scheduler.h"
+#include "engine/io/HttpClient.h"
 #include "engine/platform/AppLifecycle.h"
 #include "engine/platform/InputSystem.h"
 #include "engine/render/DrawList.h"
@@ -22,13 +23,17 @@
 #include "engine/render/Shapes.h"
 #include "engine/render/TextureCache.h"
 #include "engine/scene/Scene.h"
-#include "engine/tween/TweenEngine.h"
 #include "engine/scene/TextServices.h"
+#include "engine/tween/TweenEngine.h"
 
 #include <filesystem>
 #include <memory>
 
 struct SDL_Window;
+
+namespace vistrel {
+class Project;
+}
 struct SDL_Renderer;
 
 namespace vistrel {
@@ -50,6 +55,9 @@ public:
     AppLifecycle& Lifecycle() { return _lifecycle; }
     // The game's one tween engine, advanced every frame after the scene's update.
     TweenEngine& Tweens() { return _tweens; }
+    HttpClient& Http() { return _http; }
+    // The game's long-lived objects; null in the demo scene.
+    Project* GetProject() { return _project.get(); }
 
     // Available once Start succeeded.
     const std::filesystem::path& AssetsFolder() const { return _assets; }
@@ -70,6 +78,7 @@ public:
 
 private:
     Result<void> StartDrawing();
+    std::filesystem::path DataFolder() const;
     // Draws the scene; with `screenshot` the frame is also written to the screenshot file.
     void Draw(bool screenshot);
     // Reads the window's size in points and the renderer's in pixels again.
@@ -83,6 +92,7 @@ private:
     Scene _scene;
     // Declared after the scene, so no tween outlives the nodes it animates.
     TweenEngine _tweens;
+    HttpClient _http;
     InputSystem _input;
     AppLifecycle _lifecycle;
     Subscription _quitSubscription;
@@ -98,6 +108,7 @@ private:
     Subscription _pauseSubscription;
     FramePacer _pacer;
     DrawList _drawList;
+    std::unique_ptr<Project> _project;
     std::string _drawProblem; // the last one reported, so a broken frame is told once
     std::string _screenshotProblem;
 };

@@ -17,3 +17,9 @@ foreach(font ${vistrel_fonts})
   # A font package update re-runs the configure step, which copies the new file.
   set_property(DIRECTORY ${PROJECT_SOURCE_DIR} APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${font})
 endforeach()
+
+# The game's own assets (settings, string tables, UI art) are copied from the source
+# tree on every build, so an edited settings file reaches the next run.
+add_custom_target(vistrel_assets ALL
+  COMMAND ${CMAKE_COMMAND} -E copy_directory ${PROJECT_SOURCE_DIR}/assets ${VISTREL_ASSETS_BUILD_DIR}
+  COMMENT "Copying assets")

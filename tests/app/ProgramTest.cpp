@@ -19,6 +19,19 @@ using namespace vistrel;
 
 namespace {
 
+// Every run keeps its saved game and logs in the test's own folder, never the user's.
+LaunchOptions TestOptions()
+{
+    LaunchOptions options;
+    options.dataDir
+        = (std::filesystem::path(::testing::TempDir()) / "vistrel-program-data").string();
+    return options;
+}
+
+} // namespace
+
+namespace {
+
 class PressRecorder : public Component {
 public:
     PressRecorder(Node& node, std::vector<Vector2>& presses)
@@ -50,7 +63,7 @@ SDL_Event Press(int x, int y)
 // The headless window: the dummy video driver and the software renderer.
 TEST(ProgramTest, PolledEventsReachTheSceneAndAQuitEndsTheLoop)
 {
-    LaunchOptions options;
+    LaunchOptions options = TestOptions();
     options.headless = true;
     Program program(options);
     ASSERT_TRUE(program.Start().Ok());
@@ -83,7 +96,7 @@ TEST(ProgramTest, PolledEventsReachTheSceneAndAQuitEndsTheLoop)
 
 TEST(ProgramTest, TheFrameAdvancesTheTweenEngine)
 {
-    LaunchOptions options;
+    LaunchOptions options = TestOptions();
     options.headless = true;
     Program program(options);
     ASSERT_TRUE(program.Start().Ok());
@@ -111,7 +124,7 @@ TEST(ProgramTest, HeadlessRunWritesTheLastFrameAsAPng)
 {
     std::filesystem::path path = TempPath("vistrel-program-shot.png");
     std::filesystem::remove(path);
-    LaunchOptions options;
+    LaunchOptions options = TestOptions();
     options.headless = true;
     options.demoScene = true;
     options.frames = 3;
@@ -142,7 +155,7 @@ TEST(ProgramTest, HeadlessRunWritesTheLastFrameAsAPng)
 
 TEST(ProgramTest, HeadlessRunsAreSilentUnpacedAndReadTheBuildsAssets)
 {
-    LaunchOptions options;
+    LaunchOptions options = TestOptions();
     options.headless = true;
     Program program(options);
     ASSERT_TRUE(program.Start().Ok());
@@ -159,7 +172,7 @@ TEST(ProgramTest, HeadlessRunsAreSilentUnpacedAndReadTheBuildsAssets)
 
 TEST(ProgramTest, AScreenshotThatCannotBeWrittenFailsTheRun)
 {
-    LaunchOptions options;
+    LaunchOptions options = TestOptions();
     options.headless = true;
     options.frames = 1;
     options.screenshot = "/nonexistent-folder/shot.png";
