@@ -1,7 +1,13 @@
 #include "app/Program.h"
 
+#include "app/AssetFolder.h"
+#include "app/DemoScene.h"
+#include "app/Project.h"
+#include "engine/render/Theme.h"
+
 #include <SDL2/SDL.h>
 
+#include <algorithm>
 #include <cstdio>
 
 namespace vistrel {
@@ -10,6 +16,22 @@ namespace {
 
 constexpr int WindowWidth = 540;
 constexpr int WindowHeight = 960;
+constexpr double DefaultFrameRate = 60;
+constexpr Vector2 ReferenceCanvas{1080, 1920};
+
+// The texts of the game name their fonts by the family they were written for; the
+// Noto faces stand in for it.
+void AddFontAliases(FontLibrary& fonts)
+{
+    fonts.AddAlias("Jost", "NotoSans");
+    fonts.AddAlias("Jost/Jost Regular", "NotoSans");
+    fonts.AddAlias("Jost/Jost Bold", "NotoSans-Bold");
+}
+
+float CanvasScale(Vector2 screen)
+{
+    return std::min(screen.x / ReferenceCanvas.x, screen.y / ReferenceCanvas.y);
+}
 
 } // namespace
 
@@ -18,14 +40,26 @@ Program::Program(LaunchOptions options)
     , _scheduler(_clock)
     , _scene(_scheduler)
     , _input(_scene.Events())
+    , _pacer(DefaultFrameRate,
+          _options.headless ? FramePacer::Mode::FixedStep : FramePacer::Mode::Paced)
 {
     _quitSubscription = _lifecycle.Quit().Subscribe([this] { _quit = true; });
 }
 
 Program::~Program()
 {
-    if (_renderer)
-        SDL_DestroyRenderer(_renderer);
+    // The game's objects first: their screens hold nodes, textures and sounds.
+    _project.reset();
+    // Everything holding SDL textures, fonts or the mixer goes before SDL does.
+    _scene.SetTextServices(nullptr);
+    _audio.reset();
+    _shapes.reset();
+    _textServices.reset();
+    _textures.reset();
+    _renderer.reset(); // textures still held by the scene lose their handles here
+    _fonts.reset();
+    if (_nativeRenderer)
+        SDL_DestroyRenderer(_nativeRenderer);
     if (_window)
         SDL_DestroyWindow(_window);
     SDL_Quit();
@@ -45,12 +79,65 @@ Result<void> Program::Start()
     if (!_window)
         return Error{std::string("cannot open the window: ") + SDL_GetError()};
     Uint32 flags = _options.headless ? SDL_RENDERER_SOFTWARE : SDL_RENDERER_PRESENTVSYNC;
-    _renderer = SDL_CreateRenderer(_window, -1, flags);
-    if (!_renderer)
-        _renderer = SDL_CreateRenderer(_window, -1, SDL_RENDERER_SOFTWARE);
-    if (!_renderer)
+    _nativeRenderer = SDL_CreateRenderer(_window, -1, flags);
+    if (!_nativeRenderer)
+        _nativeRenderer = SDL_CreateRenderer(_window, -1, SDL_RENDERER_SOFTWARE);
+    if (!_nativeRenderer)
         return Error{std::string("cannot create a renderer: ") + SDL_GetError()};
+    SDL_RendererInfo info{};
+    if (!_options.headless && SDL_GetRendererInfo(_nativeRenderer, &info) == 0
+        && (info.flags & SDL_RENDERER_PRESENTVSYNC))
+        _pacer.SetMode(FramePacer::Mode::Vsync);
     UpdateWindowMetrics();
+    if (auto drawing = StartDrawing(); !drawing)
+        return drawing;
+
+    AudioOptions audio;
+    audio.forceSilent = _options.headless;
+    _audio = std::make_unique<Audio>(audio);
+    _pauseSubscription
+        = _lifecycle.PauseChanged().Subscribe([this](bool paused) { _audio->SetPaused(paused); });
+
+    if (_options.demoScene) {
+        BuildDemoScene(_scene, *_shapes, *_textures, *_textServices);
+        return {};
+    }
+    _project = std::make_unique<Project>(ProjectServices{_clock, _scheduler, _scene, _input,
+        _lifecycle, _tweens, _http, _assets, DataFolder(), _options.analyticsLog});
+    _project->Start();
+    return {};
+}
+
+std::filesystem::path Program::DataFolder() const
+{
+    if (!_options.dataDir.empty())
+        return _options.dataDir;
+    // The platform's folder for this user's app data (~/.local/share/Vistrel on Linux).
+    std::filesystem::path folder = "vistrel-data";
+    if (char* path = SDL_GetPrefPath("Vistrel", "Vistrel")) {
+        folder = path;
+        SDL_free(path);
+    }
+    return folder;
+}
+
+Result<void> Program::StartDrawing()
+{
+    std::optional<std::filesystem::path> executable = AssetFolder::ExecutableFolder();
+    std::optional<std::filesystem::path> assets
+        = executable ? AssetFolder::Find(*executable) : std::nullopt;
+    if (!assets)
+        return Error{"cannot find the assets folder beside the program ("
+            + (executable ? executable->string() : std::string("unknown folder")) + ")"};
+    _assets = *assets;
+
+    _renderer = std::make_unique<Renderer>(_nativeRenderer);
+    _textures = std::make_unique<TextureCache>(*_renderer, _assets.string());
+    _fonts = std::make_unique<FontLibrary>((_assets / "fonts").string());
+    AddFontAliases(*_fonts);
+    _textServices = std::make_unique<TextServices>(*_fonts, *_renderer);
+    _scene.SetTextServices(_textServices.get());
+    _shapes = std::make_unique<Shapes>(*_renderer, CanvasScale(_scene.ScreenSize()));
     return {};
 }
 
@@ -58,7 +145,7 @@ void Program::UpdateWindowMetrics()
 {
     int pointsWide = 0, pointsHigh = 0, pixelsWide = 0, pixelsHigh = 0;
     SDL_GetWindowSize(_window, &pointsWide, &pointsHigh);
-    if (SDL_GetRendererOutputSize(_renderer, &pixelsWide, &pixelsHigh) != 0) {
+    if (SDL_GetRendererOutputSize(_nativeRenderer, &pixelsWide, &pixelsHigh) != 0) {
         pixelsWide = pointsWide;
         pixelsHigh = pointsHigh;
     }
@@ -68,6 +155,9 @@ void Program::UpdateWindowMetrics()
     Vector2 pixels{float(pixelsWide), float(pixelsHigh)};
     _input.SetWindowMetrics(WindowMetrics({float(pointsWide), float(pointsHigh)}, pixels));
     _scene.SetScreenSize(pixels);
+    // Shapes made from now on are crisp at the new size.
+    if (_shapes)
+        _shapes->SetPixelScale(CanvasScale(pixels));
 }
 
 bool Program::Frame()
@@ -83,20 +173,33 @@ bool Program::Frame()
     _input.Update(_clock.RealFrameDelta());
     _scheduler.Update();
     _scene.Update();
+    _http.Poll();
     _tweens.Update(_clock.FrameDelta(), _clock.RealFrameDelta());
     _scheduler.EndOfFrame();
     _scene.EndOfFrame();
-    Draw();
     if (_options.frames && _clock.FrameNumber() >= *_options.frames)
         _quit = true;
+    Draw(_quit && !_options.screenshot.empty());
     return !_quit;
 }
 
-void Program::Draw()
+void Program::Draw(bool screenshot)
 {
-    SDL_SetRenderDrawColor(_renderer, 0xF4, 0xEF, 0xE6, 0xFF);
-    SDL_RenderClear(_renderer);
-    SDL_RenderPresent(_renderer);
+    if (!_renderer)
+        return;
+    _drawList.Clear();
+    _scene.BuildDrawList(_drawList);
+    _renderer->Clear(Palette::Background);
+    Result<void> drawn = _renderer->Draw(_drawList);
+    if (!drawn && drawn.ErrorMessage() != _drawProblem)
+        std::fprintf(stderr, "vistrel: %s\n", drawn.ErrorMessage().c_str());
+    _drawProblem = drawn.ErrorMessage();
+    // Read back before presenting: afterwards the back buffer is undefined.
+    if (screenshot) {
+        Result<void> saved = _renderer->SaveScreenshot(_options.screenshot);
+        _screenshotProblem = saved.ErrorMessage();
+    }
+    _renderer->Present();
 }
 
 int Program::Run()
@@ -105,7 +208,16 @@ int Program::Run()
         std::fprintf(stderr, "vistrel: %s\n", started.ErrorMessage().c_str());
         return 1;
     }
-    while (Frame()) { }
+    for (;;) {
+        double frameStart = _clock.RealTimeSinceStart();
+        if (!Frame())
+            break;
+        _pacer.Wait(_clock.RealTimeSinceStart() - frameStart);
+    }
+    if (!_screenshotProblem.empty()) {
+        std::fprintf(stderr, "vistrel: screenshot: %s\n", _screenshotProblem.c_str());
+        return 1;
+    }
     return 0;
 }
 

@@ -1,19 +1,39 @@
 #pragma once
 // The running program: builds the engine's objects from the launch options, opens the
 // window (or the headless stand-in) and runs one frame per call to Frame(). A phone or
-// browser host calls Frame() from its own loop; the desktop calls Run().
+// browser host calls Frame() from its own loop; the desktop calls Run(), which also
+// paces frames to the target frame rate (headless runs go as fast as they can).
+//
+// It owns what drawing and sound need: the renderer, the texture cache, the fonts (from
+// the assets folder found beside the executable), the UI shapes and the audio (silent
+// when headless or without a device). Each frame ends by drawing the scene; with
+// --screenshot the last frame is also written as a PNG file.
 
 #include "app/CommandLine.h"
+#include "engine/audio/Audio.h"
 #include "engine/core/Clock.h"
 #include "engine/core/Scheduler.h"
+#include "engine/io/HttpClient.h"
 #include "engine/platform/AppLifecycle.h"
 #include "engine/platform/InputSystem.h"
+#include "engine/render/DrawList.h"
+#include "engine/render/FontLibrary.h"
+#include "engine/render/FramePacer.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/Shapes.h"
+#include "engine/render/TextureCache.h"
 #include "engine/scene/Scene.h"
+#include "engine/scene/TextServices.h"
 #include "engine/tween/TweenEngine.h"
 
+#include <filesystem>
 #include <memory>
 
 struct SDL_Window;
+
+namespace vistrel {
+class Project;
+}
 struct SDL_Renderer;
 
 namespace vistrel {
@@ -35,9 +55,32 @@ public:
     AppLifecycle& Lifecycle() { return _lifecycle; }
     // The game's one tween engine, advanced every frame after the scene's update.
     TweenEngine& Tweens() { return _tweens; }
+    HttpClient& Http() { return _http; }
+    // The game's long-lived objects; null in the demo scene.
+    Project* GetProject() { return _project.get(); }
+
+    // Available once Start succeeded.
+    const std::filesystem::path& AssetsFolder() const { return _assets; }
+    Renderer& GetRenderer() { return *_renderer; }
+    TextureCache& Textures() { return *_textures; }
+    FontLibrary& Fonts() { return *_fonts; }
+    TextServices& GetTextServices() { return *_textServices; }
+    Shapes& UiShapes() { return *_shapes; }
+    Audio& GetAudio() { return *_audio; }
+
+    // Frames per second Run aims for (zero or less: as fast as possible).
+    double TargetFrameRate() const { return _pacer.FramesPerSecond(); }
+    void SetTargetFrameRate(double framesPerSecond) { _pacer.SetFramesPerSecond(framesPerSecond); }
+    // Sleeps out each frame, leaves it to vsync, or (headless) does not wait at all.
+    FramePacer::Mode PacingMode() const { return _pacer.GetMode(); }
+    // Why the screenshot could not be written; empty when it was (or none was asked for).
+    const std::string& ScreenshotProblem() const { return _screenshotProblem; }
 
 private:
-    void Draw();
+    Result<void> StartDrawing();
+    std::filesystem::path DataFolder() const;
+    // Draws the scene; with `screenshot` the frame is also written to the screenshot file.
+    void Draw(bool screenshot);
     // Reads the window's size in points and the renderer's in pixels again.
     void UpdateWindowMetrics();
 
@@ -45,14 +88,29 @@ private:
     SystemClock _clock;
     Scheduler _scheduler;
     SDL_Window* _window = nullptr;
-    SDL_Renderer* _renderer = nullptr;
+    SDL_Renderer* _nativeRenderer = nullptr;
     Scene _scene;
     // Declared after the scene, so no tween outlives the nodes it animates.
     TweenEngine _tweens;
+    HttpClient _http;
     InputSystem _input;
     AppLifecycle _lifecycle;
     Subscription _quitSubscription;
     bool _quit = false;
+
+    std::filesystem::path _assets;
+    std::unique_ptr<Renderer> _renderer;
+    std::unique_ptr<TextureCache> _textures;
+    std::unique_ptr<FontLibrary> _fonts;
+    std::unique_ptr<TextServices> _textServices;
+    std::unique_ptr<Shapes> _shapes;
+    std::unique_ptr<Audio> _audio;
+    Subscription _pauseSubscription;
+    FramePacer _pacer;
+    DrawList _drawList;
+    std::unique_ptr<Project> _project;
+    std::string _drawProblem; // the last one reported, so a broken frame is told once
+    std::string _screenshotProblem;
 };
 
 } // namespace vistrel

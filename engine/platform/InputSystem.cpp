@@ -35,6 +35,9 @@ void InputSystem::Handle(const SDL_Event& event)
     case SDL_KEYUP:
         HandleKey(event, event.type == SDL_KEYDOWN);
         break;
+    case SDL_TEXTINPUT:
+        HandleText(event);
+        break;
     case SDL_WINDOWEVENT:
         // Ctrl let go in another window never sends its release here.
         if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
@@ -48,6 +51,7 @@ void InputSystem::Handle(const SDL_Event& event)
 
 void InputSystem::Update(double realSeconds)
 {
+    UpdateTextInput();
     if (!_wheelDown)
         return;
     _wheelIdle += realSeconds;
@@ -276,8 +280,73 @@ void InputSystem::HandleKey(const SDL_Event& event, bool down)
             _backKeyPressed.Invoke(BackKeyCode);
         break;
     default:
+        // Held keys repeat, as they do in any text field.
+        if (down && _enabled)
+            HandleEditKey(event.key.keysym.sym);
         break;
     }
+}
+
+void InputSystem::HandleEditKey(int key)
+{
+    switch (key) {
+    case SDLK_BACKSPACE:
+        _events.EditKeyPressed(EditKey::Backspace);
+        break;
+    case SDLK_DELETE:
+        _events.EditKeyPressed(EditKey::Delete);
+        break;
+    case SDLK_LEFT:
+        _events.EditKeyPressed(EditKey::Left);
+        break;
+    case SDLK_RIGHT:
+        _events.EditKeyPressed(EditKey::Right);
+        break;
+    case SDLK_HOME:
+        _events.EditKeyPressed(EditKey::Home);
+        break;
+    case SDLK_END:
+        _events.EditKeyPressed(EditKey::End);
+        break;
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER:
+        _events.EditKeyPressed(EditKey::Enter);
+        break;
+    case SDLK_v:
+        if ((_leftCtrl || _rightCtrl) && _events.WantsTextInput() && SDL_HasClipboardText()) {
+            char* text = SDL_GetClipboardText();
+            _events.TextInput(text ? text : "");
+            SDL_free(text);
+        }
+        break;
+    default:
+        break;
+    }
+}
+
+// ============================================================================
+// Text
+// ============================================================================
+
+void InputSystem::HandleText(const SDL_Event& event)
+{
+    if (_enabled)
+        _events.TextInput(event.text.text);
+}
+
+void InputSystem::UpdateTextInput()
+{
+    // Without a video system there is no text input to switch (tests, tools).
+    if (SDL_WasInit(SDL_INIT_VIDEO) == 0)
+        return;
+    int wanted = _enabled && _events.WantsTextInput() ? 1 : 0;
+    if (wanted == _textInputOn)
+        return;
+    _textInputOn = wanted;
+    if (wanted)
+        SDL_StartTextInput();
+    else
+        SDL_StopTextInput();
 }
 
 } // namespace vistrel

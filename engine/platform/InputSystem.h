@@ -12,6 +12,11 @@
 // SDL's mouse events made up from touches (and touches made up from the mouse) are
 // ignored, so a touch is never counted twice.
 //
+// Text entry: typed text (SDL_TEXTINPUT, which carries what an input method composed)
+// and the editing keys (backspace, delete, arrows, home, end, enter) go to the event
+// system's focused component; Ctrl+V types the clipboard's text. SDL's text input, and
+// with it a phone's on-screen keyboard, is on exactly while a component has the focus.
+//
 // Mouse pinches, so zooming is playable without a touch screen:
 // - Wheel: a pair of fingers goes down on either side of the cursor (horizontally) and
 //   each notch spreads them apart (away from the user, zoom in) or together by
@@ -69,7 +74,8 @@ public:
     const WindowMetrics& Metrics() const { return _metrics; }
 
     void Handle(const SDL_Event& event);
-    // Once per frame with the real seconds since the previous frame.
+    // Once per frame with the real seconds since the previous frame. Also switches SDL's
+    // text input on or off to match the focus.
     void Update(double realSeconds);
 
     // Switched off, pointers that are down are forgotten without a release (as the
@@ -92,6 +98,9 @@ private:
     void HandleWheel(const SDL_Event& event);
     void HandleFinger(const SDL_Event& event);
     void HandleKey(const SDL_Event& event, bool down);
+    void HandleEditKey(int key);
+    void HandleText(const SDL_Event& event);
+    void UpdateTextInput();
 
     Vector2 Mirror(Vector2 cursor) const { return _pinchCentre * 2 - cursor; }
     void PressWheelPair(Vector2 centre, float spread);
@@ -120,6 +129,8 @@ private:
 
     bool _leftCtrl = false;
     bool _rightCtrl = false;
+    // What this input system last told SDL; unknown until the first Update.
+    int _textInputOn = -1;
 };
 
 } // namespace vistrel

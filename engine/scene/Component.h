@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <string_view>
 #include <vector>
 
 namespace vistrel {
@@ -30,6 +31,9 @@ enum PointerHandler : uint32_t {
     HandlesPointerClick = 1 << 2,
     HandlesDrag = 1 << 3,
 };
+
+// The editing keys a focused text field receives; the platform maps its own keys here.
+enum class EditKey { Backspace, Delete, Left, Right, Home, End, Enter };
 
 class Component {
 public:
@@ -65,6 +69,13 @@ public:
     virtual void OnPointerUp(PointerEvent&) { }
     virtual void OnPointerClick(PointerEvent&) { }
     virtual void OnDrag(PointerEvent&) { }
+
+    // --- Keyboard focus, for text entry (see EventSystem::SetFocus) ---
+    // Typed text, UTF-8, possibly several characters at once from an input method.
+    virtual void OnTextInput(std::string_view) { }
+    virtual void OnEditKey(EditKey) { }
+    // Raised when the event system gives this component the focus or takes it away.
+    virtual void OnFocusChanged(bool) { }
 
 protected:
     virtual void OnCreated() { }

@@ -58,6 +58,10 @@ void EventSystem::PointerDown(int pointerId, Vector2 screen)
     if (auto hit = _scene.Raycast(screen))
         hitNode = hit->node;
     press.pressNode = hitNode;
+    if (Component* focused = Focused(); focused
+        && (!hitNode
+            || (hitNode != &focused->GetNode() && !hitNode->IsDescendantOf(focused->GetNode()))))
+        SetFocus(nullptr);
     press.down = Track(FindHandler(hitNode, HandlesPointerDown));
     press.up = Track(FindHandler(hitNode, HandlesPointerUp));
     press.click = Track(FindHandler(hitNode, HandlesPointerClick));
@@ -97,6 +101,41 @@ void EventSystem::PointerUp(int pointerId, Vector2 screen)
     Component* clickNow = FindHandler(event.hitNode.Get(), HandlesPointerClick);
     if (Component* click = press.click.Get(); click && click == clickNow)
         click->OnPointerClick(event);
+}
+
+// ============================================================================
+// Keyboard focus
+// ============================================================================
+
+Component* EventSystem::Focused() const
+{
+    Component* component = _focus.Get();
+    return component && component->ActiveAndEnabled() ? component : nullptr;
+}
+
+void EventSystem::SetFocus(Component* component)
+{
+    Component* previous = _focus.Get();
+    if (previous == component)
+        return;
+    _focus = Track(component);
+    // The old holder hears first, so it can finish its edit before the new one starts.
+    if (previous)
+        previous->OnFocusChanged(false);
+    if (component && _focus.Get() == component)
+        component->OnFocusChanged(true);
+}
+
+void EventSystem::TextInput(std::string_view text)
+{
+    if (Component* focused = Focused(); focused && !text.empty())
+        focused->OnTextInput(text);
+}
+
+void EventSystem::EditKeyPressed(EditKey key)
+{
+    if (Component* focused = Focused())
+        focused->OnEditKey(key);
 }
 
 } // namespace vistrel

@@ -4,11 +4,17 @@
 // drags and the release go to the components chosen when it went down, and a click is
 // sent when the release lands on the same click handler. Switched off, it drops every
 // pointer (and forgets the ones that are down).
+//
+// It also keeps the keyboard focus: at most one component (a text field) receives typed
+// text and editing keys. A press anywhere outside the focused component's node takes
+// the focus away, and so does that node going inactive.
 
 #include "engine/core/Vector2.h"
+#include "engine/scene/Component.h"
 #include "engine/scene/PointerEvent.h"
 
 #include <map>
+#include <string_view>
 
 namespace vistrel {
 
@@ -33,6 +39,18 @@ public:
     // The nearest active, enabled component at or above the node that takes `kind`.
     static Component* FindHandler(Node* node, uint32_t kind);
 
+    // --- Keyboard focus ---
+    // The focused component; null when there is none or it is gone or inactive.
+    Component* Focused() const;
+    // Moves the focus (null: nobody), telling the old and the new holder.
+    void SetFocus(Component* component);
+    // True while something wants typed text: the platform shows its keyboard then.
+    bool WantsTextInput() const { return Focused() != nullptr; }
+    // Typed text and editing keys, for the focused component. Delivered while switched
+    // off too: switching off gates pointers, and a field keeps its focus meanwhile.
+    void TextInput(std::string_view text);
+    void EditKeyPressed(EditKey key);
+
 private:
     struct Handler {
         NodeRef node;
@@ -51,6 +69,7 @@ private:
     Scene& _scene;
     bool _enabled = true;
     std::map<int, Press> _pressed;
+    Handler _focus;
 };
 
 } // namespace vistrel

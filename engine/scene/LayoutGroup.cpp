@@ -170,9 +170,12 @@ void LayoutGroup::Arrange()
 
 void ContentSizeFitter::Fit()
 {
-    Vector2 preferred = Layout::PreferredSize(GetNode());
-    Vector2 size = Transform().Size();
-    Transform().SetSize({fitWidth ? preferred.x : size.x, fitHeight ? preferred.y : size.y});
+    // Width first, then the height at that width: wrapped text is as tall as its lines
+    // at the width it is given, not at the width it had.
+    if (fitWidth)
+        Transform().SetWidth(Layout::PreferredSize(GetNode()).x);
+    if (fitHeight)
+        Transform().SetHeight(Layout::PreferredSize(GetNode()).y);
 }
 
 void Layout::RebuildNow(Node& node)

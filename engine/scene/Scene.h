@@ -23,6 +23,7 @@
 namespace vistrel {
 
 class EventSystem;
+class TextServices;
 
 // What a component draws with: the draw list, where its local space lands in window
 // pixels, and the alpha of the canvas groups above it.
@@ -49,6 +50,9 @@ public:
 
     Scheduler& GetScheduler() const { return _scheduler; }
     EventSystem& Events() const { return *_events; }
+    // Fonts and glyph textures for the labels; none: labels draw nothing.
+    void SetTextServices(TextServices* services) { _textServices = services; }
+    TextServices* GetTextServices() const { return _textServices; }
 
     Node& CreateRoot(std::string name);
     size_t RootCount() const { return _roots.size(); }
@@ -91,6 +95,7 @@ private:
     std::vector<std::unique_ptr<Node>> _roots;
     std::vector<Node*> _pendingDestroy;
     Vector2 _screenSize{1080, 1920};
+    TextServices* _textServices = nullptr;
 };
 
 } // namespace vistrel

@@ -1,4 +1,7 @@
 #include "app/Program.h"
+#include "app/AssetFolder.h"
+#include "engine/render/PngFile.h"
+#include "engine/render/Theme.h"
 #include "engine/scene/Canvas.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/PointerEvent.h"
@@ -7,9 +10,25 @@
 #include <SDL2/SDL.h>
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <filesystem>
+#include <map>
 #include <vector>
 
 using namespace vistrel;
+
+namespace {
+
+// Every run keeps its saved game and logs in the test's own folder, never the user's.
+LaunchOptions TestOptions()
+{
+    LaunchOptions options;
+    options.dataDir
+        = (std::filesystem::path(::testing::TempDir()) / "vistrel-program-data").string();
+    return options;
+}
+
+} // namespace
 
 namespace {
 
@@ -44,7 +63,7 @@ SDL_Event Press(int x, int y)
 // The headless window: the dummy video driver and the software renderer.
 TEST(ProgramTest, PolledEventsReachTheSceneAndAQuitEndsTheLoop)
 {
-    LaunchOptions options;
+    LaunchOptions options = TestOptions();
     options.headless = true;
     Program program(options);
     ASSERT_TRUE(program.Start().Ok());
@@ -77,7 +96,7 @@ TEST(ProgramTest, PolledEventsReachTheSceneAndAQuitEndsTheLoop)
 
 TEST(ProgramTest, TheFrameAdvancesTheTweenEngine)
 {
-    LaunchOptions options;
+    LaunchOptions options = TestOptions();
     options.headless = true;
     Program program(options);
     ASSERT_TRUE(program.Start().Ok());
@@ -88,4 +107,95 @@ TEST(ProgramTest, TheFrameAdvancesTheTweenEngine)
     EXPECT_TRUE(program.Frame());
     EXPECT_TRUE(completed);
     EXPECT_EQ(node.Transform().AnchoredPosition().x, 25);
+}
+
+namespace {
+
+std::filesystem::path TempPath(const std::string& name)
+{
+    return std::filesystem::path(::testing::TempDir()) / name;
+}
+
+} // namespace
+
+// What a test or a tool gets from `vistrel --headless --demo-scene --frames 3
+// --screenshot PATH`: the last frame as a PNG of the window's size, with the showcase on it.
+TEST(ProgramTest, HeadlessRunWritesTheLastFrameAsAPng)
+{
+    std::filesystem::path path = TempPath("vistrel-program-shot.png");
+    std::filesystem::remove(path);
+    LaunchOptions options = TestOptions();
+    options.headless = true;
+    options.demoScene = true;
+    options.frames = 3;
+    options.screenshot = path.string();
+    Program program(options);
+    EXPECT_EQ(program.Run(), 0);
+    EXPECT_TRUE(program.ScreenshotProblem().empty()) << program.ScreenshotProblem();
+
+    auto image = ReadPngFile(path.string());
+    ASSERT_TRUE(image) << image.ErrorMessage();
+    EXPECT_EQ(image->width, 540);
+    EXPECT_EQ(image->height, 960);
+    std::map<uint32_t, int> colours;
+    for (size_t i = 0; i + 3 < image->rgba.size(); i += 4)
+        ++colours[uint32_t(image->rgba[i]) << 16 | uint32_t(image->rgba[i + 1]) << 8
+            | image->rgba[i + 2]];
+    EXPECT_GT(colours.size(), 50u);
+    // Text drawn pixel for pixel has whole pixels in exactly its colour; smeared text
+    // would only have blends.
+    auto exact = [](Color c) {
+        auto byte = [](float v) { return uint32_t(std::lround(v * 255)); };
+        return byte(c.r) << 16 | byte(c.g) << 8 | byte(c.b);
+    };
+    EXPECT_GT(colours[exact(Palette::TextDark)], 2000);
+    EXPECT_GT(colours[exact(Palette::Background)], 10000);
+    std::filesystem::remove(path);
+}
+
+TEST(ProgramTest, HeadlessRunsAreSilentUnpacedAndReadTheBuildsAssets)
+{
+    LaunchOptions options = TestOptions();
+    options.headless = true;
+    Program program(options);
+    ASSERT_TRUE(program.Start().Ok());
+    EXPECT_EQ(program.GetAudio().Output(), AudioOutput::Off);
+    EXPECT_EQ(program.TargetFrameRate(), 60);
+    EXPECT_EQ(program.PacingMode(), FramePacer::Mode::FixedStep);
+    EXPECT_EQ(program.AssetsFolder(),
+        std::filesystem::weakly_canonical(std::filesystem::path(VISTREL_BINARY_DIR) / "assets"));
+    EXPECT_TRUE(program.Fonts().Font("NotoSansCJK", 20));
+    EXPECT_TRUE(program.Fonts().HasFamily("Jost/Jost Bold"));
+    // An empty scene still draws a frame.
+    EXPECT_TRUE(program.Frame());
+}
+
+TEST(ProgramTest, AScreenshotThatCannotBeWrittenFailsTheRun)
+{
+    LaunchOptions options = TestOptions();
+    options.headless = true;
+    options.frames = 1;
+    options.screenshot = "/nonexistent-folder/shot.png";
+    Program program(options);
+    EXPECT_EQ(program.Run(), 1);
+    EXPECT_FALSE(program.ScreenshotProblem().empty());
+}
+
+TEST(AssetFolderTest, AssetsAreBesideTheExecutableOrOneFolderUp)
+{
+    std::filesystem::path root = TempPath("vistrel-asset-folder");
+    std::filesystem::remove_all(root);
+    std::filesystem::create_directories(root / "build" / "app");
+    EXPECT_FALSE(AssetFolder::Find(root / "build" / "app"));
+
+    std::filesystem::create_directories(root / "build" / "assets" / "fonts");
+    EXPECT_EQ(AssetFolder::Find(root / "build" / "app"),
+        std::filesystem::weakly_canonical(root / "build" / "assets"));
+    EXPECT_EQ(AssetFolder::Find(root / "build" / "app" / ""),
+        std::filesystem::weakly_canonical(root / "build" / "assets"));
+
+    std::filesystem::create_directories(root / "build" / "app" / "assets" / "fonts");
+    EXPECT_EQ(AssetFolder::Find(root / "build" / "app"),
+        std::filesystem::weakly_canonical(root / "build" / "app" / "assets"));
+    std::filesystem::remove_all(root);
 }

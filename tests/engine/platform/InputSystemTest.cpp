@@ -270,3 +270,59 @@ TEST_F(InputSystemTest, SwitchingOffForgetsEveryPointerWithoutReleasingIt)
     Feed({MouseButton(true, SDL_BUTTON_LEFT, 0, 960), Finger(SDL_FINGERDOWN, 9, 1, 1)});
     EXPECT_EQ(log, Log({"down 0 (0,0)", "down 10 (1080,0)"}));
 }
+
+namespace {
+
+class TextRecorder : public Component {
+public:
+    TextRecorder(Node& node, Log& log)
+        : Component(node)
+        , _log(log)
+    {
+    }
+    void OnTextInput(std::string_view text) override
+    {
+        _log.push_back("text " + std::string(text));
+    }
+    void OnEditKey(EditKey key) override
+    {
+        _log.push_back("key " + std::to_string(static_cast<int>(key)));
+    }
+    void OnFocusChanged(bool focused) override { _log.push_back(focused ? "focus" : "blur"); }
+
+private:
+    Log& _log;
+};
+
+} // namespace
+
+TEST_F(InputSystemTest, TypedTextAndEditingKeysGoToTheFocusedComponentOnly)
+{
+    Log typed;
+    Node& field = scene.Find("canvas")->CreateChild("field");
+    auto& recorder = field.AddComponent<TextRecorder>(typed);
+    // Nothing focused: typing goes nowhere.
+    Feed({TextInput("lost"), Key(true, SDLK_BACKSPACE)});
+    EXPECT_TRUE(typed.empty());
+
+    scene.Events().SetFocus(&recorder);
+    Feed({TextInput("h\xC3\xA9"), Key(true, SDLK_BACKSPACE), Key(true, SDLK_BACKSPACE, 1),
+        Key(false, SDLK_BACKSPACE), Key(true, SDLK_DELETE), Key(true, SDLK_LEFT),
+        Key(true, SDLK_RIGHT), Key(true, SDLK_HOME), Key(true, SDLK_END), Key(true, SDLK_RETURN),
+        Key(true, SDLK_KP_ENTER), Key(true, SDLK_a)});
+    EXPECT_EQ(typed,
+        Log({"focus", "text h\xC3\xA9", "key 0", "key 0", "key 1", "key 2", "key 3", "key 4",
+            "key 5", "key 6", "key 6"}));
+
+    // Switched off, nothing is typed; the back key still is the back key once on again.
+    typed.clear();
+    input.SetEnabled(false);
+    Feed({TextInput("x"), Key(true, SDLK_BACKSPACE)});
+    EXPECT_TRUE(typed.empty());
+    input.SetEnabled(true);
+
+    // A press outside the focused node takes the focus away.
+    Feed({MouseButton(true, SDL_BUTTON_LEFT, 10, 10), TextInput("y")});
+    EXPECT_EQ(typed, Log({"blur"}));
+    EXPECT_FALSE(scene.Events().WantsTextInput());
+}

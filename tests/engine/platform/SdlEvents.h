@@ -63,6 +63,15 @@ inline SDL_Event Key(bool down, SDL_Keycode key, Uint8 repeat = 0)
     return event;
 }
 
+// What SDL sends when text is typed (or an input method commits it); at most 31 bytes.
+inline SDL_Event TextInput(const char* utf8)
+{
+    SDL_Event event{};
+    event.type = SDL_TEXTINPUT;
+    SDL_strlcpy(event.text.text, utf8, sizeof(event.text.text));
+    return event;
+}
+
 inline SDL_Event Window(SDL_WindowEventID what)
 {
     SDL_Event event{};

@@ -1,0 +1,113 @@
+#include "app/Project.h"
+
+#include "engine/io/KeyValueStoreMemory.h"
+#include "engine/io/KeyValueStoreSqlite.h"
+#include "engine/platform/PlatformLog.h"
+#include "framework/analytics/AnalyticsFileSink.h"
+#include "framework/analytics/AnalyticsLogSink.h"
+#include "framework/analytics/CustomAnalyticsShortcuts.h"
+#include "framework/analytics/Facade.h"
+#include "framework/analytics/QuillmereAnalyticsSubsystem.h"
+#include "framework/logging/ChannelLogger.h"
+#include "framework/logging/LoggersDispatcher.h"
+#include "framework/logging/LoggersSettings.h"
+
+namespace vistrel {
+
+Project::Project(ProjectServices givenServices)
+    : services(std::move(givenServices))
+    , resources(services.assetsFolder / "config")
+    , context{services.clock, services.scheduler, resources, {}}
+    , dispatcher(services.scheduler)
+    , lifecycle(services.appLifecycle, services.scheduler)
+    , storage(context,
+          [this]() -> KeyValueStore& {
+              OpenStore();
+              return *store;
+          }())
+    , systemsData(storage, "systems")
+    , gameData(storage, "game")
+    , ui(context)
+    , fade(services.tweens)
+    , popIn(services.tweens)
+    , initializer(context)
+{
+    LoggersDispatcher::EnsureInstanceExists(services.scheduler);
+    if (auto settings = resources.LoadRecord<LoggersSettings>(LoggersSettings::ResourceName);
+        settings && *settings)
+        ApplyLoggersSettings(**settings);
+    else if (!settings)
+        PlatformLog::Write(LogSeverity::Warning, settings.ErrorMessage());
+
+    dispatcher.ListenToBackKey(services.input.BackKeyPressed());
+    ui.reportScreenChange = [](std::string_view from, std::string_view to) {
+        CustomAnalyticsShortcuts::LogEvent(
+            "screen_change", {{"from", std::string(from)}, {"to", std::string(to)}});
+    };
+
+    // The game's progress saves as soon as it changes and again when the app goes to
+    // the background or quits.
+    for (QuillmereGameData* bucket : {&systemsData, &gameData}) {
+        bucket->_saveOnChange = true;
+        bucket->saveEvents = {lifecycle.onPauseOnly, lifecycle.onQuit};
+    }
+
+    initializer._sequence.systemsToInitialize = {{&storage}, {&ui}};
+    ui.dependencies = {{&storage}};
+    initializer._whenToInitialize = &startSystems;
+    initializer._onAllSystemsHandled = &allSystemsHandled;
+    initializer.ensureMainThreadDispatcher = [] {};
+}
+
+Project::~Project()
+{
+    initializer.Disable();
+    // The facade's subsystems write into this project's files: close them with it.
+    Facade::ResetInstance();
+}
+
+void Project::OpenStore()
+{
+    std::error_code error;
+    std::filesystem::create_directories(services.dataFolder, error);
+    auto opened = KeyValueStoreSqlite::Open(services.dataFolder / "vistrel.db");
+    if (opened) {
+        if (!opened->problem.empty())
+            StorageLogger::Error(opened->problem);
+        store = std::move(opened->store);
+        return;
+    }
+    // Playing on beats refusing to start; the player is told progress will not be kept.
+    _storeProblem = opened.ErrorMessage();
+    PlatformLog::Write(LogSeverity::Error, "cannot open the saved game: " + _storeProblem);
+    store = std::make_unique<KeyValueStoreMemory>();
+}
+
+void Project::StartAnalytics()
+{
+    std::filesystem::path path = services.analyticsLog.empty()
+        ? services.dataFolder / "analytics.jsonl"
+        : services.analyticsLog;
+    initializer._subsystemSequence = {
+        [path] {
+            return std::make_unique<QuillmereAnalyticsSubsystem>(
+                std::make_unique<AnalyticsFileSink>(path));
+        },
+        [] {
+            return std::make_unique<QuillmereAnalyticsSubsystem>(
+                std::make_unique<AnalyticsLogSink>());
+        },
+    };
+}
+
+void Project::Start()
+{
+    StartAnalytics();
+    systemsData.OnEnable();
+    gameData.OnEnable();
+    lifecycle.Activate();
+    initializer.Enable();
+    startSystems.Invoke();
+}
+
+} // namespace vistrel

@@ -1,0 +1,91 @@
+#pragma once
+// The project configuration: every long-lived object of the game (stores, systems,
+// variables, events) built once, wired together and kept for the whole run. Screens
+// and scene components get their references from here. It owns no window: Program
+// hands it the engine's services.
+
+#include "engine/core/Clock.h"
+#include "engine/core/Scheduler.h"
+#include "engine/io/HttpClient.h"
+#include "engine/io/KeyValueStore.h"
+#include "engine/platform/AppLifecycle.h"
+#include "engine/platform/InputSystem.h"
+#include "engine/scene/Scene.h"
+#include "engine/tween/TweenEngine.h"
+#include "framework/events/SimpleEvent.h"
+#include "framework/systems/BuiltInResources.h"
+#include "framework/systems/QuillmereSystem.h"
+#include "framework/systems/QuillmereSystemsInitializer.h"
+#include "framework/ui/TransitionBase.h"
+#include "framework/ui/UISystem.h"
+#include "framework/variables/Dispatcher.h"
+#include "framework/variables/LifecycleEvents.h"
+#include "framework/variables/QuillmereGameData.h"
+#include "framework/variables/StorageSystem.h"
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+namespace vistrel {
+
+// What the program gives the project.
+struct ProjectServices {
+    Clock& clock;
+    Scheduler& scheduler;
+    Scene& scene;
+    InputSystem& input;
+    AppLifecycle& appLifecycle;
+    TweenEngine& tweens;
+    HttpClient& http;
+    std::filesystem::path assetsFolder;
+    // Where the store, caches and logs go; created when missing.
+    std::filesystem::path dataFolder;
+    // Where analytics events are written as JSON lines; empty: "analytics.jsonl" in the
+    // data folder.
+    std::filesystem::path analyticsLog;
+};
+
+class Project {
+public:
+    explicit Project(ProjectServices services);
+    ~Project();
+    Project(const Project&) = delete;
+    Project& operator=(const Project&) = delete;
+
+    // Opens the store and starts the framework's systems. Never fails the run: a store
+    // that cannot be opened gives an in-memory one (the problem is kept for the player).
+    void Start();
+
+    // Why progress cannot be saved this run; empty when the store opened.
+    const std::string& StoreProblem() const { return _storeProblem; }
+    bool AllSystemsReady() const { return initializer.AllSystemsInitialized(); }
+
+    ProjectServices services;
+    BuiltInResources resources;
+    SystemContext context;
+
+    Dispatcher dispatcher;
+    LifecycleEvents lifecycle;
+    std::unique_ptr<KeyValueStore> store;
+    StorageSystem storage;
+    QuillmereGameData systemsData;
+    QuillmereGameData gameData;
+
+    UISystem ui;
+    TransitionFade fade;
+    TransitionInstantToggle instant;
+    TransitionScale popIn;
+
+    SimpleEvent startSystems;
+    SimpleEvent allSystemsHandled;
+    QuillmereSystemsInitializer initializer;
+
+private:
+    void OpenStore();
+    void StartAnalytics();
+
+    std::string _storeProblem;
+};
+
+} // namespace vistrel

@@ -1,0 +1,201 @@
+// Drawing on the software renderer at the canvas's full 1080 x 1920, as headless runs
+// and phones without a GPU path do:
+//   BM_SceneFrame             a busy screen of ~500 nodes (nine-slice cards, shapes,
+//                             confetti, 50 labels): the scene's draw list built and drawn.
+//                             Counters: draw_ms, CPU milliseconds per frame for that
+//                             draw (without clearing and presenting); build_ms, the part
+//                             spent building the draw list from the scene.
+//   BM_ClearAndPresent        the frame's fixed cost, for comparison.
+//   BM_TextLayoutAndRasterize what a label pays when its text changes.
+// Labels keep their layout and glyph image between frames, so steady frames only draw.
+
+#include "engine/render/FontLibrary.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/Shapes.h"
+#include "engine/render/TextLayout.h"
+#include "engine/scene/Canvas.h"
+#include "engine/scene/Image.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/Text.h"
+#include "engine/scene/TextServices.h"
+
+#include <benchmark/benchmark.h>
+
+#include <ctime>
+#include <random>
+
+namespace vistrel {
+namespace {
+
+constexpr int Width = 1080;
+constexpr int Height = 1920;
+
+std::unique_ptr<Renderer> MakeRenderer()
+{
+    auto renderer = Renderer::CreateOffscreen(Width, Height);
+    if (!renderer)
+        std::abort();
+    return std::move(renderer).Value();
+}
+
+double ThreadSeconds()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
+
+Sprite Must(Result<Sprite> sprite)
+{
+    if (!sprite)
+        std::abort();
+    return *sprite;
+}
+
+Node& Place(Node& parent, Vector2 centre, Vector2 size)
+{
+    Node& node = parent.CreateChild("node");
+    node.Transform().SetAnchoredPosition(centre);
+    node.Transform().SetSize(size);
+    return node;
+}
+
+// A level-select screen: a title, a grid of 96 cards (panel, icon, ring, every other
+// one labelled), and confetti over it. Returns the number of nodes.
+int BuildScreen(Node& canvas, Shapes& shapes)
+{
+    int nodes = 1;
+    Sprite panel = Must(shapes.RoundedRectangle(24));
+    Sprite circle = Must(shapes.Circle(64));
+    Sprite ring = Must(shapes.Ring(40, 6));
+    Sprite glow = Must(shapes.Glow(48));
+
+    Image& background
+        = Place(canvas, {0, 0}, {Width, Height}).AddComponent<Image>(panel, Palette::PanelShade);
+    background.SetType(ImageType::Sliced);
+    ++nodes;
+
+    TextStyle titleStyle;
+    titleStyle.size = TypeScale::Title;
+    titleStyle.bold = true;
+    titleStyle.horizontal = HorizontalAlignment::Center;
+    Place(canvas, {0, 860}, {1000, 100}).AddComponent<Text>("Choose a level", titleStyle);
+    TextStyle subtitleStyle;
+    subtitleStyle.horizontal = HorizontalAlignment::Center;
+    Place(canvas, {0, 780}, {1000, 60})
+        .AddComponent<Text>(
+            "<color=#FF9A3D>3</color> levels left today <b>+50 coins</b>", subtitleStyle);
+    nodes += 2;
+
+    const Color colours[] = {Palette::Primary, Palette::Secondary, Palette::Accent,
+        Palette::Success, Palette::Danger, Palette::AccentYellow};
+    TextStyle labelStyle;
+    labelStyle.size = TypeScale::Caption;
+    labelStyle.horizontal = HorizontalAlignment::Center;
+    labelStyle.color = Palette::TextDark;
+    for (int row = 0; row < 12; ++row) {
+        for (int column = 0; column < 8; ++column) {
+            int index = row * 8 + column;
+            Vector2 centre{
+                -472.5f + 135 * static_cast<float>(column), 680 - 125 * static_cast<float>(row)};
+            Node& card = Place(canvas, centre, {120, 112});
+            card.AddComponent<Image>(panel, Palette::Panel).SetType(ImageType::Sliced);
+            Place(card, {0, 14}, {56, 56})
+                .AddComponent<Image>(circle, colours[static_cast<size_t>(index) % 6]);
+            Place(card, {38, 34}, {32, 32}).AddComponent<Image>(ring, Palette::PrimaryDark);
+            nodes += 3;
+            if (index % 2 == 0) {
+                Place(card, {0, -34}, {116, 40})
+                    .AddComponent<Text>("Level " + std::to_string(index + 1), labelStyle);
+                ++nodes;
+            }
+        }
+    }
+
+    std::mt19937 random(7);
+    std::uniform_real_distribution<float> across(-Width / 2.0f, Width / 2.0f);
+    std::uniform_real_distribution<float> down(-Height / 2.0f, Height / 2.0f);
+    std::uniform_real_distribution<float> side(12, 48);
+    for (int i = 0; i < 150; ++i) {
+        float s = side(random);
+        Place(canvas, {across(random), down(random)}, {s, s})
+            .AddComponent<Image>(
+                i % 3 == 0 ? glow : circle, colours[static_cast<size_t>(i) % 6].WithAlpha(0.8f));
+        ++nodes;
+    }
+    return nodes;
+}
+
+void BM_SceneFrame(benchmark::State& state)
+{
+    auto renderer = MakeRenderer();
+    Shapes shapes(*renderer, 1);
+    FontLibrary fonts;
+    TextServices text(fonts, *renderer);
+    ManualClock clock;
+    Scheduler scheduler(clock);
+    Scene scene(scheduler);
+    scene.SetScreenSize({Width, Height});
+    scene.SetTextServices(&text);
+    Node& canvas = scene.CreateRoot("canvas");
+    canvas.AddComponent<Canvas>();
+    int nodes = BuildScreen(canvas, shapes);
+
+    DrawList list;
+    // The first frame lays the labels out; steady frames reuse that.
+    scene.Update();
+    scene.BuildDrawList(list);
+    if (!renderer->Draw(list))
+        state.SkipWithError("draw failed");
+
+    double drawSeconds = 0;
+    double buildSeconds = 0;
+    for (auto _ : state) {
+        scene.Update();
+        renderer->Clear(Palette::Background);
+        double start = ThreadSeconds();
+        list.Clear();
+        scene.BuildDrawList(list);
+        buildSeconds += ThreadSeconds() - start;
+        if (!renderer->Draw(list))
+            state.SkipWithError("draw failed");
+        drawSeconds += ThreadSeconds() - start;
+        renderer->Present();
+    }
+    state.counters["draw_ms"]
+        = benchmark::Counter(drawSeconds * 1000, benchmark::Counter::kAvgIterations);
+    state.counters["build_ms"]
+        = benchmark::Counter(buildSeconds * 1000, benchmark::Counter::kAvgIterations);
+    state.counters["nodes"] = nodes;
+    state.counters["commands"] = static_cast<double>(list.Commands().size());
+}
+BENCHMARK(BM_SceneFrame)->Unit(benchmark::kMillisecond);
+
+void BM_ClearAndPresent(benchmark::State& state)
+{
+    auto renderer = MakeRenderer();
+    for (auto _ : state) {
+        renderer->Clear(Palette::Background);
+        renderer->Present();
+    }
+}
+BENCHMARK(BM_ClearAndPresent)->Unit(benchmark::kMillisecond);
+
+void BM_TextLayoutAndRasterize(benchmark::State& state)
+{
+    auto renderer = MakeRenderer();
+    FontLibrary fonts;
+    TextStyle style;
+    style.size = TypeScale::Body;
+    std::string text = "Level 12 <b>complete!</b> Find all the differences before the time runs "
+                       "out. <color=#FF9A3D>+50 coins</color>";
+    for (auto _ : state) {
+        auto block = TextLayout::Layout(fonts, text, style, {500, 0}, 1);
+        auto quads = TextLayout::Rasterize(fonts, block.Value(), *renderer);
+        benchmark::DoNotOptimize(quads);
+    }
+}
+BENCHMARK(BM_TextLayoutAndRasterize)->Unit(benchmark::kMillisecond);
+
+} // namespace
+} // namespace vistrel

@@ -1,0 +1,286 @@
+#include "engine/render/Renderer.h"
+
+#include "engine/render/PngFile.h"
+
+#include <SDL2/SDL.h>
+
+#include <algorithm>
+#include <cmath>
+#include <unordered_set>
+#include <vector>
+
+namespace vistrel {
+
+namespace {
+
+class RendererTexture;
+
+} // namespace
+
+// Shared by the Renderer and its textures, so a texture outliving the Renderer finds out
+// and does not destroy an SDL texture that is already gone.
+struct RendererState {
+    SDL_Renderer* renderer = nullptr;
+    std::unordered_set<RendererTexture*> textures;
+    std::vector<SDL_Vertex> vertices; // reused from frame to frame
+    // SDL's software renderer draws upright quads as rectangles it truncates to whole
+    // pixels, each on its own, so neighbours meeting between pixels leave a gap. Its
+    // vertices are rounded first, and shared edges then meet exactly.
+    bool wholePixels = false;
+};
+
+namespace {
+
+class RendererTexture final : public Texture {
+public:
+    RendererTexture(int width, int height, SDL_Texture* texture, std::string name,
+        std::shared_ptr<RendererState> state)
+        : Texture(width, height, texture, std::move(name))
+        , _state(std::move(state))
+    {
+        _state->textures.insert(this);
+    }
+    ~RendererTexture() override
+    {
+        _state->textures.erase(this);
+        Release();
+    }
+    SDL_Texture* Handle() const { return static_cast<SDL_Texture*>(_native); }
+    const RendererState* Owner() const { return _state.get(); }
+    // Destroys the SDL texture now; the object stays as a texture with no handle.
+    void Release()
+    {
+        if (_native && _state->renderer)
+            SDL_DestroyTexture(Handle());
+        _native = nullptr;
+    }
+
+private:
+    std::shared_ptr<RendererState> _state;
+};
+
+Uint8 ToByte(float channel)
+{
+    return static_cast<Uint8>(std::lround(std::clamp(channel, 0.0f, 1.0f) * 255.0f));
+}
+
+std::string SdlError(const std::string& what)
+{
+    return what + ": " + SDL_GetError();
+}
+
+// Textures are kept as ARGB8888, the software renderer's own surface format and one
+// every GPU renderer takes, so drawing blends them without converting every pixel.
+constexpr Uint32 TextureFormat = SDL_PIXELFORMAT_ARGB8888;
+
+bool Upload(SDL_Texture* texture, const RgbaImage& image)
+{
+    std::vector<uint8_t> converted(image.rgba.size());
+    if (SDL_ConvertPixels(image.width, image.height, SDL_PIXELFORMAT_RGBA32, image.rgba.data(),
+            image.Pitch(), TextureFormat, converted.data(), image.Pitch())
+        != 0)
+        return false;
+    return SDL_UpdateTexture(texture, nullptr, converted.data(), image.Pitch()) == 0;
+}
+
+} // namespace
+
+Renderer::Renderer(SDL_Renderer* renderer)
+    : Renderer(renderer, nullptr)
+{
+}
+
+Renderer::Renderer(SDL_Renderer* renderer, SDL_Surface* ownedSurface)
+    : _renderer(renderer)
+    , _ownedSurface(ownedSurface)
+    , _state(std::make_shared<RendererState>())
+{
+    _state->renderer = renderer;
+    SDL_RendererInfo info{};
+    _state->wholePixels
+        = SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
+    // Untextured geometry blends with straight alpha like the textures do.
+    SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_BLEND);
+}
+
+Result<std::unique_ptr<Renderer>> Renderer::CreateOffscreen(int width, int height)
+{
+    if (width <= 0 || height <= 0)
+        return Error{"an offscreen renderer needs a positive size"};
+    SDL_Surface* surface
+        = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (!surface)
+        return Error{SdlError("cannot create an offscreen surface")};
+    SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface);
+    if (!renderer) {
+        SDL_FreeSurface(surface);
+        return Error{SdlError("cannot create a software renderer")};
+    }
+    return std::unique_ptr<Renderer>(new Renderer(renderer, surface));
+}
+
+Renderer::~Renderer()
+{
+    // Textures still held elsewhere stay valid objects, just without a handle.
+    for (RendererTexture* texture : _state->textures)
+        texture->Release();
+    _state->renderer = nullptr;
+    if (_ownedSurface) {
+        SDL_DestroyRenderer(_renderer);
+        SDL_FreeSurface(_ownedSurface);
+    }
+}
+
+Result<TexturePtr> Renderer::CreateTexture(const RgbaImage& image, std::string name)
+{
+    if (!image.Consistent())
+        return Error{"texture " + name + ": no pixels"};
+    SDL_Texture* texture = SDL_CreateTexture(
+        _renderer, TextureFormat, SDL_TEXTUREACCESS_STATIC, image.width, image.height);
+    if (!texture)
+        return Error{SdlError("cannot create texture " + name)};
+    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+    if (!Upload(texture, image)) {
+        SDL_DestroyTexture(texture);
+        return Error{SdlError("cannot fill texture " + name)};
+    }
+    return TexturePtr(std::make_shared<RendererTexture>(
+        image.width, image.height, texture, std::move(name), _state));
+}
+
+Result<void> Renderer::UpdateTexture(Texture& texture, const RgbaImage& image)
+{
+    auto* own = dynamic_cast<RendererTexture*>(&texture);
+    if (!own || own->Owner() != _state.get() || !own->Handle())
+        return Error{"texture " + texture.Name() + " is not this renderer's"};
+    if (image.width != texture.Width() || image.height != texture.Height() || !image.Consistent())
+        return Error{"texture " + texture.Name() + ": new pixels differ in size"};
+    if (!Upload(own->Handle(), image))
+        return Error{SdlError("cannot fill texture " + texture.Name())};
+    return {};
+}
+
+int Renderer::LiveTextureCount() const
+{
+    return static_cast<int>(_state->textures.size());
+}
+
+PixelSize Renderer::OutputSize() const
+{
+    PixelSize size;
+    SDL_GetRendererOutputSize(_renderer, &size.width, &size.height);
+    return size;
+}
+
+void Renderer::Clear(Color color)
+{
+    SDL_RenderSetClipRect(_renderer, nullptr);
+    SDL_SetRenderDrawColor(_renderer, ToByte(color.r), ToByte(color.g), ToByte(color.b), 255);
+    SDL_RenderClear(_renderer);
+}
+
+Result<void> Renderer::Draw(const DrawList& list)
+{
+    const std::vector<DrawVertex>& source = list.Vertices();
+    if (source.empty() || list.Commands().empty())
+        return {};
+    std::vector<SDL_Vertex>& vertices = _state->vertices;
+    vertices.resize(source.size());
+    for (size_t i = 0; i < source.size(); ++i) {
+        const DrawVertex& from = source[i];
+        Vector2 at = from.position;
+        if (_state->wholePixels)
+            at = {std::round(at.x), std::round(at.y)};
+        vertices[i] = SDL_Vertex{{at.x, at.y},
+            {ToByte(from.color.r), ToByte(from.color.g), ToByte(from.color.b),
+                ToByte(from.color.a)},
+            {from.uv.x, from.uv.y}};
+    }
+
+    std::string problems;
+    SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_BLEND);
+    std::optional<ClipRect> currentClip;
+    SDL_RenderSetClipRect(_renderer, nullptr);
+    for (const DrawCommand& command : list.Commands()) {
+        if (command.indexCount == 0)
+            continue;
+        SDL_Texture* texture = nullptr;
+        if (command.texture) {
+            auto* own = dynamic_cast<RendererTexture*>(command.texture);
+            if (!own || own->Owner() != _state.get() || !own->Handle()) {
+                problems
+                    += "skipped texture " + command.texture->Name() + " (not this renderer's); ";
+                continue;
+            }
+            texture = own->Handle();
+            SDL_SetTextureScaleMode(texture,
+                command.filter == TextureFilter::Point ? SDL_ScaleModeNearest
+                                                       : SDL_ScaleModeLinear);
+        }
+        if (command.clip != currentClip) {
+            currentClip = command.clip;
+            if (currentClip) {
+                // Whole pixels, rounded the same way on every edge so neighbouring clips
+                // neither overlap nor leave a gap.
+                int left = static_cast<int>(std::lround(currentClip->x));
+                int top = static_cast<int>(std::lround(currentClip->y));
+                int right = static_cast<int>(std::lround(currentClip->x + currentClip->width));
+                int bottom = static_cast<int>(std::lround(currentClip->y + currentClip->height));
+                SDL_Rect rect{left, top, right - left, bottom - top};
+                SDL_RenderSetClipRect(_renderer, &rect);
+            } else {
+                SDL_RenderSetClipRect(_renderer, nullptr);
+            }
+        }
+        // SDL takes an empty clip rectangle to mean "no clipping"; nothing of such a
+        // command is visible, so it is not drawn at all.
+        if (currentClip) {
+            SDL_Rect rect;
+            SDL_RenderGetClipRect(_renderer, &rect);
+            if (rect.w <= 0 || rect.h <= 0)
+                continue;
+        }
+        const SDL_Vertex* first = vertices.data();
+        if (SDL_RenderGeometryRaw(_renderer, texture, &first->position.x, sizeof(SDL_Vertex),
+                &first->color, sizeof(SDL_Vertex), &first->tex_coord.x, sizeof(SDL_Vertex),
+                static_cast<int>(vertices.size()), list.Indices().data() + command.firstIndex,
+                static_cast<int>(command.indexCount), sizeof(uint32_t))
+            != 0)
+            problems += SdlError("draw failed") + "; ";
+    }
+    SDL_RenderSetClipRect(_renderer, nullptr);
+    if (!problems.empty())
+        return Error{problems};
+    return {};
+}
+
+void Renderer::Present()
+{
+    SDL_RenderPresent(_renderer);
+}
+
+Result<RgbaImage> Renderer::ReadPixels() const
+{
+    PixelSize size = OutputSize();
+    if (size.width <= 0 || size.height <= 0)
+        return Error{"the renderer has no output"};
+    RgbaImage image(size.width, size.height);
+    if (SDL_RenderReadPixels(
+            _renderer, nullptr, SDL_PIXELFORMAT_RGBA32, image.rgba.data(), image.Pitch())
+        != 0)
+        return Error{SdlError("cannot read the frame back")};
+    // A shown frame is opaque whatever the back buffer keeps in its alpha channel.
+    for (size_t i = 3; i < image.rgba.size(); i += 4)
+        image.rgba[i] = 255;
+    return image;
+}
+
+Result<void> Renderer::SaveScreenshot(const std::string& path) const
+{
+    Result<RgbaImage> frame = ReadPixels();
+    if (!frame)
+        return Error{frame.ErrorMessage()};
+    return WritePngFile(path, *frame);
+}
+
+} // namespace vistrel

@@ -1,0 +1,37 @@
+#pragma once
+// How a block of text looks and sits in its box: face, size, colour, alignment,
+// wrapping, overflow and line spacing. Plain values compared as a whole, so a widget
+// re-lays its text out only when something here changed.
+
+#include "engine/core/Color.h"
+#include "engine/render/Theme.h"
+
+#include <string>
+
+namespace vistrel {
+
+enum class HorizontalAlignment { Left, Center, Right };
+enum class VerticalAlignment { Top, Middle, Bottom };
+
+enum class TextOverflow {
+    Overflow, // keep the size; text may run past the box
+    BestFit, // shrink everything until it fits, down to minimumSize
+};
+
+struct TextStyle {
+    std::string family = "NotoSans";
+    float size = TypeScale::Body; // canvas units (the font's em size)
+    Color color = Palette::TextDark;
+    bool bold = false;
+    HorizontalAlignment horizontal = HorizontalAlignment::Left;
+    VerticalAlignment vertical = VerticalAlignment::Top;
+    bool wrap = true; // break lines at the box's width
+    TextOverflow overflow = TextOverflow::Overflow;
+    float minimumSize = TypeScale::Minimum;
+    float lineSpacing = 1; // times the font's own line height
+    bool richText = true; // read <size>, <color>... tags; otherwise show them as written
+
+    bool operator==(const TextStyle&) const = default;
+};
+
+} // namespace vistrel

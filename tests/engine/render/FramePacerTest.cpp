@@ -1,0 +1,50 @@
+#include "engine/render/FramePacer.h"
+
+#include <gtest/gtest.h>
+
+namespace vistrel {
+namespace {
+
+TEST(FramePacerTest, WaitsOutTheRestOfTheFrame)
+{
+    struct Case {
+        double framesPerSecond;
+        double work;
+        double wait;
+    };
+    for (Case c : {Case{60, 0, 1.0 / 60}, Case{60, 0.010, 1.0 / 60 - 0.010}, Case{60, 0.020, 0},
+             Case{30, 0.010, 1.0 / 30 - 0.010}, Case{0, 0.001, 0}}) {
+        FramePacer pacer(c.framesPerSecond);
+        EXPECT_NEAR(pacer.WaitFor(c.work), c.wait, 1e-9)
+            << c.framesPerSecond << " fps, work " << c.work;
+    }
+}
+
+TEST(FramePacerTest, NeverWaitsWithVsyncOrAFixedStep)
+{
+    for (FramePacer::Mode mode : {FramePacer::Mode::Vsync, FramePacer::Mode::FixedStep}) {
+        FramePacer pacer(60, mode);
+        EXPECT_EQ(pacer.WaitFor(0), 0);
+        EXPECT_EQ(pacer.DelayMilliseconds(0), 0);
+    }
+}
+
+TEST(FramePacerTest, WholeMillisecondsAverageToTheFrameRate)
+{
+    FramePacer pacer(60);
+    int total = 0;
+    for (int frame = 0; frame < 60; ++frame) {
+        int delay = pacer.DelayMilliseconds(0.004);
+        EXPECT_TRUE(delay == 12 || delay == 13) << delay;
+        total += delay;
+    }
+    // 60 frames of 16.67 ms less 4 ms of work each: 760 ms of sleep in all.
+    EXPECT_NEAR(total, 760, 1);
+
+    // A late frame resets the carry instead of shortening the frames after it.
+    EXPECT_EQ(pacer.DelayMilliseconds(0.050), 0);
+    EXPECT_EQ(pacer.DelayMilliseconds(0.0), 16);
+}
+
+} // namespace
+} // namespace vistrel

@@ -1,0 +1,266 @@
+#include "engine/render/Renderer.h"
+
+#include "engine/render/PngFile.h"
+
+#include <SDL2/SDL.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+namespace vistrel {
+namespace {
+
+using Rgba = std::array<uint8_t, 4>;
+
+constexpr std::array<Vector2, 4> WholeTexture{
+    Vector2{0, 0}, Vector2{1, 0}, Vector2{1, 1}, Vector2{0, 1}};
+
+std::array<Vector2, 4> Box(float x, float y, float width, float height)
+{
+    return {Vector2{x, y}, Vector2{x + width, y}, Vector2{x + width, y + height},
+        Vector2{x, y + height}};
+}
+
+int Distance(Rgba a, Rgba b)
+{
+    int most = 0;
+    for (int i = 0; i < 4; ++i)
+        most = std::max(most, std::abs(int(a[i]) - int(b[i])));
+    return most;
+}
+
+class RendererTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        auto created = Renderer::CreateOffscreen(64, 48);
+        ASSERT_TRUE(created) << created.ErrorMessage();
+        renderer = std::move(*created);
+    }
+    RgbaImage Frame()
+    {
+        auto frame = renderer->ReadPixels();
+        EXPECT_TRUE(frame) << frame.ErrorMessage();
+        return frame ? *frame : RgbaImage{};
+    }
+
+    std::unique_ptr<Renderer> renderer;
+    DrawList list;
+};
+
+TEST_F(RendererTest, DrawsUntexturedQuadsWhereTheListPutsThem)
+{
+    renderer->Clear(Color::Black());
+    list.AddQuad(
+        nullptr, TextureFilter::Linear, Box(0, 0, 20, 10), WholeTexture, Color::FromHex(0xFF0000));
+    list.AddQuad(nullptr, TextureFilter::Linear, Box(30, 20, 10, 10), WholeTexture,
+        Color::FromHex(0x00FF00, 0.5f));
+    ASSERT_TRUE(renderer->Draw(list));
+    RgbaImage frame = Frame();
+
+    EXPECT_EQ(frame.Pixel(5, 5), (Rgba{255, 0, 0, 255}));
+    EXPECT_EQ(frame.Pixel(25, 5), (Rgba{0, 0, 0, 255}));
+    // Half-transparent green over black blends with straight alpha.
+    EXPECT_LE(Distance(frame.Pixel(35, 25), Rgba{0, 128, 0, 255}), 2);
+    EXPECT_EQ(frame.Pixel(45, 25), (Rgba{0, 0, 0, 255}));
+}
+
+// Nine-slice rows and tiles of a grid meet between pixels once the canvas is scaled.
+TEST_F(RendererTest, NeighboursMeetingBetweenPixelsLeaveNoGap)
+{
+    renderer->Clear(Color::Black());
+    for (float top : {2.5f, 9.75f, 17.25f, 24.5f})
+        list.AddQuad(nullptr, TextureFilter::Linear, Box(3.5f, top, 40.25f, 7.25f), WholeTexture,
+            Color::White());
+    ASSERT_TRUE(renderer->Draw(list));
+    RgbaImage frame = Frame();
+    for (int y = 3; y < 31; ++y)
+        EXPECT_EQ(frame.Pixel(20, y), (Rgba{255, 255, 255, 255})) << "row " << y;
+    EXPECT_EQ(frame.Pixel(20, 1), (Rgba{0, 0, 0, 255}));
+    EXPECT_EQ(frame.Pixel(20, 33), (Rgba{0, 0, 0, 255}));
+}
+
+TEST_F(RendererTest, DrawsTrianglesThatAreNotRectangles)
+{
+    // A rotated quad takes SDL's general triangle path rather than its rectangle one.
+    renderer->Clear(Color::Black());
+    std::vector<DrawVertex> vertices{{{32, 4}, Color::White(), {}}, {{60, 24}, Color::White(), {}},
+        {{32, 44}, Color::White(), {}}, {{4, 24}, Color::White(), {}}};
+    list.AddTriangles(nullptr, TextureFilter::Linear, vertices, {0, 1, 2, 0, 2, 3});
+    ASSERT_TRUE(renderer->Draw(list));
+    RgbaImage frame = Frame();
+    EXPECT_EQ(frame.Pixel(32, 24), (Rgba{255, 255, 255, 255}));
+    EXPECT_EQ(frame.Pixel(50, 20), (Rgba{255, 255, 255, 255}));
+    EXPECT_EQ(frame.Pixel(6, 6), (Rgba{0, 0, 0, 255}));
+    EXPECT_EQ(frame.Pixel(58, 42), (Rgba{0, 0, 0, 255}));
+}
+
+TEST_F(RendererTest, ClipRectangleLimitsWhatIsDrawn)
+{
+    renderer->Clear(Color::Black());
+    list.PushClip({10, 10, 20, 20});
+    list.AddQuad(nullptr, TextureFilter::Linear, Box(0, 0, 64, 48), WholeTexture, Color::White());
+    list.PushClip({100, 100, 10, 10}); // outside the first: nothing shows
+    list.AddQuad(
+        nullptr, TextureFilter::Linear, Box(0, 0, 64, 48), WholeTexture, Color::FromHex(0xFF0000));
+    list.PopClip();
+    list.PopClip();
+    list.AddQuad(
+        nullptr, TextureFilter::Linear, Box(50, 40, 4, 4), WholeTexture, Color::FromHex(0x0000FF));
+    ASSERT_TRUE(renderer->Draw(list));
+    RgbaImage frame = Frame();
+
+    EXPECT_EQ(frame.Pixel(10, 10), (Rgba{255, 255, 255, 255}));
+    EXPECT_EQ(frame.Pixel(29, 29), (Rgba{255, 255, 255, 255}));
+    EXPECT_EQ(frame.Pixel(9, 10), (Rgba{0, 0, 0, 255}));
+    EXPECT_EQ(frame.Pixel(30, 20), (Rgba{0, 0, 0, 255}));
+    EXPECT_EQ(frame.Pixel(20, 31), (Rgba{0, 0, 0, 255}));
+    EXPECT_EQ(frame.Pixel(51, 41), (Rgba{0, 0, 255, 255}));
+}
+
+TEST_F(RendererTest, TexturedQuadIsTintedByItsColour)
+{
+    RgbaImage pixels(2, 1);
+    pixels.rgba = {255, 255, 255, 255, 255, 255, 255, 0};
+    auto texture = renderer->CreateTexture(pixels, "white-and-clear");
+    ASSERT_TRUE(texture) << texture.ErrorMessage();
+    renderer->Clear(Color::Black());
+    list.AddQuad(texture->get(), TextureFilter::Point, Box(0, 0, 40, 20), WholeTexture,
+        Color::FromHex(0xFF8000));
+    ASSERT_TRUE(renderer->Draw(list));
+    RgbaImage frame = Frame();
+
+    EXPECT_LE(Distance(frame.Pixel(5, 10), Rgba{255, 128, 0, 255}), 1);
+    EXPECT_EQ(frame.Pixel(35, 10), (Rgba{0, 0, 0, 255}));
+}
+
+TEST_F(RendererTest, LinearFilteringBlendsNeighboursAndPointFilteringDoesNot)
+{
+    // A black and a white texel stretched across 40 pixels.
+    RgbaImage pixels(2, 1);
+    pixels.rgba = {0, 0, 0, 255, 255, 255, 255, 255};
+    auto texture = renderer->CreateTexture(pixels);
+    ASSERT_TRUE(texture);
+
+    auto middleGreys = [&](TextureFilter filter) {
+        renderer->Clear(Color::FromHex(0xFF0000));
+        list.Clear();
+        list.AddQuad(texture->get(), filter, Box(0, 0, 40, 8), WholeTexture, Color::White());
+        EXPECT_TRUE(renderer->Draw(list));
+        RgbaImage frame = Frame();
+        int greys = 0;
+        for (int x = 0; x < 40; ++x) {
+            Rgba p = frame.Pixel(x, 4);
+            EXPECT_EQ(p[0], p[1]) << "x " << x; // black to white, never the red behind
+            if (p[0] > 20 && p[0] < 235)
+                ++greys;
+        }
+        return greys;
+    };
+    EXPECT_EQ(middleGreys(TextureFilter::Point), 0);
+    EXPECT_GE(middleGreys(TextureFilter::Linear), 10);
+}
+
+TEST_F(RendererTest, TexturesGoWithTheirLastHolder)
+{
+    RgbaImage pixels(4, 4);
+    {
+        auto first = renderer->CreateTexture(pixels);
+        auto second = renderer->CreateTexture(pixels);
+        ASSERT_TRUE(first && second);
+        EXPECT_EQ(renderer->LiveTextureCount(), 2);
+        TexturePtr shared = *first;
+        first = Error{"dropped"};
+        EXPECT_EQ(renderer->LiveTextureCount(), 2);
+    }
+    EXPECT_EQ(renderer->LiveTextureCount(), 0);
+
+    // A texture kept past its renderer loses its handle instead of dangling.
+    auto kept = renderer->CreateTexture(pixels);
+    ASSERT_TRUE(kept);
+    renderer.reset();
+    EXPECT_EQ((*kept)->Native(), nullptr);
+    EXPECT_EQ((*kept)->Width(), 4);
+}
+
+TEST_F(RendererTest, TexturesFromElsewhereAreSkippedAndReported)
+{
+    Texture stranger(4, 4);
+    renderer->Clear(Color::Black());
+    list.AddQuad(&stranger, TextureFilter::Linear, Box(0, 0, 10, 10), WholeTexture, Color::White());
+    list.AddQuad(nullptr, TextureFilter::Point, Box(20, 0, 10, 10), WholeTexture, Color::White());
+    EXPECT_FALSE(renderer->Draw(list));
+    RgbaImage frame = Frame();
+    EXPECT_EQ(frame.Pixel(5, 5), (Rgba{0, 0, 0, 255}));
+    EXPECT_EQ(frame.Pixel(25, 5), (Rgba{255, 255, 255, 255}));
+}
+
+TEST_F(RendererTest, UpdateTextureReplacesPixelsOfTheSameSize)
+{
+    RgbaImage red(1, 1);
+    red.rgba = {255, 0, 0, 255};
+    auto texture = renderer->CreateTexture(red);
+    ASSERT_TRUE(texture);
+    RgbaImage blue(1, 1);
+    blue.rgba = {0, 0, 255, 255};
+    ASSERT_TRUE(renderer->UpdateTexture(**texture, blue));
+    EXPECT_FALSE(renderer->UpdateTexture(**texture, RgbaImage(2, 2)));
+
+    list.AddQuad(
+        texture->get(), TextureFilter::Point, Box(0, 0, 4, 4), WholeTexture, Color::White());
+    ASSERT_TRUE(renderer->Draw(list));
+    EXPECT_EQ(Frame().Pixel(1, 1), (Rgba{0, 0, 255, 255}));
+}
+
+// The program's own set-up: the dummy video driver and a software renderer on a window.
+TEST(RendererWindowTest, ScreenshotIsAPngOfTheWindowsSize)
+{
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
+    ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0) << SDL_GetError();
+    SDL_Window* window = SDL_CreateWindow("test", 0, 0, 90, 160, SDL_WINDOW_HIDDEN);
+    ASSERT_NE(window, nullptr) << SDL_GetError();
+    SDL_Renderer* native = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+    ASSERT_NE(native, nullptr) << SDL_GetError();
+    std::filesystem::path path = std::filesystem::path(::testing::TempDir()) / "vistrel-shot.png";
+    {
+        Renderer renderer(native);
+        EXPECT_EQ(renderer.OutputSize(), (PixelSize{90, 160}));
+        renderer.Clear(Color::FromHex(0x336699));
+        DrawList list;
+        list.AddQuad(
+            nullptr, TextureFilter::Linear, Box(0, 100, 90, 60), WholeTexture, Color::White());
+        ASSERT_TRUE(renderer.Draw(list));
+        auto saved = renderer.SaveScreenshot(path.string());
+        ASSERT_TRUE(saved) << saved.ErrorMessage();
+        renderer.Present();
+    }
+    SDL_DestroyRenderer(native);
+    SDL_DestroyWindow(window);
+    SDL_Quit();
+
+    auto decoded = ReadPngFile(path.string());
+    ASSERT_TRUE(decoded) << decoded.ErrorMessage();
+    EXPECT_EQ(decoded->width, 90);
+    EXPECT_EQ(decoded->height, 160);
+    EXPECT_EQ(decoded->Pixel(10, 10), (Rgba{0x33, 0x66, 0x99, 255}));
+    EXPECT_EQ(decoded->Pixel(10, 150), (Rgba{255, 255, 255, 255}));
+    std::filesystem::remove(path);
+}
+
+TEST(PngFileTest, UnreadableFilesAreErrors)
+{
+    std::filesystem::path path = std::filesystem::path(::testing::TempDir()) / "vistrel-bad.png";
+    {
+        std::FILE* file = std::fopen(path.c_str(), "wb");
+        std::fputs("not a png at all", file);
+        std::fclose(file);
+    }
+    EXPECT_FALSE(ReadPngFile(path.string()));
+    EXPECT_FALSE(ReadPngFile(path.string() + ".missing"));
+    EXPECT_FALSE(WritePngFile("/nonexistent-dir/x.png", RgbaImage(2, 2)));
+    std::filesystem::remove(path);
+}
+
+} // namespace
+} // namespace vistrel
