@@ -10,7 +10,7 @@
 //     localization.LocalizeFormatted("win_levels_left", TextCase::UPPERCASE, {"#FFD700", 3});
 //     localization.SetCurrentLanguage(SystemLanguage::Turkish);   // labels follow next frame
 //     Subscription s = localization.CurrentLanguage().Subscribe([&] { Refresh(); });
-//     localization.GetFont("NotoSans-Regular");   // "NotoSansCJK-Regular" in Japanese
+//     localization.GetFont("NotoSans");   // "NotoSansCJK" in Japanese
 //
 // A key that has no entry shows as the key itself; an empty entry shows the English one.
 // Code without a reference to the system asks through the command facade

@@ -7,6 +7,12 @@ namespace vistrel {
 
 class LocalizedText : public LocalizedTextWithKeySelection {
 public:
+    LocalizedText(Node& node, LocalizationSystem& localizationSystem, std::string localeKey,
+        TextCase textCase = TextCase::AsIs)
+        : LocalizedTextWithKeySelection(node, localizationSystem, localeKey, textCase)
+        , _locale_key(std::move(localeKey))
+    {
+    }
     LocalizedText(Node& node, LocalizationSystem& localizationSystem, LocalizedTextTarget& label,
         std::string localeKey, TextCase textCase = TextCase::AsIs)
         : LocalizedTextWithKeySelection(node, localizationSystem, label, localeKey, textCase)

@@ -12,7 +12,7 @@ public:
     virtual ~LocalizedTextTarget() = default;
 
     virtual void SetText(std::string text) = 0;
-    // A font by name, as the render layer's font files are named ("NotoSans-Bold").
+    // A font family by name, as the render layer knows it ("NotoSans-Bold").
     virtual void SetFont(std::string font) = 0;
     virtual std::string Font() const = 0;
 };

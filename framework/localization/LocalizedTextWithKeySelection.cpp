@@ -1,6 +1,20 @@
 #include "framework/localization/LocalizedTextWithKeySelection.h"
 
+#include "framework/localization/TextComponentTarget.h"
+
 namespace vistrel {
+
+LocalizedTextWithKeySelection::LocalizedTextWithKeySelection(Node& node,
+    LocalizationSystem& localizationSystem, std::string localizationKey, TextCase textCase)
+    : Component(node)
+    , _textCase(textCase)
+    , _localizationSystem(localizationSystem)
+    , _ownTarget(std::make_unique<TextComponentTarget>(node))
+    , _label(*_ownTarget)
+    , _localizationKey(std::move(localizationKey))
+    , _defaultFont(_label.Font())
+{
+}
 
 LocalizedTextWithKeySelection::LocalizedTextWithKeySelection(Node& node,
     LocalizationSystem& localizationSystem, LocalizedTextTarget& label, std::string localizationKey,

@@ -4,8 +4,9 @@
 // It holds no text of its own; variants add an argument (_Formatted, _Parametrized,
 // _GenericVariable) and LocalizedText fixes the key.
 //
-//     auto& title = node.AddComponent<LocalizedTextWithKeySelection>(localization, text,
-//         "settings_title", TextCase::UPPERCASE);
+//     node.AddComponent<Text>();
+//     auto& title = node.AddComponent<LocalizedTextWithKeySelection>(localization,
+//         "settings_title", TextCase::UPPERCASE);     // writes to the node's Text
 //     title.SetLocalizationKey("language_title");     // shown at once
 
 #include "engine/core/CallbackList.h"
@@ -13,6 +14,7 @@
 #include "framework/localization/LocalizationSystem.h"
 #include "framework/localization/LocalizedTextTarget.h"
 
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -20,6 +22,10 @@ namespace vistrel {
 
 class LocalizedTextWithKeySelection : public Component {
 public:
+    // On the node's Text label.
+    LocalizedTextWithKeySelection(Node& node, LocalizationSystem& localizationSystem,
+        std::string localizationKey = {}, TextCase textCase = TextCase::AsIs);
+    // On any other text element.
     LocalizedTextWithKeySelection(Node& node, LocalizationSystem& localizationSystem,
         LocalizedTextTarget& label, std::string localizationKey = {},
         TextCase textCase = TextCase::AsIs);
@@ -44,6 +50,8 @@ protected:
     void OnDisabled() override;
 
     LocalizationSystem& _localizationSystem;
+    // The adapter to the node's Text when the label writes there; _label refers to it.
+    std::unique_ptr<LocalizedTextTarget> _ownTarget;
     LocalizedTextTarget& _label;
     std::string _localizationKey;
     const std::string _defaultFont;

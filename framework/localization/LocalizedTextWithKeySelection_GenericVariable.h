@@ -11,6 +11,14 @@ namespace vistrel {
 class LocalizedTextWithKeySelection_GenericVariable : public LocalizedTextWithKeySelection {
 public:
     LocalizedTextWithKeySelection_GenericVariable(Node& node,
+        LocalizationSystem& localizationSystem, PersistentVariable& variable,
+        std::string localizationKey = {}, TextCase textCase = TextCase::AsIs)
+        : LocalizedTextWithKeySelection(
+            node, localizationSystem, std::move(localizationKey), textCase)
+        , _variable(variable)
+    {
+    }
+    LocalizedTextWithKeySelection_GenericVariable(Node& node,
         LocalizationSystem& localizationSystem, LocalizedTextTarget& label,
         PersistentVariable& variable, std::string localizationKey = {},
         TextCase textCase = TextCase::AsIs)

@@ -23,9 +23,9 @@ const char* const Settings = R"({
     {"language": "Japanese", "codes": ["ja"]}
   ],
   "fonts": [
-    {"defaultFont": "NotoSans-Regular", "languages": [
-      {"language": "Japanese", "font": "NotoSansCJK-Regular"},
-      {"language": "Korean", "font": "NotoSansCJK-Regular"}]},
+    {"defaultFont": "NotoSans", "languages": [
+      {"language": "Japanese", "font": "NotoSansCJK"},
+      {"language": "Korean", "font": "NotoSansCJK"}]},
     {"defaultFont": "NotoSans-Bold", "languages": [
       {"language": "Japanese", "font": "NotoSansCJK-Bold"}]}
   ]
@@ -246,11 +246,11 @@ TEST_F(LocalizationSystemTest, FontsAreReplacedPerLanguage)
         std::optional<std::string> expected;
     };
     const Case cases[] = {
-        {SystemLanguage::Japanese, "NotoSans-Regular", "NotoSansCJK-Regular"},
+        {SystemLanguage::Japanese, "NotoSans", "NotoSansCJK"},
         {SystemLanguage::Japanese, "NotoSans-Bold", "NotoSansCJK-Bold"},
-        {SystemLanguage::Korean, "NotoSans-Regular", "NotoSansCJK-Regular"},
+        {SystemLanguage::Korean, "NotoSans", "NotoSansCJK"},
         {SystemLanguage::Korean, "NotoSans-Bold", std::nullopt},
-        {SystemLanguage::French, "NotoSans-Regular", std::nullopt},
+        {SystemLanguage::French, "NotoSans", std::nullopt},
         {SystemLanguage::Japanese, "Jost", std::nullopt},
     };
     auto& localization = Make("en-US");
@@ -271,5 +271,5 @@ TEST_F(LocalizationSystemTest, WithoutSettingsEveryKeyShowsAsItIs)
     EXPECT_FALSE(localization.Enabled());
     EXPECT_EQ(localization.Localize("hello", TextCase::UPPERCASE), "hello");
     EXPECT_TRUE(localization.SupportedLanguages().empty());
-    EXPECT_EQ(localization.GetFont("NotoSans-Regular"), std::nullopt);
+    EXPECT_EQ(localization.GetFont("NotoSans"), std::nullopt);
 }

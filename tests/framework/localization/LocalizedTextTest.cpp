@@ -5,6 +5,7 @@
 #include "framework/localization/LocalizedTextWithKeySelection_Parametrized.h"
 
 #include "engine/scene/Scene.h"
+#include "engine/scene/Text.h"
 #include "framework/variables/Dispatcher.h"
 #include "framework/variables/IntVariable.h"
 #include "support/FrameStepper.h"
@@ -110,6 +111,25 @@ TEST_F(LocalizedTextTest, ALabelShowsItsKeyAndFollowsTheLanguage)
     EXPECT_EQ(text.font, "NotoSans-Bold");
 }
 
+TEST_F(LocalizedTextTest, ALabelWritesToTheTextOnItsNode)
+{
+    Node& node = root.CreateChild("Title");
+    TextStyle style;
+    style.family = "NotoSans-Bold";
+    auto& widget = node.AddComponent<Text>("", style);
+    node.AddComponent<LocalizedTextWithKeySelection>(localization, "settings_title");
+    EXPECT_EQ(widget.GetText(), "settings");
+    SwitchTo(SystemLanguage::Japanese);
+    EXPECT_EQ(widget.GetText(), "設定");
+    EXPECT_EQ(widget.Font(), "NotoSansCJK-Bold");
+
+    // A label on a node without a Text changes nothing and breaks nothing.
+    Node& bare = root.CreateChild("Bare");
+    bare.AddComponent<LocalizedText>(localization, "language_title");
+    SwitchTo(SystemLanguage::English);
+    EXPECT_EQ(widget.GetText(), "settings");
+}
+
 TEST_F(LocalizedTextTest, AHiddenLabelCatchesUpWhenShownAndOnlyThen)
 {
     Node& node = root.CreateChild("Title");
@@ -168,7 +188,7 @@ TEST_F(LocalizedTextTest, VariantsFillTheirArgument)
 {
     Node& formattedNode = root.CreateChild("Formatted");
     formattedNode.SetActive(false);
-    RecordingText formattedText("NotoSans-Regular");
+    RecordingText formattedText("NotoSans");
     auto& formatted = formattedNode.AddComponent<LocalizedTextWithKeySelection_Formatted>(
         localization, formattedText, "level_number", TextCase::TitleCase);
     formatted.format = {"xii"};
@@ -177,7 +197,7 @@ TEST_F(LocalizedTextTest, VariantsFillTheirArgument)
 
     Node& parametrizedNode = root.CreateChild("Parametrized");
     parametrizedNode.SetActive(false);
-    RecordingText parametrizedText("NotoSans-Regular");
+    RecordingText parametrizedText("NotoSans");
     auto& parametrized = parametrizedNode.AddComponent<LocalizedTextWithKeySelection_Parametrized>(
         localization, parametrizedText, "level_number", TextCase::TitleCase);
     parametrized.parameter = "xii";
@@ -185,7 +205,7 @@ TEST_F(LocalizedTextTest, VariantsFillTheirArgument)
     EXPECT_EQ(parametrizedText.text, "Level Xii");
 
     Node& fixedNode = root.CreateChild("Fixed");
-    RecordingText fixedText("NotoSans-Regular");
+    RecordingText fixedText("NotoSans");
     auto& fixed = fixedNode.AddComponent<LocalizedText>(localization, fixedText, "language_title");
     EXPECT_EQ(fixedText.text, "language");
     EXPECT_EQ(fixed._locale_key, "language_title");

@@ -142,10 +142,10 @@ TEST_F(ShippedTablesTest, JapaneseTextsKeepTheirScriptAndTakeTheCjkFaces)
         "バージョン 1.2B");
     EXPECT_EQ(
         localization.Localize("differences_left", TextCase::Smart_TitleCase, {3}), "残り3か所");
-    EXPECT_EQ(localization.GetFont("NotoSans-Regular"), "NotoSansCJK-Regular");
-    EXPECT_EQ(localization.GetFont("NotoSans-Bold"), "NotoSansCJK-Bold");
+    EXPECT_EQ(localization.GetFont("NotoSans"), "NotoSansCJK");
+    EXPECT_EQ(localization.GetFont("NotoSans-Bold"), "NotoSansCJK");
     language.SetValue(SystemLanguage::Italian);
-    EXPECT_EQ(localization.GetFont("NotoSans-Regular"), std::nullopt);
+    EXPECT_EQ(localization.GetFont("NotoSans"), std::nullopt);
 }
 
 TEST_F(ShippedTablesTest, PluralTextsAgreeWithTheirNumber)
