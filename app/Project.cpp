@@ -27,6 +27,8 @@ Project::Project(ProjectServices givenServices)
           }())
     , systemsData(storage, "systems")
     , gameData(storage, "game")
+    , language(dispatcher, "Language", SystemLanguage::English)
+    , localization(context, language, Culture::Device(), services.assetsFolder / "localization")
     , ui(context)
     , fade(services.tweens)
     , popIn(services.tweens)
@@ -52,8 +54,13 @@ Project::Project(ProjectServices givenServices)
         bucket->saveEvents = {lifecycle.onPauseOnly, lifecycle.onQuit};
     }
 
-    initializer._sequence.systemsToInitialize = {{&storage}, {&ui}};
+    systemsData.Add(language);
+    language.OnEnable();
+    firstGame._storageSystem = &storage;
+    localization._firstGame = &firstGame;
+    localization.dependencies = {{&storage}};
     ui.dependencies = {{&storage}};
+    initializer._sequence.systemsToInitialize = {{&storage}, {&localization}, {&ui}};
     initializer._whenToInitialize = &startSystems;
     initializer._onAllSystemsHandled = &allSystemsHandled;
     initializer.ensureMainThreadDispatcher = [] {};

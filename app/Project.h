@@ -12,13 +12,16 @@
 #include "engine/platform/InputSystem.h"
 #include "engine/scene/Scene.h"
 #include "engine/tween/TweenEngine.h"
+#include "framework/events/Condition_IsFirstGame.h"
 #include "framework/events/SimpleEvent.h"
+#include "framework/localization/LocalizationSystem.h"
 #include "framework/systems/BuiltInResources.h"
 #include "framework/systems/QuillmereSystem.h"
 #include "framework/systems/QuillmereSystemsInitializer.h"
 #include "framework/ui/TransitionBase.h"
 #include "framework/ui/UISystem.h"
 #include "framework/variables/Dispatcher.h"
+#include "framework/variables/LanguageVariable.h"
 #include "framework/variables/LifecycleEvents.h"
 #include "framework/variables/QuillmereGameData.h"
 #include "framework/variables/StorageSystem.h"
@@ -71,6 +74,10 @@ public:
     StorageSystem storage;
     QuillmereGameData systemsData;
     QuillmereGameData gameData;
+
+    LanguageVariable language;
+    Condition_IsFirstGame firstGame;
+    LocalizationSystem localization;
 
     UISystem ui;
     TransitionFade fade;

@@ -6,7 +6,8 @@ set(VISTREL_ASSETS_BUILD_DIR ${PROJECT_BINARY_DIR}/assets)
 set(vistrel_fonts
   /usr/share/fonts/truetype/noto/NotoSans-Regular.ttf
   /usr/share/fonts/truetype/noto/NotoSans-Bold.ttf
-  /usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc)
+  /usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc
+  /usr/share/fonts/opentype/noto/NotoSansCJK-Bold.ttc)
 file(MAKE_DIRECTORY ${VISTREL_ASSETS_BUILD_DIR}/fonts)
 foreach(font ${vistrel_fonts})
   if(NOT EXISTS ${font})

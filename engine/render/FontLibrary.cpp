@@ -24,6 +24,9 @@ FontLibrary::FontLibrary(std::string directory)
     // The collection's first face is the Japanese one; all of them cover Chinese,
     // Japanese and Korean.
     AddFamily("NotoSansCJK", "NotoSansCJK-Regular.ttc", 0);
+    AddFamily("NotoSansCJK-Bold", "NotoSansCJK-Bold.ttc", 0);
+    SetBoldFamily("NotoSansCJK", "NotoSansCJK-Bold");
+    SetBoldFamily("NotoSansCJK-Bold", "NotoSansCJK-Bold");
     SetBoldFamily("NotoSans", "NotoSans-Bold");
     SetBoldFamily("NotoSans-Bold", "NotoSans-Bold");
     _fallback = "NotoSansCJK";

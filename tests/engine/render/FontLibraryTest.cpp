@@ -40,7 +40,7 @@ TEST(FontLibraryTest, FamiliesKnowTheirBoldFaceAndFallback)
     EXPECT_TRUE(fonts.HasFamily("NotoSans-Bold"));
     EXPECT_FALSE(fonts.HasFamily("Comic"));
     EXPECT_EQ(fonts.BoldFamilyOf("NotoSans"), "NotoSans-Bold");
-    EXPECT_EQ(fonts.BoldFamilyOf("NotoSansCJK"), "");
+    EXPECT_EQ(fonts.BoldFamilyOf("NotoSansCJK"), "NotoSansCJK-Bold");
     EXPECT_EQ(fonts.FallbackFamily(), "NotoSansCJK");
 }
 

@@ -160,16 +160,17 @@ TEST_F(TextLayoutTest, RichTextTagsChangeSizeColourAndFace)
 
 TEST_F(TextLayoutTest, BoldUsesTheBoldFaceOrEmboldens)
 {
+    // A family with no bold face of its own is emboldened.
+    fonts.AddFamily("Plain", "NotoSans-Regular.ttf");
     TextBlock block
-        = Lay("Wide<b>Wide</b><font=\"NotoSansCJK\">Wide<b>Wide</b></font>", style, {0, 0});
+        = Lay("Wide<b>Wide</b><font=\"Plain\">Wide<b>Wide</b></font>", style, {0, 0});
     ASSERT_EQ(block.lines.size(), 1u);
     const std::vector<TextRun>& runs = block.lines[0].runs;
     ASSERT_EQ(runs.size(), 4u);
     EXPECT_EQ(runs[0].family, "NotoSans");
     EXPECT_EQ(runs[1].family, "NotoSans-Bold");
     EXPECT_GT(runs[1].size.x, runs[0].size.x);
-    // The CJK face has no bold of its own here: it is emboldened.
-    EXPECT_EQ(runs[3].family, "NotoSansCJK");
+    EXPECT_EQ(runs[3].family, "Plain");
     EXPECT_FALSE(runs[2].embolden);
     EXPECT_TRUE(runs[3].embolden);
 }

@@ -63,7 +63,7 @@ TEST_F(LocalizationSubsystemTest, CommandsReachTheSystem)
     language.SetValue(SystemLanguage::Japanese);
     EXPECT_EQ(
         facade.Execute<std::optional<std::string>>(Commands::GetFont, std::string("NotoSans-Bold")),
-        "NotoSansCJK");
+        "NotoSansCJK-Bold");
 }
 
 TEST_F(LocalizationSubsystemTest, AParameterOfAnotherShapeIsAWiringMistake)

@@ -143,7 +143,7 @@ TEST_F(ShippedTablesTest, JapaneseTextsKeepTheirScriptAndTakeTheCjkFaces)
     EXPECT_EQ(
         localization.Localize("differences_left", TextCase::Smart_TitleCase, {3}), "残り3か所");
     EXPECT_EQ(localization.GetFont("NotoSans"), "NotoSansCJK");
-    EXPECT_EQ(localization.GetFont("NotoSans-Bold"), "NotoSansCJK");
+    EXPECT_EQ(localization.GetFont("NotoSans-Bold"), "NotoSansCJK-Bold");
     language.SetValue(SystemLanguage::Italian);
     EXPECT_EQ(localization.GetFont("NotoSans"), std::nullopt);
 }
