@@ -37,12 +37,16 @@ float CanvasScale(Vector2 screen)
 
 Program::Program(LaunchOptions options)
     : _options(std::move(options))
+    , _clock(_options.headless ? static_cast<Clock&>(_steppedClock) : _systemClock)
     , _scheduler(_clock)
     , _scene(_scheduler)
     , _input(_scene.Events())
     , _pacer(DefaultFrameRate,
           _options.headless ? FramePacer::Mode::FixedStep : FramePacer::Mode::Paced)
 {
+    // The stepped clock keeps the machine's date and time zone; only its pace is fixed.
+    _steppedClock.SetLocalNow(_systemClock.LocalNow());
+    _steppedClock.SetUtcOffset(_systemClock.LocalNow() - _systemClock.UtcNow());
     _quitSubscription = _lifecycle.Quit().Subscribe([this] { _quit = true; });
 }
 
@@ -103,7 +107,7 @@ Result<void> Program::Start()
         return {};
     }
     _project = std::make_unique<Project>(ProjectServices{_clock, _scheduler, _scene, _input,
-        _lifecycle, _tweens, _http, _assets, DataFolder(), _options.analyticsLog});
+        _lifecycle, _tweens, _http, _shapes.get(), _assets, DataFolder(), _options.analyticsLog});
     _project->Start();
     return {};
 }
@@ -162,6 +166,8 @@ void Program::UpdateWindowMetrics()
 
 bool Program::Frame()
 {
+    if (&_clock == &_steppedClock)
+        _steppedClock.Advance(1.0 / DefaultFrameRate);
     _clock.BeginFrame();
     SDL_Event event;
     while (SDL_PollEvent(&event)) {
@@ -183,10 +189,16 @@ bool Program::Frame()
     return !_quit;
 }
 
-void Program::Draw(bool screenshot)
+Result<void> Program::SaveFrame(const std::string& path)
 {
     if (!_renderer)
-        return;
+        return Error{"nothing is drawn before the program has started"};
+    DrawScene();
+    return _renderer->SaveScreenshot(path);
+}
+
+void Program::DrawScene()
+{
     _drawList.Clear();
     _scene.BuildDrawList(_drawList);
     _renderer->Clear(Palette::Background);
@@ -194,6 +206,13 @@ void Program::Draw(bool screenshot)
     if (!drawn && drawn.ErrorMessage() != _drawProblem)
         std::fprintf(stderr, "vistrel: %s\n", drawn.ErrorMessage().c_str());
     _drawProblem = drawn.ErrorMessage();
+}
+
+void Program::Draw(bool screenshot)
+{
+    if (!_renderer)
+        return;
+    DrawScene();
     // Read back before presenting: afterwards the back buffer is undefined.
     if (screenshot) {
         Result<void> saved = _renderer->SaveScreenshot(_options.screenshot);

@@ -73,6 +73,8 @@ public:
     void SetTargetFrameRate(double framesPerSecond) { _pacer.SetFramesPerSecond(framesPerSecond); }
     // Sleeps out each frame, leaves it to vsync, or (headless) does not wait at all.
     FramePacer::Mode PacingMode() const { return _pacer.GetMode(); }
+    // Draws the current scene again and writes it as a PNG, without showing it.
+    Result<void> SaveFrame(const std::string& path);
     // Why the screenshot could not be written; empty when it was (or none was asked for).
     const std::string& ScreenshotProblem() const { return _screenshotProblem; }
 
@@ -81,11 +83,16 @@ private:
     std::filesystem::path DataFolder() const;
     // Draws the scene; with `screenshot` the frame is also written to the screenshot file.
     void Draw(bool screenshot);
+    void DrawScene();
     // Reads the window's size in points and the renderer's in pixels again.
     void UpdateWindowMetrics();
 
     LaunchOptions _options;
-    SystemClock _clock;
+    // Headless runs step time by a fixed 1/60 s a frame, so a run of N frames is the
+    // same run on any machine; a window follows the real clock.
+    SystemClock _systemClock;
+    ManualClock _steppedClock;
+    Clock& _clock;
     Scheduler _scheduler;
     SDL_Window* _window = nullptr;
     SDL_Renderer* _nativeRenderer = nullptr;

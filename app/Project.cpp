@@ -1,5 +1,7 @@
 #include "app/Project.h"
 
+#include "app/GenericPopupView.h"
+
 #include "engine/io/KeyValueStoreMemory.h"
 #include "engine/io/KeyValueStoreSqlite.h"
 #include "engine/platform/PlatformLog.h"
@@ -32,8 +34,11 @@ Project::Project(ProjectServices givenServices)
     , ui(context)
     , fade(services.tweens)
     , popIn(services.tweens)
+    , emptyPopup("EmptyPopup", ui)
+    , genericPopupState("GenericPopup", ui)
     , initializer(context)
 {
+    ui.SetEmptyPopup(emptyPopup);
     LoggersDispatcher::EnsureInstanceExists(services.scheduler);
     if (auto settings = resources.LoadRecord<LoggersSettings>(LoggersSettings::ResourceName);
         settings && *settings)
@@ -107,8 +112,17 @@ void Project::StartAnalytics()
     };
 }
 
+void Project::BuildScreens()
+{
+    if (!services.shapes)
+        return;
+    genericPopup = &BuildGenericPopup(
+        services.scene, *services.shapes, ui, fade, popupEvent, popupCloseEvent, genericPopupState);
+}
+
 void Project::Start()
 {
+    BuildScreens();
     StartAnalytics();
     systemsData.OnEnable();
     gameData.OnEnable();

@@ -13,6 +13,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/tween/TweenEngine.h"
 #include "framework/events/Condition_IsFirstGame.h"
+#include "framework/events/PopupEvent.h"
 #include "framework/events/SimpleEvent.h"
 #include "framework/localization/LocalizationSystem.h"
 #include "framework/systems/BuiltInResources.h"
@@ -32,6 +33,9 @@
 
 namespace vistrel {
 
+class Shapes;
+class UIBehaviour_GenericPopup;
+
 // What the program gives the project.
 struct ProjectServices {
     Clock& clock;
@@ -41,6 +45,8 @@ struct ProjectServices {
     AppLifecycle& appLifecycle;
     TweenEngine& tweens;
     HttpClient& http;
+    // Null without a renderer: then no screens are built.
+    Shapes* shapes;
     std::filesystem::path assetsFolder;
     // Where the store, caches and logs go; created when missing.
     std::filesystem::path dataFolder;
@@ -83,6 +89,12 @@ public:
     TransitionFade fade;
     TransitionInstantToggle instant;
     TransitionScale popIn;
+    // "No popup", and the generic popup opened through popupEvent.
+    UIStatePopup emptyPopup;
+    UIStatePopup genericPopupState;
+    PopupEvent popupEvent;
+    SimpleEvent popupCloseEvent;
+    UIBehaviour_GenericPopup* genericPopup = nullptr;
 
     SimpleEvent startSystems;
     SimpleEvent allSystemsHandled;
@@ -90,6 +102,7 @@ public:
 
 private:
     void OpenStore();
+    void BuildScreens();
     void StartAnalytics();
 
     std::string _storeProblem;

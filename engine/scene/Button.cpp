@@ -61,7 +61,7 @@ void Button::ApplyTint()
     if (!_target)
         return;
     Color tint = !_interactable ? disabledColor : (_pressed ? pressedColor : normalColor);
-    _target->SetColor(tint);
+    _target->SetStateTint(tint);
 }
 
 } // namespace vistrel

@@ -56,7 +56,7 @@ void Image::SetNativeSize()
 
 void Image::Draw(DrawContext& context) const
 {
-    Color color = _color;
+    Color color = _color * _stateTint;
     color.a *= context.alpha;
     if (color.a <= 0)
         return;

@@ -24,6 +24,10 @@ public:
     void SetSprite(Sprite sprite) { _sprite = std::move(sprite); }
     Color GetColor() const { return _color; }
     void SetColor(Color color) { _color = color; }
+    // A second colour multiplied over the first, for the look of a control's state
+    // (a pressed or disabled button), so the image keeps its own colour underneath.
+    Color StateTint() const { return _stateTint; }
+    void SetStateTint(Color tint) { _stateTint = tint; }
     ImageType Type() const { return _type; }
     void SetType(ImageType type) { _type = type; }
     FillMethod GetFillMethod() const { return _fillMethod; }
@@ -49,6 +53,7 @@ private:
 
     Sprite _sprite;
     Color _color;
+    Color _stateTint = Color::White();
     ImageType _type = ImageType::Simple;
     FillMethod _fillMethod = FillMethod::Horizontal;
     FillOrigin _fillOrigin = FillOrigin::Start;

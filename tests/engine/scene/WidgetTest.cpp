@@ -1,3 +1,4 @@
+#include "engine/render/Theme.h"
 #include "engine/scene/Button.h"
 #include "engine/scene/Canvas.h"
 #include "engine/scene/CanvasGroup.h"
@@ -109,7 +110,7 @@ TEST_F(WidgetTest, FilledImageShowsItsFillAmount)
 TEST_F(WidgetTest, ButtonClicksOnlyWhenInteractable)
 {
     Node& node = Child("button", {0, 0}, {300, 120});
-    auto& image = node.AddComponent<Image>();
+    auto& image = node.AddComponent<Image>(Sprite{}, Palette::Accent);
     auto& button = node.AddComponent<Button>();
     int clicks = 0;
     Subscription s = button.OnClick().Subscribe([&] { ++clicks; });
@@ -121,14 +122,16 @@ TEST_F(WidgetTest, ButtonClicksOnlyWhenInteractable)
 
     events.PointerDown(0, Screen({0, 0}));
     EXPECT_TRUE(button.Pressed());
-    EXPECT_EQ(image.GetColor(), button.pressedColor);
+    EXPECT_EQ(image.StateTint(), button.pressedColor);
     events.PointerUp(0, Screen({0, 0}));
     EXPECT_EQ(clicks, 1);
-    EXPECT_EQ(image.GetColor(), button.normalColor);
+    EXPECT_EQ(image.StateTint(), button.normalColor);
+    EXPECT_EQ(image.GetColor(), Palette::Accent)
+        << "the state tint leaves the image's own colour alone";
 
     button.SetInteractable(false);
     tap({0, 0});
-    EXPECT_EQ(image.GetColor(), button.disabledColor);
+    EXPECT_EQ(image.StateTint(), button.disabledColor);
     button.SetInteractable(true);
     auto& group = canvas->AddComponent<CanvasGroup>();
     group.SetInteractable(false);

@@ -1,0 +1,20 @@
+#pragma once
+// Builds the generic popup's screen: a dimmed backdrop, a rounded card with the title
+// and the description, and a centred row for the buttons it is opened with.
+
+namespace vistrel {
+
+class PopupEvent;
+class Scene;
+class Shapes;
+class SimpleEvent;
+class TransitionBase;
+class UIBehaviour_GenericPopup;
+class UIStatePopup;
+class UISystem;
+
+UIBehaviour_GenericPopup& BuildGenericPopup(Scene& scene, Shapes& shapes, UISystem& ui,
+    TransitionBase& transition, PopupEvent& popupEvent, SimpleEvent& popupCloseEvent,
+    UIStatePopup& state);
+
+} // namespace vistrel
