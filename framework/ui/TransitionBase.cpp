@@ -60,6 +60,19 @@ void TransitionInstantToggle::InstantHide(UIBehaviour& root)
     Hide(root);
 }
 
+// ---- Tweened transitions ----------------------------------------------------------
+
+void TweenedTransition::InstantShow(UIBehaviour& root)
+{
+    Show(root);
+    root.Content().Transform().SetLocalScale(1.0f);
+}
+
+void TweenedTransition::InstantHide(UIBehaviour& root)
+{
+    Hide(root);
+}
+
 // ---- Fade ---------------------------------------------------------------------------
 
 void TransitionFade::Activate(UIBehaviour& root)
@@ -128,16 +141,6 @@ void TransitionMove::Deactivate(UIBehaviour& root)
             .OnComplete([target] { Hide(*target); }));
 }
 
-void TransitionMove::InstantShow(UIBehaviour& root)
-{
-    Show(root);
-}
-
-void TransitionMove::InstantHide(UIBehaviour& root)
-{
-    Hide(root);
-}
-
 // ---- Scale --------------------------------------------------------------------------
 
 void TransitionScale::Activate(UIBehaviour& root)
@@ -156,17 +159,6 @@ void TransitionScale::Deactivate(UIBehaviour& root)
             Hide(*target);
             target->Content().Transform().SetLocalScale(1.0f);
         }));
-}
-
-void TransitionScale::InstantShow(UIBehaviour& root)
-{
-    Show(root);
-    root.Content().Transform().SetLocalScale(1.0f);
-}
-
-void TransitionScale::InstantHide(UIBehaviour& root)
-{
-    Hide(root);
 }
 
 } // namespace vistrel

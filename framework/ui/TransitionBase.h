@@ -35,57 +35,52 @@ public:
 
 class TweenEngine;
 
-// The root's canvas group fades in and out (linear); a hidden root's content is moved
-// far off screen so it takes no input.
-class TransitionFade : public TransitionBase {
+// A transition that animates through the game's tween engine.
+class TweenedTransition : public TransitionBase {
 public:
-    explicit TransitionFade(TweenEngine& tweens)
+    explicit TweenedTransition(TweenEngine& tweens)
         : _tweens(tweens)
     {
     }
+    void InstantShow(UIBehaviour& root) override;
+    void InstantHide(UIBehaviour& root) override;
+
+protected:
+    TweenEngine& _tweens;
+};
+
+// The root's canvas group fades in and out (linear); a hidden root's content is moved
+// far off screen so it takes no input.
+class TransitionFade : public TweenedTransition {
+public:
+    using TweenedTransition::TweenedTransition;
     void Activate(UIBehaviour& root) override;
     void Deactivate(UIBehaviour& root) override;
     void InstantShow(UIBehaviour& root) override;
     void InstantHide(UIBehaviour& root) override;
-
-private:
-    TweenEngine& _tweens;
 };
 
 // The content slides in from one side of the screen and out to it.
-class TransitionMove : public TransitionBase {
+class TransitionMove : public TweenedTransition {
 public:
     enum class Side { Top, Right, Bottom, Left };
     TransitionMove(TweenEngine& tweens, Side side)
-        : side(side)
-        , _tweens(tweens)
+        : TweenedTransition(tweens)
+        , side(side)
     {
     }
     void Activate(UIBehaviour& root) override;
     void Deactivate(UIBehaviour& root) override;
-    void InstantShow(UIBehaviour& root) override;
-    void InstantHide(UIBehaviour& root) override;
 
     Side side;
-
-private:
-    TweenEngine& _tweens;
 };
 
 // The content grows in from nothing with a little overshoot and shrinks out.
-class TransitionScale : public TransitionBase {
+class TransitionScale : public TweenedTransition {
 public:
-    explicit TransitionScale(TweenEngine& tweens)
-        : _tweens(tweens)
-    {
-    }
+    using TweenedTransition::TweenedTransition;
     void Activate(UIBehaviour& root) override;
     void Deactivate(UIBehaviour& root) override;
-    void InstantShow(UIBehaviour& root) override;
-    void InstantHide(UIBehaviour& root) override;
-
-private:
-    TweenEngine& _tweens;
 };
 
 } // namespace vistrel
