@@ -286,6 +286,7 @@ ContentOperation<std::uint64_t> ContentStore::DownloadDependencies(const std::st
               owner->result = *kept;
               owner->Succeed();
           });
+    std::erase_if(_downloads, [](const auto& running) { return running.second.expired(); });
     _downloads[address] = state;
     return ContentOperation<std::uint64_t>(std::move(state));
 }
