@@ -96,7 +96,7 @@ Result<void> Program::Start()
         = _lifecycle.PauseChanged().Subscribe([this](bool paused) { _audio->SetPaused(paused); });
 
     if (_options.demoScene)
-        BuildDemoScene(_scene, *_shapes, *_textures, *_textServices);
+        BuildDemoScene(_scene, *_shapes, *_textures, *_textServices, _tweens);
     return {};
 }
 
