@@ -29,6 +29,34 @@ std::string Size(const RgbaImage& image)
     return std::to_string(image.width) + " x " + std::to_string(image.height);
 }
 
+// Digits drawn as seven rounded strokes: the preview needs no font (and so no font
+// configuration) to number its rings.
+void Digits(cairo_t* cr, const std::string& text, double centreX, double centreY, double height)
+{
+    // Segments a to g as bits, for 0 ... 9.
+    constexpr int Segments[10] = {0x3f, 0x06, 0x5b, 0x4f, 0x66, 0x6d, 0x7d, 0x07, 0x7f, 0x6f};
+    const double width = height * 0.5, gap = height * 0.3;
+    double x = centreX - (text.size() * width + (text.size() - 1) * gap) / 2;
+    const double top = centreY - height / 2, middle = centreY, bottom = centreY + height / 2;
+    cairo_set_line_width(cr, height * 0.2);
+    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+    for (char digit : text) {
+        const int bits = Segments[digit - '0'];
+        const double left = x, right = x + width;
+        const double lines[7][4] = {{left, top, right, top}, {right, top, right, middle},
+            {right, middle, right, bottom}, {left, bottom, right, bottom},
+            {left, middle, left, bottom}, {left, top, left, middle}, {left, middle, right, middle}};
+        for (int segment = 0; segment < 7; ++segment) {
+            if (bits & (1 << segment)) {
+                cairo_move_to(cr, lines[segment][0], lines[segment][1]);
+                cairo_line_to(cr, lines[segment][2], lines[segment][3]);
+            }
+        }
+        x += width + gap;
+    }
+    cairo_stroke(cr);
+}
+
 void Ring(cairo_t* cr, const PixelRect& area, int offsetX, int number)
 {
     const double centreX = offsetX + area.CentreX();
@@ -49,21 +77,16 @@ void Ring(cairo_t* cr, const PixelRect& area, int offsetX, int number)
     cairo_stroke(cr);
 
     const std::string label = std::to_string(number);
-    cairo_select_font_face(cr, "sans-serif", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_BOLD);
-    cairo_set_font_size(cr, 22);
-    cairo_text_extents_t extents;
-    cairo_text_extents(cr, label.c_str(), &extents);
     const double badgeX = centreX + radiusX * 0.72;
     const double badgeY = centreY - radiusY * 0.72;
-    cairo_arc(cr, badgeX, badgeY, 15, 0, 2 * M_PI);
+    cairo_new_path(cr);
+    cairo_arc(cr, badgeX, badgeY, 8 + 6 * label.size(), 0, 2 * M_PI);
     cairo_set_source_rgb(cr, 0.9, 0.1, 0.25);
     cairo_fill_preserve(cr);
     cairo_set_source_rgb(cr, 1, 1, 1);
     cairo_set_line_width(cr, 2.5);
     cairo_stroke(cr);
-    cairo_move_to(cr, badgeX - extents.width / 2 - extents.x_bearing,
-        badgeY - extents.height / 2 - extents.y_bearing);
-    cairo_show_text(cr, label.c_str());
+    Digits(cr, label, badgeX, badgeY, 13);
 }
 
 } // namespace

@@ -24,6 +24,8 @@ struct Row {
     int layer;
     // How much of the smaller of two props of the same layer may be covered.
     double overlap = 0.06;
+    // Whether the scene's keep-out areas (a pond) apply; ducks swim in it.
+    bool keepOut = true;
 };
 
 Colour DefaultColour(PropKind kind)
@@ -164,8 +166,19 @@ public:
         return _scene.props.back();
     }
 
-    bool Fits(const Prop& prop, int layer, double overlap) const
+    // An area of the backdrop (a pond) where things standing on the ground may not go.
+    void KeepOut(const PixelRect& area) { _keepOut.push_back(area); }
+
+    bool Fits(const Prop& prop, int layer, double overlap, bool keepOut = true) const
     {
+        if (keepOut) {
+            const PixelRect foot{static_cast<int>(prop.x) - 4, static_cast<int>(prop.y) - 4, 8, 8};
+            for (const PixelRect& area : _keepOut) {
+                if (foot.Intersects(area)) {
+                    return false;
+                }
+            }
+        }
         // A little air around each prop, so thin things (posts, bottles) do not stand in a
         // huddle.
         const PixelRect exact = PropCatalogue::Footprint(prop);
@@ -193,7 +206,7 @@ public:
                     = (row.size0 + (row.size1 - row.size0) * t) * _random.Uniform(0.9, 1.1);
                 const double x = _random.Uniform(row.x0, row.x1);
                 Prop prop = Make(_random.Pick(row.kinds), x, y, size);
-                if (!Fits(prop, row.layer, row.overlap)) {
+                if (!Fits(prop, row.layer, row.overlap, row.keepOut)) {
                     continue;
                 }
                 prop.hidden = i >= count;
@@ -229,6 +242,7 @@ private:
     Random& _random;
     std::vector<int> _layers;
     std::vector<PixelRect> _boxes;
+    std::vector<PixelRect> _keepOut;
 };
 
 constexpr double W = 1080;
@@ -248,6 +262,11 @@ void SkyRows(Builder& b, double horizon, bool sun, int clouds, int birds)
 void ComposePark(Builder& b)
 {
     const double h = b.scene().backdrop.horizon;
+    const bool pond = b.scene().backdrop.variant >= 2;
+    const double pondX = b.scene().backdrop.variant == 2 ? W * 0.22 : W * 0.78;
+    if (pond) {
+        b.KeepOut({static_cast<int>(pondX - 175), static_cast<int>(h + 95), 350, 110});
+    }
     SkyRows(b, h, true, 3, 2);
     b.Scatter({{K::Kite, K::Balloon}, 1, 1, 100, W - 100, 200, h - 60, 80, 90, 0});
     b.Scatter({{K::TreeRound, K::TreePine}, 4, 0, 20, W - 20, h + 8, h + 30, 120, 150, 1, 0.3});
@@ -261,9 +280,9 @@ void ComposePark(Builder& b)
     b.Scatter({{K::Flower}, 6, 2, 30, W - 30, h + 60, H - 20, 46, 70, 2});
     b.Scatter({{K::Bush, K::Rock, K::Stump}, 2, 1, 60, W - 60, H - 110, H - 20, 60, 80, 3});
     b.Scatter({{K::Butterfly}, 2, 1, 80, W - 80, h + 20, h + 260, 32, 40, 4});
-    if (b.scene().backdrop.variant >= 2) {
-        const double cx = b.scene().backdrop.variant == 2 ? W * 0.22 : W * 0.78;
-        b.Scatter({{K::Duck}, 2, 1, cx - 110, cx + 110, h + 150, h + 175, 50, 56, 2, 0.1});
+    if (pond) {
+        b.Scatter(
+            {{K::Duck}, 2, 1, pondX - 110, pondX + 110, h + 150, h + 175, 50, 56, 2, 0.1, false});
     }
 }
 
