@@ -158,14 +158,20 @@ Result<std::vector<BuiltLevel>> ContentBuild::Build(const std::vector<ContentEnt
         return Error{output.string() + ": cannot create folder (" + error.message() + ")"};
     }
     // Numbered folders an earlier, longer recipe list left behind.
+    std::vector<std::filesystem::path> stale;
     for (const auto& item : std::filesystem::directory_iterator(output, error)) {
         const std::string name = item.path().filename().string();
-        if (item.is_directory() && !name.empty()
-            && name.find_first_not_of("0123456789") == std::string::npos
-            && (std::stoll(name) < 1
-                || std::stoll(name) > static_cast<long long>(entries.size()))) {
-            std::filesystem::remove_all(item.path(), error);
+        if (!item.is_directory() || name.empty() || name.size() > 9
+            || name.find_first_not_of("0123456789") != std::string::npos) {
+            continue;
         }
+        const int number = std::stoi(name);
+        if (number < 1 || number > static_cast<int>(entries.size())) {
+            stale.push_back(item.path());
+        }
+    }
+    for (const std::filesystem::path& path : stale) {
+        std::filesystem::remove_all(path, error);
     }
 
     std::vector<std::optional<Result<BuiltLevel>>> results(entries.size());

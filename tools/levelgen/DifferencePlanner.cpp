@@ -184,7 +184,8 @@ bool DifferencePlanner::Suits(DifferenceKind kind, size_t index) const
 {
     const Prop& prop = _base.props[index];
     const PropTraits& traits = PropCatalogue::Of(prop.kind);
-    if (_used[index] || prop.fixed || (kind == DifferenceKind::Added) != prop.hidden) {
+    if (_used[index] || prop.fixed || (kind == DifferenceKind::Added) != prop.hidden
+        || std::find(_rules.avoid.begin(), _rules.avoid.end(), prop.kind) != _rules.avoid.end()) {
         return false;
     }
     switch (kind) {
@@ -232,7 +233,7 @@ std::vector<Difference> DifferencePlanner::Plan(int count, Scene& modified)
         const PropKind propKind = _base.props[index].kind;
         const bool repeated = std::any_of(chosen.begin(), chosen.end(),
             [&](const Difference& d) { return _base.props[d.prop].kind == propKind; });
-        if (repeated && _random.Chance(0.7)) {
+        if (repeated && (_rules.distinctKinds || _random.Chance(0.7))) {
             continue;
         }
         Prop changed;

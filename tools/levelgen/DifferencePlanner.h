@@ -42,6 +42,10 @@ struct PlannerRules {
     std::vector<DifferenceKind> kinds{DifferenceKind::Missing, DifferenceKind::Added,
         DifferenceKind::Recoloured, DifferenceKind::Resized, DifferenceKind::Moved,
         DifferenceKind::Flipped, DifferenceKind::Reshaped};
+    // Kinds of prop never changed (a tutorial keeps off pale clouds).
+    std::vector<PropKind> avoid;
+    // Every difference on another kind of prop.
+    bool distinctKinds = false;
     // Tries per difference before the scene is given up on.
     int attemptsPerDifference = 60;
 };

@@ -38,6 +38,8 @@ PlannerRules LevelGenerator::RulesFor(const LevelRecipe& recipe)
     PlannerRules rules;
     if (recipe.tutorial) {
         rules.kinds = {DifferenceKind::Missing, DifferenceKind::Added, DifferenceKind::Recoloured};
+        rules.avoid = {PropKind::Cloud, PropKind::Sun};
+        rules.distinctKinds = true;
         rules.floor.minStrongPixels = 3000;
         rules.floor.minStrongFraction = 0.2;
         rules.floor.minStrongSide = 50;

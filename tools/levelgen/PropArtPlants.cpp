@@ -289,24 +289,28 @@ void DrawPumpkin(Painter& p, const Prop& prop)
 
 void DrawSeaweed(Painter& p, const Prop& prop)
 {
+    // Ribbons that taper to a point and sway; the middle one is the tallest.
     const int strands = prop.variant == 1 ? 2 : 3;
+    cairo_t* cr = p.Cairo();
     for (int i = 0; i < strands; ++i) {
-        const double base = (i - (strands - 1) / 2.0) * 16;
-        const double height = 100 - std::abs(base) * 1.4;
-        p.MoveTo(base - 5, 0);
-        for (int k = 1; k <= 4; ++k) {
-            const double y = -height * k / 4;
-            const double sway = (k % 2 ? 12 : -12);
-            p.CurveTo(base - 5 + sway, y + height / 8, base - 5 + sway, y + height / 8,
-                base - 3 * (k == 4), y);
+        const double base = (i - (strands - 1) / 2.0) * 18;
+        const double height = 100 - std::abs(base) * 1.2;
+        const double phase = i * 1.3;
+        const int steps = 24;
+        cairo_new_path(cr);
+        for (int k = 0; k <= steps; ++k) {
+            const double t = static_cast<double>(k) / steps;
+            const double sway = std::sin(t * 2 * M_PI * 1.2 + phase) * 10 * t;
+            const double half = 7 * (1 - t) + 1;
+            cairo_line_to(cr, base + sway - half, -height * t);
         }
-        for (int k = 3; k >= 0; --k) {
-            const double y = -height * k / 4;
-            const double sway = (k % 2 ? -12 : 12);
-            p.CurveTo(
-                base + 5 - sway, y - height / 8, base + 5 - sway, y - height / 8, base + 5, y);
+        for (int k = steps; k >= 0; --k) {
+            const double t = static_cast<double>(k) / steps;
+            const double sway = std::sin(t * 2 * M_PI * 1.2 + phase) * 10 * t;
+            const double half = 7 * (1 - t) + 1;
+            cairo_line_to(cr, base + sway + half, -height * t);
         }
-        p.Close();
+        cairo_close_path(cr);
         p.Fill(prop.colour.Lighter(i * 0.08));
     }
 }

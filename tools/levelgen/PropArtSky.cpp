@@ -87,14 +87,16 @@ void DrawBird(Painter& p, const Prop& prop)
     p.Flat(palette::Orange);
     p.DotEye(33, -56, 3.2);
     if (prop.variant == 0) {
-        p.MoveTo(-18, -50);
-        p.CurveTo(-20, -80, -2, -96, 16, -98);
-        p.CurveTo(10, -80, 10, -62, 8, -48);
+        // Wing raised, swept back.
+        p.MoveTo(-16, -50);
+        p.CurveTo(-30, -64, -40, -84, -34, -100);
+        p.CurveTo(-22, -92, -4, -78, 14, -52);
         p.Close();
     } else {
+        // Wing lowered.
         p.MoveTo(-16, -40);
-        p.CurveTo(-20, -18, -4, -4, 14, -2);
-        p.CurveTo(10, -18, 10, -30, 8, -40);
+        p.CurveTo(-28, -26, -36, -10, -30, 2);
+        p.CurveTo(-16, -6, 0, -18, 14, -36);
         p.Close();
     }
     p.Fill(wing);

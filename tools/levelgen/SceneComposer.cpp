@@ -150,6 +150,10 @@ public:
         prop.y = y;
         prop.size = size;
         prop.colour = traits.colours ? _random.Pick(traits.colours()) : DefaultColour(kind);
+        // Most trees are green; an autumn one now and then.
+        if (kind == K::TreeRound && _random.Chance(0.7)) {
+            prop.colour = _random.Pick(palette::Foliage());
+        }
         prop.accent = AccentFor(kind, prop.colour, _random);
         prop.variant = _random.Int(0, traits.variants - 1);
         prop.flipped = traits.flippable && _random.Chance(0.5);
@@ -297,9 +301,9 @@ void ComposeBeach(Builder& b)
         shore + 60, shore + 120, 290, 320, 2});
     b.Scatter({{K::Umbrella}, 2, 0, 140, W - 140, shore + 50, H - 160, 140, 200, 2});
     b.Scatter({{K::Towel}, 2, 0, 140, W - 140, shore + 60, H - 40, 40, 56, 1, 0.0});
-    b.Scatter({{K::Ball, K::Bucket, K::Spade, K::Sandcastle, K::Lifebuoy}, 6, 3, 60, W - 60,
-        shore + 40, H - 20, 46, 90, 3});
-    b.Scatter({{K::Starfish, K::Shell, K::Crab}, 5, 3, 40, W - 40, shore + 40, H - 10, 34, 52, 3});
+    b.Scatter({{K::Ball, K::Bucket, K::Spade, K::Sandcastle, K::Lifebuoy}, 8, 3, 60, W - 60,
+        shore + 40, H - 20, 50, 96, 3});
+    b.Scatter({{K::Starfish, K::Shell, K::Crab}, 6, 3, 40, W - 40, shore + 40, H - 10, 36, 58, 3});
 }
 
 void ComposeKitchen(Builder& b)
@@ -391,7 +395,7 @@ void ComposeFarm(Builder& b)
 void ComposeUnderwater(Builder& b)
 {
     const double sand = b.scene().backdrop.horizon;
-    b.Scatter({{K::Fish}, 8, 3, 80, W - 80, 120, sand - 40, 48, 78, 2});
+    b.Scatter({{K::Fish}, 9, 3, 80, W - 80, 120, sand - 40, 60, 96, 2});
     b.Scatter({{K::Jellyfish}, 2, 1, 80, W - 80, 160, 420, 80, 100, 2});
     b.Scatter({{K::Turtle, K::Octopus}, 1, 1, 120, W - 120, 300, sand - 30, 90, 100, 2});
     b.Scatter({{K::Bubbles}, 3, 1, 60, W - 60, 140, sand - 30, 80, 100, 1, 0.2});
@@ -503,11 +507,12 @@ void ComposeHarbour(Builder& b)
     b.Scatter({{K::Lighthouse}, 1, 0, lighthouseLeft ? 60.0 : W - 120,
         lighthouseLeft ? 120.0 : W - 60, h + 8, h + 12, 200, 210, 1});
     b.Scatter({{K::House}, 4, 1, 180, W - 180, h - 2, h + 8, 48, 58, 1, 0.0});
-    b.Scatter({{K::Boat, K::Sailboat, K::Boat}, 4, 1, 100, W - 100, h + 90, pier - 10, 70, 130, 2});
+    b.Scatter({{K::Boat, K::Sailboat, K::Boat}, 5, 1, 100, W - 100, h + 90, pier - 10, 80, 150, 2});
     b.Scatter({{K::Buoy}, 2, 1, 60, W - 60, h + 80, pier - 20, 40, 60, 2});
     b.Scatter({{K::Crate, K::Barrel, K::Lifebuoy, K::Anchor}, 4, 2, 60, W - 60, pier + 50, H - 10,
         60, 80, 3});
-    b.Scatter({{K::LampPost, K::Flag}, 2, 0, 60, W - 60, pier + 40, pier + 60, 150, 180, 3});
+    b.Scatter({{K::LampPost}, 1, 0, 60, W - 60, pier + 40, pier + 60, 150, 180, 3});
+    b.Scatter({{K::Flag}, 1, 1, 60, W - 60, pier + 40, pier + 60, 90, 110, 3});
     b.Scatter({{K::Cat, K::Bucket, K::Crate}, 1, 2, 60, W - 60, pier + 60, H - 10, 46, 60, 4});
 }
 
