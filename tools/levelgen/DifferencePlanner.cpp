@@ -177,7 +177,8 @@ bool DifferencePlanner::Evaluate(
     }
     visibility = ImageOps::Compare(
         basePart, candidatePart, {patch.x - area.x, patch.y - area.y, patch.width, patch.height});
-    return _rules.floor.Passes(visibility);
+    return _rules.floor.Passes(visibility)
+        && content::ChangeFinder::Find(basePart, candidatePart, _rules.finder).size() == 1;
 }
 
 bool DifferencePlanner::Suits(DifferenceKind kind, size_t index) const

@@ -3,9 +3,11 @@
 // (missing, added, recoloured, resized, moved, mirrored or reshaped) that a player can
 // see and name. A candidate is drawn beside the base scene and kept only if its patch
 // (the changed pixels' box plus a margin) is big enough, small enough, clearly visible
-// and clear of every patch already kept.
+// and clear of every patch already kept, and if the changed pixels hang together as
+// one region.
 
 #include "engine/codec/RgbaImage.h"
+#include "tools/levelcontent/ChangeFinder.h"
 #include "tools/levelcontent/ImageOps.h"
 #include "tools/levelcontent/PixelRect.h"
 #include "tools/levelgen/Random.h"
@@ -39,6 +41,9 @@ struct PlannerRules {
     long long maxArea = 62000;
     int maxSide = 330;
     content::VisibilityFloor floor;
+    // A difference must read as one change: levelmaker, looking at the two pictures with
+    // these settings, finds exactly one region for it.
+    content::ChangeFinderOptions finder;
     std::vector<DifferenceKind> kinds{DifferenceKind::Missing, DifferenceKind::Added,
         DifferenceKind::Recoloured, DifferenceKind::Resized, DifferenceKind::Moved,
         DifferenceKind::Flipped, DifferenceKind::Reshaped};
