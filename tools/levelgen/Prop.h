@@ -118,6 +118,7 @@ enum class PropKind : uint8_t {
     PlantPot,
     Shelf,
     Table,
+    PendantLamp,
     Count
 };
 

@@ -112,5 +112,6 @@ void DrawYarn(Painter& p, const Prop& prop);
 void DrawPlantPot(Painter& p, const Prop& prop);
 void DrawShelf(Painter& p, const Prop& prop);
 void DrawTable(Painter& p, const Prop& prop);
+void DrawPendantLamp(Painter& p, const Prop& prop);
 
 } // namespace vistrel::levelgen::art

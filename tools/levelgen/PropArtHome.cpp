@@ -582,4 +582,25 @@ void DrawTable(Painter& p, const Prop& prop)
     p.Fill(prop.colour);
 }
 
+void DrawPendantLamp(Painter& p, const Prop& prop)
+{
+    // Hangs from the ceiling: the cord runs up the whole box, so a lamp whose size is its
+    // height above the floor of the picture reaches the top edge.
+    p.Line(0, -100, 0, -30, palette::Charcoal, 2);
+    p.RoundRect(-5, -34, 10, 8, 2);
+    p.Fill(palette::Charcoal);
+    p.Ellipse(0, -4, 12, 6);
+    p.Plain(palette::Yellow.Lighter(0.5));
+    if (prop.variant == 1) {
+        p.Poly({-8, -28, 8, -28, 26, 0, -26, 0});
+    } else {
+        p.MoveTo(-28, 0);
+        p.CurveTo(-28, -34, 28, -34, 28, 0);
+        p.Close();
+    }
+    p.Fill(prop.colour);
+    p.Ellipse(0, 0, 24, 3);
+    p.Plain(prop.colour.Darker(0.3));
+}
+
 } // namespace vistrel::levelgen::art

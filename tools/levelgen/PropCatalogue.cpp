@@ -165,6 +165,7 @@ const std::array<PropTraits, static_cast<size_t>(PropKind::Count)> Table{{
     {PropKind::PlantPot, "pot plant", 0.75, 2, false, PotteryColours, false, art::DrawPlantPot},
     {PropKind::Shelf, "shelf", 4.0, 1, false, nullptr, false, art::DrawShelf},
     {PropKind::Table, "table", 2.2, 1, false, nullptr, false, art::DrawTable},
+    {PropKind::PendantLamp, "hanging lamp", 0.6, 2, false, Bright, false, art::DrawPendantLamp},
 }};
 
 } // namespace

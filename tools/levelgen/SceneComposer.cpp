@@ -209,7 +209,15 @@ public:
                 const double size
                     = (row.size0 + (row.size1 - row.size0) * t) * _random.Uniform(0.9, 1.1);
                 const double x = _random.Uniform(row.x0, row.x1);
-                Prop prop = Make(_random.Pick(row.kinds), x, y, size);
+                const PropKind kind = _random.Pick(row.kinds);
+                // A kind the scene already has is taken less often: a kitchen of six pot
+                // plants is no kitchen.
+                const auto already = std::count_if(_scene.props.begin(), _scene.props.end(),
+                    [kind](const Prop& other) { return other.kind == kind; });
+                if (already > 0 && !_random.Chance(1.0 / (1.0 + static_cast<double>(already)))) {
+                    continue;
+                }
+                Prop prop = Make(kind, x, y, size);
                 if (!Fits(prop, row.layer, row.overlap, row.keepOut)) {
                     continue;
                 }
@@ -325,6 +333,15 @@ void ComposeKitchen(Builder& b)
             shelfX + 100, top, top, 58, 66, 2, 0.0});
         b.Scatter({{K::Clock, K::Frame}, 1, 0, shelfX - 60, shelfX + 60, counter - 185,
             counter - 180, 84, 92, 1, 0.0});
+    }
+    // Lamps hanging over the counter in the gaps between the shelves and the window.
+    const double windowHalf = 50 * 1.25 * 1.75 + 10;
+    const double gaps[][2] = {{285, windowX - windowHalf}, {windowX + windowHalf, W - 285}};
+    for (const auto& gap : gaps) {
+        if (gap[1] - gap[0] > 90 && b.random().Chance(0.7)) {
+            const double hang = b.random().Uniform(120, 150);
+            b.Put(b.Make(K::PendantLamp, (gap[0] + gap[1]) / 2, hang, hang), 2);
+        }
     }
     const double surface = counter + 14;
     b.Scatter({{K::Pot, K::Kettle, K::Toaster, K::FruitBowl, K::PlantPot, K::Plates}, 4, 1, 80,
