@@ -1,7 +1,7 @@
 // levelgen: draws spot-the-difference levels from recipes.
 //
 //     levelgen level --theme park --seed 7 --differences 6 [--id ID] [--tutorial]
-//                    [--preview] OUTDIR
+//                    [--preview] [--modified FILE] OUTDIR
 //     levelgen build --shipped content/shipped.json --shipped-out DIR
 //                    --store content/store.json --store-out DIR [--jobs N] [--report FILE]
 //     levelgen themes
@@ -28,9 +28,10 @@ namespace {
 constexpr const char* Usage
     = "usage:\n"
       "  levelgen level --theme THEME --seed N --differences N [--id ID] [--tutorial]\n"
-      "                 [--preview] OUTDIR\n"
+      "                 [--preview] [--modified FILE] OUTDIR\n"
       "      Draws one level into OUTDIR (data.json, base.png, mix_1.png ...); --preview\n"
-      "      adds preview.png with the differences ringed.\n"
+      "      adds preview.png with the differences ringed, --modified writes the whole\n"
+      "      modified picture (what levelmaker make takes as its second picture).\n"
       "  levelgen build [--shipped FILE --shipped-out DIR] [--store FILE --store-out DIR]\n"
       "                 [--jobs N] [--report FILE]\n"
       "      Makes every level of the recipe files; the store also gets index.json.\n"
@@ -121,6 +122,18 @@ int Level(const std::vector<std::string>& words)
         }
         if (vistrel::Result<void> written = content::Files::Write(
                 std::string(folder) + "/" + content::LevelMaker::PreviewFileName, *preview);
+            !written) {
+            return Fail(written.ErrorMessage());
+        }
+    }
+    if (arguments.options.count("--modified")) {
+        vistrel::Result<std::vector<uint8_t>> modified
+            = vistrel::Png::Encode(generated->level.Modified());
+        if (!modified) {
+            return Fail(modified.ErrorMessage());
+        }
+        if (vistrel::Result<void> written
+            = content::Files::Write(arguments.options["--modified"], *modified);
             !written) {
             return Fail(written.ErrorMessage());
         }
