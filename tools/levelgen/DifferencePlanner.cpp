@@ -172,7 +172,9 @@ bool DifferencePlanner::Evaluate(
                 .Expanded(_rules.margin)
                 .AtLeast(_rules.minSide, _rules.minSide, _base.width, _base.height);
     if (patch.Area() > _rules.maxArea || std::max(patch.width, patch.height) > _rules.maxSide
-        || !ClearOfKept(patch)) {
+        || !ClearOfKept(patch)
+        || patch.Expanded(_rules.edgeMargin).Intersected(picture)
+            != patch.Expanded(_rules.edgeMargin)) {
         return false;
     }
     visibility = ImageOps::Compare(

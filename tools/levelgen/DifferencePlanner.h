@@ -47,6 +47,9 @@ struct PlannerRules {
     std::vector<DifferenceKind> kinds{DifferenceKind::Missing, DifferenceKind::Added,
         DifferenceKind::Recoloured, DifferenceKind::Resized, DifferenceKind::Moved,
         DifferenceKind::Flipped, DifferenceKind::Reshaped};
+    // Least distance of a patch from the picture's edges (a tutorial's differences are
+    // seen whole).
+    int edgeMargin = 0;
     // Kinds of prop never changed (a tutorial keeps off pale clouds).
     std::vector<PropKind> avoid;
     // Every difference on another kind of prop.

@@ -38,7 +38,10 @@ PlannerRules LevelGenerator::RulesFor(const LevelRecipe& recipe)
     PlannerRules rules;
     if (recipe.tutorial) {
         rules.kinds = {DifferenceKind::Missing, DifferenceKind::Added, DifferenceKind::Recoloured};
-        rules.avoid = {PropKind::Cloud, PropKind::Sun};
+        // Bright things a beginner names at once, seen whole.
+        rules.avoid = {PropKind::Cloud, PropKind::Sun, PropKind::Rock, PropKind::Stump,
+            PropKind::Log, PropKind::Bush, PropKind::TreePine};
+        rules.edgeMargin = 24;
         rules.distinctKinds = true;
         rules.floor.minStrongPixels = 3000;
         rules.floor.minStrongFraction = 0.2;
