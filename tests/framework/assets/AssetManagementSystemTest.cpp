@@ -13,10 +13,12 @@
 #include "support/FrameStepper.h"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <algorithm>
 #include <chrono>
 #include <exception>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -567,4 +569,41 @@ TEST(AssetManagementSettingsTest, TheShippedSettingsRead)
     ASSERT_TRUE(settings->has_value());
     EXPECT_GT((*settings)->_defaultCacheTime, 0.0f);
     EXPECT_EQ((*settings)->_pathPrefix, "") << "the catalog's addresses are the game's own";
+}
+
+// The build's own content: the catalog written over the generated levels must describe
+// them exactly, or the first level of a new install would not load.
+TEST_F(AssetManagementSystemTest, TheShippedFirstLevelLoadsByItsAddresses)
+{
+    std::filesystem::path shipped = std::filesystem::path(VISTREL_BINARY_DIR) / "assets/content";
+    if (!std::filesystem::exists(shipped / "catalog.json"))
+        GTEST_SKIP() << "the level content has not been built";
+    ContentStoreSettings content;
+    content.builtInFolder = shipped;
+    content.cacheFolder = temp.Path() / "cache";
+    store = std::make_unique<ContentStore>(http, stepper.scheduler, content);
+    ams = std::make_unique<AssetManagementSystem>(context, *store);
+    ams->Initialize();
+    ASSERT_TRUE(ams->Initialized());
+    for (int level = 1; level <= 20; ++level)
+        EXPECT_TRUE(store->DownloadSize("Levels/" + std::to_string(level) + "/data.json").Ok())
+            << level;
+
+    auto data = Run(LoadText(*ams, "Levels/1/data.json"));
+    ASSERT_TRUE(data.value && (*data.value)->As<std::string>()) << data.ErrorText();
+    auto record = nlohmann::json::parse(*(*data.value)->As<std::string>());
+    int differences = record.at("DiffCount").get<int>();
+    ASSERT_GE(differences, 1);
+    std::vector<std::string> pictures = {"base"};
+    for (int i = 1; i <= differences; ++i)
+        pictures.push_back("mix_" + std::to_string(i));
+    for (const std::string& picture : pictures) {
+        auto injector
+            = Run(AssetInjector::Create(*ams, "Levels/1/atlas.spriteatlas[" + picture + "]"));
+        ASSERT_TRUE(injector.value) << injector.ErrorText();
+        auto image = Run(injector.value->LoadAsset<RgbaImage>(ams.get()));
+        ASSERT_TRUE(image.value && (*image.value)->As<RgbaImage>()) << picture;
+        EXPECT_FALSE((*image.value)->As<RgbaImage>()->Empty()) << picture;
+    }
+    EXPECT_EQ(server.Requests(), 0);
 }
