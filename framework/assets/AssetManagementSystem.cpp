@@ -40,6 +40,12 @@ void AssetManagementSystem::Initialize()
     _catalogUpdate = Context().scheduler.Start(UpdateCatalogThenReady());
 }
 
+void AssetManagementSystem::Reset()
+{
+    _catalogUpdate.Cancel();
+    QuillmereSystem::Reset();
+}
+
 Task<void> AssetManagementSystem::UpdateCatalogThenReady()
 {
     auto updated = co_await _store.UpdateCatalog();

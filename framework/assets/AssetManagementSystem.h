@@ -50,6 +50,8 @@ public:
     // Ready once the store's catalog is current (at once without a remote catalog; a
     // catalog that cannot be fetched leaves the last one in use).
     void Initialize() override;
+    // Not ready again, as at the start of the run; a catalog fetch under way is dropped.
+    void Reset() override;
 
     float DefaultCacheTime();
     const std::string& PathPrefix();
