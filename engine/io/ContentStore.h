@@ -46,7 +46,8 @@ struct ContentStoreSettings {
     // An http, https or file URL of a remote catalog; its files are named relative to
     // the folder the catalog is in. Empty: no downloadable content.
     std::string remoteCatalogUrl;
-    // Downloaded files and the last remote catalog; created when needed.
+    // Downloaded files and the last remote catalog; created when needed. Needed with a
+    // remote catalog.
     std::filesystem::path cacheFolder;
     // Pictures over these are refused before any pixel memory is taken.
     PngLimits imageLimits;
