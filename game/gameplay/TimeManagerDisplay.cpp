@@ -1,0 +1,75 @@
+#include "game/gameplay/TimeManagerDisplay.h"
+
+#include "engine/scene/Node.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/Text.h"
+#include "framework/ui/UIAnimatable.h"
+#include "game/gameplay/TimeManager.h"
+
+#include <string>
+
+namespace vistrel {
+
+TimeManagerDisplay::TimeManagerDisplay(Node& node, TimeManager& timeManager)
+    : UIBehaviour_Component(node)
+    , _timeManager(timeManager)
+{
+}
+
+TimeManagerDisplay::~TimeManagerDisplay() = default;
+
+void TimeManagerDisplay::Activated()
+{
+    UIBehaviour_Component::Activated();
+    _updates = _timeManager.Subscribe(
+        [this](bool mistake, int removed) { UpdateTime(mistake, removed); });
+    _displayRoutine = GetScene().GetScheduler().EverySlowTick([this] { UpdateTime(false, 0); });
+    if (animatable) {
+        if (openAnim)
+            animatable->openAnimation = std::move(openAnim);
+        if (closeAnim)
+            animatable->closeAnimation = std::move(closeAnim);
+    }
+    if (timerObject)
+        timerObject->SetActive(true);
+}
+
+void TimeManagerDisplay::Deactivated()
+{
+    UIBehaviour_Component::Deactivated();
+    if (animatable) {
+        if (animatable->openAnimation)
+            openAnim = std::move(animatable->openAnimation);
+        if (animatable->closeAnimation)
+            closeAnim = std::move(animatable->closeAnimation);
+    }
+    _timeManager.Stop();
+    _updates.Unsubscribe();
+    _displayRoutine.Cancel();
+}
+
+void TimeManagerDisplay::Hide()
+{
+    _timeManager.Stop();
+    if (timerObject)
+        timerObject->SetActive(false);
+}
+
+void TimeManagerDisplay::UpdateTime(bool mistake, int timeRemoved)
+{
+    if (timeText)
+        timeText->SetText(_timeManager.GetRemainingTimeAsString());
+    if (!mistake)
+        return;
+    _pendingClose.Cancel();
+    if (animatable)
+        animatable->Open(0, 0);
+    if (timeRemovalText)
+        timeRemovalText->SetText("-" + std::to_string(timeRemoved) + "s");
+    _pendingClose = GetScene().GetScheduler().After(FlashSeconds, [this] {
+        if (animatable)
+            animatable->Close(0);
+    });
+}
+
+} // namespace vistrel
