@@ -1,0 +1,159 @@
+// How a hint is paid (free period, stock, rewarded ad), what it reports, and the
+// free-hint period's clock.
+
+#include "game/economy/hints/HintManager.h"
+
+#include "framework/inventory/Resource_SoftCurrency.h"
+#include "framework/variables/DateTimeVariable.h"
+
+#include "../../../framework/inventory/AnalyticsRecorder.h"
+#include "../../ads/RewardedAdDouble.h"
+#include "../../levels/LevelTestSupport.h"
+
+#include <gtest/gtest.h>
+
+using namespace vistrel;
+using vistrel::testing::AnalyticsRecorder;
+using vistrel::testing::LevelWorld;
+using vistrel::testing::MakeLevel;
+using vistrel::testing::RewardedAdDouble;
+
+namespace {
+
+DateTime At(int hour, int minute, int second = 0)
+{
+    return *DateTime::FromParts(2026, 6, 1, hour, minute, second);
+}
+
+struct HintWorld : LevelWorld {
+    HintWorld()
+    {
+        frames.clock.SetLocalNow(At(10, 0));
+        currentLevelData.SetValue(MakeLevel(5));
+        currentLevel.SetValue(12);
+        subscription = hints.onHintUsed.Subscribe([this](bool byAd) { shown.push_back(byAd); });
+    }
+    // Sent "hint_used" events as "type/diff_number".
+    std::vector<std::string> Reports() const
+    {
+        std::vector<std::string> lines;
+        for (const auto& event : analytics.Events()) {
+            EXPECT_EQ(event.name, "hint_used");
+            EXPECT_EQ(event.parameters.at(0), Parameter("level_id", 12));
+            lines.push_back(
+                event.parameters.at(1).ValueText() + "/" + event.parameters.at(2).ValueText());
+        }
+        return lines;
+    }
+
+    AnalyticsRecorder analytics;
+    Resource_SoftCurrency stock{dispatcher, "PlayerData_Hints", 3};
+    DateTimeVariable freeUntil{dispatcher, "PlayerData_FreeHintExpire", DateTime{}};
+    RewardedAdDouble ads;
+    HintManager hints{stock, freeUntil, ads, manager, frames.clock};
+    std::vector<bool> shown;
+    Subscription subscription;
+};
+
+} // namespace
+
+TEST(HintManagerTest, AFreePeriodGivesOneFreeHintPerLevelThenTheStockPays)
+{
+    HintWorld world;
+    world.hints.GrantFreeHints(15);
+    ASSERT_TRUE(world.hints.HasFreeHint());
+    world.hints.ShowHint();
+    EXPECT_EQ(world.hints.HintCount(), 3);
+    EXPECT_FALSE(world.hints.HasFreeHint()) << "used for this level";
+    EXPECT_TRUE(world.currentLevelData.IsDirty()) << "the used free hint is saved at once";
+    world.hints.ShowHint();
+    EXPECT_EQ(world.hints.HintCount(), 2);
+    EXPECT_EQ(world.Reports(), (std::vector<std::string>{"free/0", "stock/0"}));
+    EXPECT_EQ(world.shown, (std::vector<bool>{false, false}));
+    EXPECT_EQ(world.manager.UsedHintsCount(), 2);
+    EXPECT_TRUE(world.ads.placements.empty());
+}
+
+TEST(HintManagerTest, AnEmptyStockAsksForARewardedAd)
+{
+    struct Case {
+        RewardedAdDouble::Answer answer;
+        std::vector<bool> shown;
+        std::vector<std::string> reports;
+    };
+    using Answer = RewardedAdDouble::Answer;
+    for (const Case& c : std::vector<Case>{{Answer::Rewarded, {true}, {"ad/2"}},
+             {Answer::ClosedEarly, {}, {}}, {Answer::NotLoaded, {}, {}}}) {
+        HintWorld world;
+        world.stock.SetValue(0);
+        world.foundMarkers.SetValue(2);
+        world.ads.answer = c.answer;
+        world.hints.ShowHint();
+        EXPECT_EQ(world.ads.placements, std::vector<std::string>{"gameplay_hint"});
+        EXPECT_EQ(world.shown, c.shown);
+        EXPECT_EQ(world.Reports(), c.reports);
+        EXPECT_EQ(world.hints.HintCount(), 0) << "the stock never goes below zero";
+        EXPECT_EQ(world.manager.UsedHintsCount(), static_cast<int>(c.shown.size()));
+    }
+}
+
+TEST(HintManagerTest, TheReportedDifferenceCountIsCappedAtTheLevelsDifferences)
+{
+    HintWorld world;
+    world.foundMarkers.SetValue(9);
+    world.hints.ShowHint();
+    EXPECT_EQ(world.Reports(), std::vector<std::string>{"stock/5"});
+}
+
+TEST(HintManagerTest, GrantsDuringARunningPeriodExtendIt)
+{
+    HintWorld world;
+    world.hints.GrantFreeHints(15);
+    EXPECT_EQ(world.freeUntil.Value(), At(10, 15));
+    world.frames.clock.SetLocalNow(At(10, 5));
+    world.hints.GrantFreeHints(15);
+    EXPECT_EQ(world.freeUntil.Value(), At(10, 30));
+    world.frames.clock.SetLocalNow(At(11, 0));
+    world.hints.GrantFreeHints(1.5f);
+    EXPECT_EQ(world.freeUntil.Value(), At(11, 1, 30)) << "an expired period starts from now";
+}
+
+TEST(HintManagerTest, TimeLeftReadsInHoursFromOneHourOnAndInMinutesBelow)
+{
+    struct Case {
+        int minutes;
+        int seconds;
+        const char* text;
+    };
+    for (Case c : std::vector<Case>{{80, 0, "1H"}, {59, 59, "59:59"}, {60, 0, "1H"},
+             {0, 5, "00:05"}, {26 * 60, 0, "2H"}}) {
+        HintWorld world;
+        world.freeUntil.SetValue(At(10, 0).AddSeconds(c.minutes * 60 + c.seconds));
+        EXPECT_EQ(world.hints.GetHintTimeLeft(), c.text) << c.minutes << ":" << c.seconds;
+    }
+}
+
+TEST(HintManagerTest, ALevelWhoseFreeHintWasUsedKeepsItUsedAfterARestart)
+{
+    HintWorld world;
+    world.hints.GrantFreeHints(30);
+    world.hints.ShowHint();
+    world.currentLevelData.Serialize();
+    std::string saved = world.currentLevelData.Serialized();
+
+    LevelDataVariable reloaded{world.dispatcher, "PlayerData_CurrentLevelData"};
+    ASSERT_TRUE(reloaded.Serialized_Load(saved));
+    world.currentLevelData.SetValue(reloaded.Value());
+    EXPECT_FALSE(world.hints.HasFreeHint());
+}
+
+TEST(HintManagerTest, StockChangesReachSubscribersAtOnce)
+{
+    HintWorld world;
+    int heard = 0;
+    Subscription s = world.hints.SubscribeToHintCountChange([&] { ++heard; });
+    world.hints.AddHints(2);
+    world.hints.SetHints(7);
+    EXPECT_EQ(heard, 2);
+    EXPECT_EQ(world.hints.HintCount(), 7);
+}
