@@ -3,11 +3,13 @@
 
 #include "game/gameplay/TimeManagerDisplay.h"
 
+#include "engine/render/Shapes.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Text.h"
 #include "engine/tween/TweenEngine.h"
 #include "framework/ui/UIAnimatable.h"
 #include "game/gameplay/TimeManager.h"
+#include "game/gameplay/TimeManagerDisplayBuilder.h"
 
 #include "support/FrameStepper.h"
 
@@ -138,4 +140,44 @@ TEST_F(TimeManagerDisplayTest, TheTutorialHidesTheTimerAndStopsTheCountdown)
     EXPECT_FALSE(display->timerObject->ActiveSelf());
     time.RemoveTime(10);
     EXPECT_EQ(time.GetRemainingTimeAsInt(), 100);
+}
+
+namespace {
+
+class BlankFactory final : public TextureFactory {
+public:
+    Result<TexturePtr> CreateTexture(const RgbaImage& image, std::string name) override
+    {
+        return std::make_shared<Texture>(image.width, image.height, nullptr, std::move(name));
+    }
+};
+
+} // namespace
+
+TEST(TimeManagerDisplayBuilderTest, TheBuiltFlashPopsOutForAPenaltyAndShrinksAway)
+{
+    vistrel::testing::FrameStepper frames;
+    Scene scene(frames.scheduler);
+    TweenEngine tweens;
+    frames.afterUpdate = [&] {
+        scene.Update();
+        tweens.Update(frames.clock.FrameDelta(), frames.clock.RealFrameDelta());
+    };
+    BlankFactory factory;
+    Shapes shapes(factory, 1);
+    TimeManager time(frames.scheduler);
+    TimeManagerDisplay& display
+        = BuildTimeManagerDisplay(scene.CreateRoot("Game"), shapes, tweens, time);
+    time.Initialize();
+    display.Activated();
+    time.ResetTime(65);
+    EXPECT_EQ(display.timeText->GetText(), "01:05");
+    Node& flash = display.animatable->GetNode();
+    EXPECT_EQ(flash.Transform().LocalScale().x, 0);
+    time.RemoveTime(10);
+    frames.Run(0.5);
+    EXPECT_FLOAT_EQ(flash.Transform().LocalScale().x, 1);
+    EXPECT_EQ(display.timeRemovalText->GetText(), "-10s");
+    frames.Run(0.6);
+    EXPECT_EQ(flash.Transform().LocalScale().x, 0);
 }
