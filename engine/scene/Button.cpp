@@ -9,7 +9,14 @@ namespace vistrel {
 Button::Button(Node& node, Image* targetImage)
     : Component(node)
     , _target(targetImage ? targetImage : node.GetComponent<Image>())
+    , _targetNode(_target ? &_target->GetNode() : nullptr)
 {
+}
+
+void Button::SetTargetImage(Image* image)
+{
+    _target = image;
+    _targetNode = NodeRef(image ? &image->GetNode() : nullptr);
 }
 
 void Button::SetInteractable(bool interactable)
@@ -58,7 +65,7 @@ void Button::OnDisabled()
 
 void Button::ApplyTint()
 {
-    if (!_target)
+    if (!_target || !_targetNode)
         return;
     Color tint = !_interactable ? disabledColor : (_pressed ? pressedColor : normalColor);
     _target->SetStateTint(tint);

@@ -7,6 +7,7 @@
 #include "engine/core/CallbackList.h"
 #include "engine/core/Color.h"
 #include "engine/scene/Component.h"
+#include "engine/scene/Node.h"
 
 namespace vistrel {
 
@@ -23,7 +24,7 @@ public:
     CallbackList<>& OnClick() { return _onClick; }
     bool Pressed() const { return _pressed; }
 
-    void SetTargetImage(Image* image) { _target = image; }
+    void SetTargetImage(Image* image);
     Color normalColor = Color::White();
     Color pressedColor{0.78f, 0.78f, 0.78f, 1};
     Color disabledColor{0.78f, 0.78f, 0.78f, 0.5f};
@@ -45,6 +46,8 @@ private:
     void ApplyTint();
 
     Image* _target;
+    // The target's node: a face on a child node may be freed before the button is.
+    NodeRef _targetNode;
     bool _interactable = true;
     bool _pressed = false;
     CallbackList<> _onClick;

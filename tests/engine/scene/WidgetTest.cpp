@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
 using namespace vistrel;
 using vistrel::testing::FrameStepper;
 
@@ -185,4 +187,24 @@ TEST_F(WidgetTest, ToggleFlipsAndShowsItsCheck)
     toggle.SetIsOn(true, false);
     EXPECT_TRUE(check.ActiveSelf());
     EXPECT_EQ(changes, std::vector<bool>({false}));
+}
+
+TEST(ButtonLifetimeTest, AButtonWhoseFaceIsOnAChildIsFreedSafely)
+{
+    // Freeing a tree frees the children first: the button must not tint a freed face.
+    for (bool wholeScene : {false, true}) {
+        ManualClock clock;
+        Scheduler scheduler(clock);
+        auto scene = std::make_unique<Scene>(scheduler);
+        Node& node = scene->CreateRoot("button");
+        Node& face = node.CreateChild("face");
+        auto& image = face.AddComponent<Image>(Sprite{}, Palette::Accent);
+        node.AddComponent<Button>(&image);
+        if (wholeScene) {
+            scene.reset();
+        } else {
+            node.Destroy();
+            scene->EndOfFrame();
+        }
+    }
 }
