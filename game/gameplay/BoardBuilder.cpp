@@ -271,9 +271,9 @@ BoardView BuildBoard(Node& parent, const BoardServices& services)
             return node.AddComponent<TickDisplay>(socket, check, pop);
         },
         4);
-    ObjectPool<MarkerAnimation>* flightPool = nullptr;
+    BoardPools* owner = &pools;
     pools.flights = std::make_unique<ObjectPool<MarkerAnimation>>(
-        [&art, &flights, &flightPool](Node& at) -> MarkerAnimation& {
+        [&art, &flights, owner](Node& at) -> MarkerAnimation& {
             Node& node = Child(at, "Flight", {72, 72});
             AddImage(node, art.sparkle, Palette::AccentYellow);
             Node& core = Child(node, "Core", {30, 30});
@@ -282,15 +282,11 @@ BoardView BuildBoard(Node& parent, const BoardServices& services)
             auto& trail
                 = node.AddComponent<SparkleTrail>(flights, art.sparkle, Palette::AccentYellow);
             auto& flight = node.AddComponent<MarkerAnimation>(follower, trail);
-            ObjectPool<MarkerAnimation>* pool = flightPool;
-            flight.giveBack = [pool](MarkerAnimation& done) {
-                if (pool)
-                    pool->InsertObject(done);
-            };
+            flight.giveBack
+                = [owner](MarkerAnimation& done) { owner->flights->InsertObject(done); };
             return flight;
         },
         2);
-    flightPool = pools.flights.get();
     pools.markers->Initialize(8, idle);
     pools.patches->Initialize(4, idle);
     pools.ticks->Initialize(4, idle);

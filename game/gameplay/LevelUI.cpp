@@ -73,6 +73,7 @@ void LevelUI::Activated()
     UpdateHintPosition();
     HideHintUI();
     _markerAnimationID = _levelManager.CurrentFoundDifferenceCount();
+    _landedTicks = _markerAnimationID;
 }
 
 void LevelUI::Deactivated()
@@ -118,9 +119,12 @@ void LevelUI::GenerateUI()
     for (int i = 0; i < n; ++i) {
         Vector2 position = _levelManager.DifferencePosition(i);
         DifferenceMarker& upper = markerPool->GetObject();
+        // A marker reused from the previous board may still be popping in.
+        _tweens.KillTweensOf(&upper.GetNode());
         upper.GetNode().SetParent(*primaryMarkerParent, false);
         upper.Transform().SetLocalScale(1);
         DifferenceMarker& lower = markerPool->GetObject();
+        _tweens.KillTweensOf(&lower.GetNode());
         lower.GetNode().SetParent(*secondaryMarkerParent, false);
         lower.Transform().SetLocalScale(1);
         bool found = _levelManager.IsDifferenceFound(i);
@@ -208,9 +212,11 @@ void LevelUI::MarkNewDifference(int id, Vector2 tapPosition)
     int tickIndex = _markerAnimationID++;
     if (flight && tickIndex >= 0 && tickIndex < static_cast<int>(_tickDisplays.size())) {
         Vector3 target = Tick(tickIndex).CenterPosition();
-        flight->Play(Vector3(start), target, [this] { UpdateTickCount(_markerAnimationID); });
+        // Ticks count landings, not taps: while several flights are in the air the row
+        // fills as each lands, and the level completes with the last of them.
+        flight->Play(Vector3(start), target, [this] { UpdateTickCount(++_landedTicks); });
     } else {
-        UpdateTickCount(_markerAnimationID);
+        UpdateTickCount(++_landedTicks);
     }
     if (lightImpact)
         lightImpact();

@@ -125,6 +125,7 @@ private:
     int _hintMarkerID = 0;
     bool _hintByAd = false;
     int _markerAnimationID = 0;
+    int _landedTicks = 0;
     int _tutorialStartingHintID = 1;
     int _tutorialSecondHintID = 2;
     bool _isTutorial = false;
