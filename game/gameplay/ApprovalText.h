@@ -19,8 +19,8 @@ class ApprovalText final : public Component {
 public:
     ApprovalText(Node& node, TweenEngine& tweens, Text& wordText);
 
-    std::vector<std::string> wordKeys{"praise_great", "praise_sharp_eyes", "praise_well_spotted",
-        "praise_amazing", "praise_keep_going"};
+    std::vector<std::string> wordKeys{"praise_great", "praise_awesome", "praise_amazing",
+        "praise_sharp_eye", "praise_well_spotted"};
     int minClues = 2;
     // Exclusive.
     int maxClues = 4;

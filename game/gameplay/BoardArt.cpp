@@ -40,7 +40,8 @@ Sprite FromShape(const Result<Sprite>& sprite)
     return sprite ? *sprite : Sprite{};
 }
 
-// A clear rounded hole inside dark corners: nine-sliced, the hole stretches to any window.
+// A clear rounded hole inside black corners (tinted only by alpha): nine-sliced, so the
+// hole stretches to any window.
 RgbaImage HoleImage(int size, float radius)
 {
     RgbaImage image(size, size);
@@ -53,7 +54,7 @@ RgbaImage HoleImage(int size, float radius)
             float outside = std::hypot(std::max(px, 0.0f), std::max(py, 0.0f)) - radius;
             float alpha = std::clamp(outside + 0.5f, 0.0f, 1.0f);
             uint8_t* p = &image.rgba[size_t(y * size + x) * 4];
-            p[0] = p[1] = p[2] = 255;
+            p[0] = p[1] = p[2] = 0;
             p[3] = static_cast<uint8_t>(alpha * 255);
         }
     }
