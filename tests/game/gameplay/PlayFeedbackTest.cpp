@@ -1,5 +1,9 @@
+#include "engine/scene/Image.h"
+#include "framework/events/SimpleEvent.h"
 #include "game/gameplay/Mistake.h"
+#include "game/gameplay/ReviveScreenTimer.h"
 #include "game/gameplay/TickDisplay.h"
+#include "game/gameplay/WinScreenLevelImage.h"
 
 #include "BoardTestSupport.h"
 
@@ -41,6 +45,54 @@ TEST_F(PlayFeedbackTest, SettingATickOnTwiceOpensItOnce)
     EXPECT_FLOAT_EQ(check.Transform().LocalScale().x, 1);
     tick.Set(false);
     EXPECT_FLOAT_EQ(check.Transform().LocalScale().x, 0);
+}
+
+TEST_F(PlayFeedbackTest, TheReviveBarEmptiesInFiveSecondsAndThenKeepsCallingTimeUp)
+{
+    SimpleEvent timeUp;
+    int heard = 0;
+    Subscription listening = timeUp.Subscribe([&] { ++heard; });
+    Node& popup = scene.Root(0).CreateChild("Revive");
+    Node& bar = popup.CreateChild("Bar");
+    bar.Transform().SetSize({600, 40});
+    auto& timer = popup.AddComponent<ReviveScreenTimer>(bar, &timeUp);
+    timer.Activated();
+    Run(2.5);
+    EXPECT_NEAR(bar.Transform().Width(), 300, 6);
+    EXPECT_EQ(heard, 0);
+    Run(2.55);
+    EXPECT_FLOAT_EQ(bar.Transform().Width(), 0);
+    EXPECT_GE(heard, 1);
+    int before = heard;
+    Frame();
+    EXPECT_EQ(heard, before + 1) << "raised again every frame until the popup closes";
+    timer.Deactivated();
+    EXPECT_FLOAT_EQ(bar.Transform().Width(), 600);
+}
+
+TEST_F(PlayFeedbackTest, TheWinPictureRingsEveryDifference35UnitsLargerThanItsPatch)
+{
+    Node& picture = scene.Root(0).CreateChild("WinPicture");
+    picture.Transform().SetSize({540, 405});
+    picture.AddComponent<Image>();
+    auto& win = picture.AddComponent<WinScreenLevelImage>(world.manager, pictures);
+    win.markerPrefab = [](Node& parent) -> Node& {
+        Node& ring = parent.CreateChild("Ring");
+        ring.Transform().SetAnchor({0, 1});
+        return ring;
+    };
+    win.Activated();
+    win.Activated();
+    Frame();
+    int n = world.manager.DifferenceCount();
+    ASSERT_EQ(picture.ChildCount(), size_t(n)) << "the rings of the earlier win are gone";
+    for (int id = 0; id < n; ++id) {
+        Sprite patch = pictures.GetLevelDifference(id);
+        Vector2 expected{540.0f * patch.texture->Width() / 1080 + 35,
+            405.0f * patch.texture->Height() / 810 + 35};
+        EXPECT_NEAR(picture.Child(size_t(id)).Transform().Width(), expected.x, 1e-3);
+        EXPECT_NEAR(picture.Child(size_t(id)).Transform().Height(), expected.y, 1e-3);
+    }
 }
 
 } // namespace
