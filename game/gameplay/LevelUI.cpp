@@ -37,6 +37,8 @@ void LevelUI::Activated()
 {
     UIBehaviour_Component::Activated();
     _hintMarkerID = 0;
+    if (hintUsed)
+        _hintUsedSubscription = hintUsed->Subscribe([this](bool usedAd) { ShowHint(usedAd); });
 
     // The byte the percentage maps to, as the art tools store it.
     int t = hintCutoutTransparency;
@@ -79,6 +81,7 @@ void LevelUI::Activated()
 void LevelUI::Deactivated()
 {
     UIBehaviour_Component::Deactivated();
+    _hintUsedSubscription = {};
     for (CanvasGroup* animator : hintAnimators) {
         _tweens.KillTweensOf(&animator->GetNode());
         animator->SetAlpha(0);

@@ -10,6 +10,7 @@
 //     board.Activated();              // each attempt, after the level loaded
 //     board.ShowHint(false);          // the hint button paid for one
 
+#include "engine/core/CallbackList.h"
 #include "engine/core/Scheduler.h"
 #include "engine/core/Vector2.h"
 #include "framework/ui/ObjectPool.h"
@@ -59,6 +60,9 @@ public:
     Node* tickCounterTransform = nullptr;
     ApprovalText* approvalText = nullptr;
     BoardScreenFlow* uiManager = nullptr;
+    // The hint stock's "a hint was used" notification (true: paid with an ad); the board
+    // listens while it is active.
+    CallbackList<bool>* hintUsed = nullptr;
     // None: the board keeps its own "a hint is showing" flag.
     BoardHintDisplay* hintManagerDisplay = nullptr;
     std::vector<CanvasGroup*> hintAnimators;
@@ -132,6 +136,7 @@ private:
     bool _doneTutorialPinch = false;
     EventSystem* _disabledInputModule = nullptr;
     ScheduleHandle _pinchTimer;
+    Subscription _hintUsedSubscription;
 };
 
 } // namespace vistrel

@@ -147,6 +147,19 @@ TEST_F(LevelUITest, AHintSpotlightsAnUnfoundDifferenceAndOnlyItCounts)
     EXPECT_FALSE(board().ShowingHint());
 }
 
+TEST_F(LevelUITest, ListensForUsedHintsOnlyWhileActive)
+{
+    CallbackList<bool> hintUsed;
+    board().hintUsed = &hintUsed;
+    board().Activated();
+    hintUsed.Invoke(false);
+    EXPECT_TRUE(board().ShowingHint());
+    board().HideHintUI();
+    board().Deactivated();
+    hintUsed.Invoke(false);
+    EXPECT_FALSE(board().ShowingHint());
+}
+
 TEST_F(LevelUITest, WhileAHintShowsOtherDifferencesAreNotFound)
 {
     world.manager.randomIndex = [](int) { return 0; };
