@@ -274,9 +274,9 @@ BoardView BuildBoard(Node& parent, const BoardServices& services)
     BoardPools* owner = &pools;
     pools.flights = std::make_unique<ObjectPool<MarkerAnimation>>(
         [&art, &flights, owner](Node& at) -> MarkerAnimation& {
-            Node& node = Child(at, "Flight", {72, 72});
+            Node& node = Child(at, "Flight", {104, 104});
             AddImage(node, art.sparkle, Palette::AccentYellow);
-            Node& core = Child(node, "Core", {30, 30});
+            Node& core = Child(node, "Core", {38, 38});
             AddImage(core, art.pointerDot, Palette::Panel);
             auto& follower = node.AddComponent<PathFollower>();
             auto& trail

@@ -25,7 +25,7 @@ public:
 
     float lifetime = 0.45f;
     float spawnInterval = 0.03f;
-    float size = 34;
+    float size = 46;
 
     void Play();
     void Stop();

@@ -5,6 +5,7 @@
 #include "engine/scene/Image.h"
 #include "engine/scene/TextServices.h"
 #include "game/gameplay/ApprovalText.h"
+#include "game/gameplay/Mistake.h"
 #include "game/gameplay/TickDisplay.h"
 
 #include "BoardTestSupport.h"
@@ -30,6 +31,36 @@ struct OffscreenRenderer {
 
 class BoardScreenshotTest : public OffscreenRenderer, public BoardFixture {
 protected:
+    // A stand-in for the screen's bar and background, so the picture reads as the game.
+    void AddScreenBehind()
+    {
+        Node& root = scene.Root(0);
+        Node& bar = root.CreateChild("TopBar");
+        bar.SetAsFirstSibling();
+        bar.Transform().SetAnchors({0, 1}, {1, 1});
+        bar.Transform().SetPivot({0.5f, 1});
+        bar.Transform().SetSizeDelta({0, 200});
+        bar.AddComponent<Image>(Sprite{}, Palette::Primary);
+        Node& background = root.CreateChild("Background");
+        background.SetAsFirstSibling();
+        background.Transform().SetAnchors({0, 0}, {1, 1});
+        background.Transform().SetSizeDelta({0, 0});
+        background.AddComponent<Image>(Sprite{}, Palette::Background);
+    }
+
+    void Save(const std::string& name)
+    {
+        DrawList list;
+        scene.BuildDrawList(list);
+        renderer->Clear(Palette::Background);
+        Result<void> drawn = renderer->Draw(list);
+        ASSERT_TRUE(drawn) << drawn.ErrorMessage();
+        std::filesystem::path shots = std::filesystem::path(VISTREL_BINARY_DIR) / "screenshots";
+        std::filesystem::create_directories(shots);
+        Result<void> saved = renderer->SaveScreenshot((shots / name).string());
+        ASSERT_TRUE(saved) << saved.ErrorMessage();
+    }
+
     BoardScreenshotTest()
         : BoardFixture(renderer.get())
     {
@@ -47,20 +78,7 @@ protected:
 
 TEST_F(BoardScreenshotTest, TwoFoundAndAHintShowing)
 {
-    // A stand-in for the screen's bar, so the picture reads as the game screen.
-    Node& root = scene.Root(0);
-    Node& bar = root.CreateChild("TopBar");
-    bar.SetAsFirstSibling();
-    bar.Transform().SetAnchors({0, 1}, {1, 1});
-    bar.Transform().SetPivot({0.5f, 1});
-    bar.Transform().SetSizeDelta({0, 200});
-    bar.AddComponent<Image>(Sprite{}, Palette::Primary);
-    Node& background = root.CreateChild("Background");
-    background.SetAsFirstSibling();
-    background.Transform().SetAnchors({0, 0}, {1, 1});
-    background.Transform().SetSizeDelta({0, 0});
-    background.AddComponent<Image>(Sprite{}, Palette::Background);
-
+    AddScreenBehind();
     Tap(DifferencePoint(0));
     Run(0.15);
     Tap(DifferencePoint(2, false));
@@ -78,15 +96,17 @@ TEST_F(BoardScreenshotTest, TwoFoundAndAHintShowing)
     EXPECT_TRUE(board().Tick(0).IsOn() && board().Tick(1).IsOn());
     EXPECT_FALSE(board().Tick(2).IsOn());
 
-    DrawList list;
-    scene.BuildDrawList(list);
-    renderer->Clear(Palette::Background);
-    Result<void> drawn = renderer->Draw(list);
-    ASSERT_TRUE(drawn) << drawn.ErrorMessage();
-    std::filesystem::path shots = std::filesystem::path(VISTREL_BINARY_DIR) / "screenshots";
-    std::filesystem::create_directories(shots);
-    Result<void> saved = renderer->SaveScreenshot((shots / "board.png").string());
-    ASSERT_TRUE(saved) << saved.ErrorMessage();
+    Save("board.png");
+}
+
+TEST_F(BoardScreenshotTest, AFlightOnItsWayAndAMistake)
+{
+    AddScreenBehind();
+    Tap(DifferencePoint(2, false));
+    Run(0.45);
+    view->mistake.DisplayAt(view->upperPicture.Transform().LocalToScreen({330, 200}));
+    Run(0.25);
+    Save("board-play.png");
 }
 
 } // namespace
