@@ -1,0 +1,318 @@
+#include "game/gameplay/BoardBuilder.h"
+
+#include "engine/render/Theme.h"
+#include "engine/scene/CanvasGroup.h"
+#include "engine/scene/Image.h"
+#include "engine/scene/LayoutGroup.h"
+#include "engine/scene/Mask.h"
+#include "engine/scene/Node.h"
+#include "engine/scene/Text.h"
+#include "engine/tween/SceneTweens.h"
+#include "framework/ui/UIAnimatable.h"
+#include "game/gameplay/ApprovalText.h"
+#include "game/gameplay/BoardArt.h"
+#include "game/gameplay/DifferenceMarker.h"
+#include "game/gameplay/ImageGestureDisplay.h"
+#include "game/gameplay/ImageGestures.h"
+#include "game/gameplay/LevelUI.h"
+#include "game/gameplay/MarkerAnimation.h"
+#include "game/gameplay/Mistake.h"
+#include "game/gameplay/PathFollower.h"
+#include "game/gameplay/TickDisplay.h"
+
+#include <memory>
+
+namespace vistrel {
+
+namespace {
+
+// The board's pools and art live on its root node and go with it.
+class BoardPools final : public Component {
+public:
+    using Component::Component;
+    BoardArt art;
+    std::unique_ptr<ObjectPool<DifferenceMarker>> markers;
+    std::unique_ptr<ObjectPool<Image>> patches;
+    std::unique_ptr<ObjectPool<TickDisplay>> ticks;
+    std::unique_ptr<ObjectPool<MarkerAnimation>> flights;
+};
+
+void Stretch(Node& node, float inset = 0)
+{
+    node.Transform().SetAnchors({0, 0}, {1, 1});
+    node.Transform().SetSizeDelta({-2 * inset, -2 * inset});
+    node.Transform().SetAnchoredPosition({});
+}
+
+Image& AddImage(Node& node, const Sprite& sprite, Color color, bool sliced = false)
+{
+    Image& image = node.AddComponent<Image>(sprite, color);
+    image.SetRaycastTarget(false);
+    if (sliced)
+        image.SetType(ImageType::Sliced);
+    return image;
+}
+
+Node& Child(Node& parent, const char* name, Vector2 size, Vector2 position = {})
+{
+    Node& node = parent.CreateChild(name);
+    node.Transform().SetSize(size);
+    node.Transform().SetAnchoredPosition(position);
+    return node;
+}
+
+TextStyle Style(float size, Color color, bool bold)
+{
+    TextStyle style;
+    style.size = size;
+    style.color = color;
+    style.bold = bold;
+    style.horizontal = HorizontalAlignment::Center;
+    style.vertical = VerticalAlignment::Middle;
+    style.wrap = false;
+    return style;
+}
+
+struct Picture {
+    Node* frame;
+    Node* mask;
+    ImageGestureDisplay* display;
+    Node* markers;
+};
+
+// A white card with a soft shadow, the masked picture inside it.
+Picture BuildPicture(Node& root, const char* name, float top, const BoardArt& art)
+{
+    Vector2 size = BoardLayout::PictureSize;
+    Node& frame = root.CreateChild(name);
+    frame.Transform().SetAnchor({0.5f, 1});
+    frame.Transform().SetPivot({0.5f, 1});
+    frame.Transform().SetAnchoredPosition({0, -top});
+    frame.Transform().SetSize(size);
+
+    Node& shadow = Child(frame, "Shadow", size + Vector2{28, 28}, {0, -8});
+    AddImage(shadow, art.panel, Palette::Shadow, true);
+    Node& card = Child(frame, "Card", size + Vector2{20, 20});
+    AddImage(card, art.panel, Palette::Panel, true);
+
+    Node& mask = Child(frame, "Mask", size);
+    mask.AddComponent<Mask>();
+    Node& picture = Child(mask, "Picture", size);
+    AddImage(picture, {}, Color::White());
+    auto& display = picture.AddComponent<ImageGestureDisplay>();
+    Node& markers = picture.CreateChild("Markers");
+    Stretch(markers);
+    return {&frame, &mask, &display, &markers};
+}
+
+struct Spotlight {
+    Node* cutout;
+    Node* window;
+    std::array<Node*, 4> bands;
+    CanvasGroup* group;
+};
+
+// A dark veil with a clear window, large enough to cover the picture wherever the
+// window sits and at any zoom.
+Spotlight BuildSpotlight(Node& mask, const BoardArt& art)
+{
+    Vector2 size = BoardLayout::PictureSize * 2 + Vector2{240, 240};
+    Node& cutout = Child(mask, "HintCutout", size);
+    auto& group = cutout.AddComponent<CanvasGroup>();
+    group.SetAlpha(0);
+    group.SetBlocksRaycasts(false);
+
+    Node& window = Child(cutout, "Window", {160, 160});
+    AddImage(window, art.hintWindow, Color::White(), true);
+    Node& outline = window.CreateChild("Outline");
+    Stretch(outline, 10);
+    AddImage(outline, art.hintWindowOutline, Palette::AccentYellow, true);
+
+    std::array<Node*, 4> bands{};
+    const char* names[4] = {"BandLeft", "BandRight", "BandTop", "BandBottom"};
+    for (int b = 0; b < 4; ++b) {
+        Node& band = cutout.CreateChild(names[b]);
+        RectTransform& rect = band.Transform();
+        if (b < 2) {
+            float x = b == 0 ? 0.0f : 1.0f;
+            rect.SetAnchors({x, 0}, {x, 1});
+            rect.SetPivot({x, 0.5f});
+            rect.SetSizeDelta({100, 0});
+        } else {
+            float y = b == 2 ? 1.0f : 0.0f;
+            rect.SetAnchor({0.5f, y});
+            rect.SetPivot({0.5f, y});
+            rect.SetSize({160, 100});
+        }
+        rect.SetAnchoredPosition({});
+        AddImage(band, {}, Color::Black());
+        bands[size_t(b)] = &band;
+    }
+    return {&cutout, &window, bands, &group};
+}
+
+} // namespace
+
+BoardView BuildBoard(Node& parent, const BoardServices& services)
+{
+    TweenEngine& tweens = services.tweens;
+    Node& root = parent.CreateChild("Board");
+    Stretch(root);
+    auto& pools = root.AddComponent<BoardPools>();
+    pools.art = BoardArt::Make(services.textures, services.shapes, services.pixelScale);
+    const BoardArt& art = pools.art;
+
+    float upperTop = BoardLayout::TopBar;
+    float lowerTop = upperTop + BoardLayout::PictureSize.y + BoardLayout::PictureGap;
+    Picture upper = BuildPicture(root, "UpperPicture", upperTop, art);
+    Picture lower = BuildPicture(root, "LowerPicture", lowerTop, art);
+    Spotlight upperSpot = BuildSpotlight(*upper.mask, art);
+    Spotlight lowerSpot = BuildSpotlight(*lower.mask, art);
+
+    // The tutorial's tap prompt: a pulsing ring over the hinted difference.
+    Node& pointer = Child(*lower.mask, "HintTouch", {150, 150});
+    Node& ring = Child(pointer, "Ring", {150, 150});
+    AddImage(ring, art.pointerRing, Palette::TextLight);
+    Node& dot = Child(pointer, "Dot", {56, 56});
+    AddImage(dot, art.pointerDot, Palette::Accent);
+    tweens.On(ring)
+        .Scale(1.25f, 0.55f)
+        .SetEase(Ease::InOutSine)
+        .SetLoops(Tween::Endless, LoopType::Yoyo);
+    pointer.SetActive(false);
+
+    // Takes every touch over both pictures; nothing below it is a raycast target.
+    Node& area = root.CreateChild("GestureArea");
+    area.Transform().SetAnchor({0.5f, 1});
+    area.Transform().SetPivot({0.5f, 1});
+    area.Transform().SetAnchoredPosition({0, -upperTop});
+    area.Transform().SetSize({1080, lowerTop + BoardLayout::PictureSize.y - upperTop});
+
+    // Tick row.
+    Node& tickRow = root.CreateChild("Ticks");
+    tickRow.Transform().SetAnchor({0.5f, 0});
+    tickRow.Transform().SetPivot({0.5f, 0.5f});
+    float rowCentre = (1920 - lowerTop - BoardLayout::PictureSize.y) / 2;
+    tickRow.Transform().SetAnchoredPosition({0, rowCentre});
+    tickRow.Transform().SetSize({1000, BoardLayout::TickRowHeight});
+    auto& row = tickRow.AddComponent<HorizontalLayoutGroup>();
+    row.spacing = BoardLayout::TickSpacing;
+    row.childAlignment = {0.5f, 0.5f};
+
+    // Flights, the praise word and the mistake mark draw above everything else.
+    Node& flights = root.CreateChild("Flights");
+    Stretch(flights);
+
+    Node& zoom = Child(root, "PinchPrompt", {700, 150}, {0, -300});
+    zoom.Transform().SetAnchor({0.5f, 0.5f});
+    AddImage(zoom, art.panel, Palette::Panel, true);
+    Node& zoomIcon = Child(zoom, "Icon", {110, 110}, {-250, 0});
+    AddImage(zoomIcon, art.pinchIcon, Color::White());
+    Node& zoomLabel = Child(zoom, "Label", {520, 120}, {60, 0});
+    zoomLabel.AddComponent<Text>(
+        "Pinch to zoom in", Style(TypeScale::Button, Palette::TextDark, true));
+    tweens.On(zoomIcon)
+        .Scale(1.15f, 0.5f)
+        .SetEase(Ease::InOutSine)
+        .SetLoops(Tween::Endless, LoopType::Yoyo);
+    zoom.SetActive(false);
+
+    Node& praise = Child(root, "Praise", {560, 140});
+    praise.Transform().SetAnchor({0.5f, 1});
+    praise.Transform().SetAnchoredPosition({0, -(lowerTop - BoardLayout::PictureGap / 2)});
+    AddImage(praise, art.panel, Palette::Accent, true);
+    Node& word = praise.CreateChild("Word");
+    Stretch(word, 12);
+    Text& wordText = word.AddComponent<Text>("", Style(TypeScale::Title, Palette::TextLight, true));
+    auto& approval = praise.AddComponent<ApprovalText>(tweens, wordText);
+    praise.SetActive(false);
+
+    Node& cross = Child(root, "Mistake", {130, 130});
+    AddImage(cross, art.mistakeCross, Color::White());
+    auto& crossPop = cross.AddComponent<UIAnimatable>(tweens);
+    auto& mistake = cross.AddComponent<Mistake>(crossPop);
+    cross.Transform().SetLocalScale(0);
+
+    Node& idle = root.CreateChild("Pool");
+    idle.SetActive(false);
+
+    auto& levelUI = root.AddComponent<LevelUI>(
+        tweens, services.levelManager, services.pictures, services.gameManager);
+    auto& gestures = area.AddComponent<ImageGestures>(
+        services.clock, services.gameManager, levelUI, *upper.display, *lower.display);
+
+    pools.markers = std::make_unique<ObjectPool<DifferenceMarker>>(
+        [&tweens, &art](Node& at) -> DifferenceMarker& {
+            Node& node = at.CreateChild("Marker");
+            node.Transform().SetAnchor({0, 1});
+            Image& image = AddImage(node, art.foundRing, Color::ClearWhite());
+            image.SetStateTint(Palette::Success);
+            auto& pop = node.AddComponent<UIAnimatable>(tweens);
+            return node.AddComponent<DifferenceMarker>(image, pop);
+        },
+        4);
+    pools.patches = std::make_unique<ObjectPool<Image>>(
+        [](Node& at) -> Image& {
+            Node& node = at.CreateChild("Patch");
+            node.Transform().SetAnchor({0, 1});
+            return AddImage(node, {}, Color::White());
+        },
+        4);
+    pools.ticks = std::make_unique<ObjectPool<TickDisplay>>(
+        [&tweens, &art](Node& at) -> TickDisplay& {
+            Vector2 size{BoardLayout::TickSize, BoardLayout::TickSize};
+            Node& node = Child(at, "Tick", size);
+            Image& socket = AddImage(node, art.tickSocket, Color::White());
+            socket.SetStateTint(Palette::PanelShade);
+            Node& check = Child(node, "Check", size);
+            AddImage(check, art.tickCheck, Color::White());
+            auto& pop = node.AddComponent<UIAnimatable>(tweens);
+            pop.openAnimation = std::make_unique<UIAnimation_Scale>(tweens, check);
+            return node.AddComponent<TickDisplay>(socket, check, pop);
+        },
+        4);
+    BoardPools* owner = &pools;
+    pools.flights = std::make_unique<ObjectPool<MarkerAnimation>>(
+        [&art, &flights, owner](Node& at) -> MarkerAnimation& {
+            Node& node = Child(at, "Flight", {104, 104});
+            AddImage(node, art.sparkle, Palette::AccentYellow);
+            Node& core = Child(node, "Core", {38, 38});
+            AddImage(core, art.pointerDot, Palette::Panel);
+            auto& follower = node.AddComponent<PathFollower>();
+            auto& trail
+                = node.AddComponent<SparkleTrail>(flights, art.sparkle, Palette::AccentYellow);
+            auto& flight = node.AddComponent<MarkerAnimation>(follower, trail);
+            flight.giveBack
+                = [owner](MarkerAnimation& done) { owner->flights->InsertObject(done); };
+            return flight;
+        },
+        2);
+    pools.markers->Initialize(8, idle);
+    pools.patches->Initialize(4, idle);
+    pools.ticks->Initialize(4, idle);
+    pools.flights->Initialize(2, flights);
+
+    levelUI.markerPool = pools.markers.get();
+    levelUI.imageDifferencePool = pools.patches.get();
+    levelUI.tickPool = pools.ticks.get();
+    levelUI.markerAnimationPool = pools.flights.get();
+    levelUI.primaryMarkerParent = upper.markers;
+    levelUI.secondaryMarkerParent = lower.markers;
+    levelUI.upperImageGestures = upper.display;
+    levelUI.lowerImageGestures = lower.display;
+    levelUI.tickCounterTransform = &tickRow;
+    levelUI.approvalText = &approval;
+    levelUI.hintAnimators = {upperSpot.group, lowerSpot.group};
+    levelUI.upperHintCutout = upperSpot.cutout;
+    levelUI.lowerHintCutout = lowerSpot.cutout;
+    levelUI.upperHintSize = upperSpot.window;
+    levelUI.lowerHintSize = lowerSpot.window;
+    levelUI.upperHintCutoutBlack = upperSpot.bands;
+    levelUI.lowerHintCutoutBlack = lowerSpot.bands;
+    levelUI.hintTouchObject = &pointer;
+    levelUI.zoomObject = &zoom;
+
+    return {root, levelUI, gestures, *upper.display, *lower.display, mistake, approval, tickRow};
+}
+
+} // namespace vistrel

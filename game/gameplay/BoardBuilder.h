@@ -1,0 +1,65 @@
+#pragma once
+// Builds the whole difference board under a node of the game screen, laid out for the
+// 1080 x 1920 canvas: two framed, masked pictures one above the other (the top 200
+// units are left for the screen's bar), the gesture area over both, the tick row at the
+// bottom, the hint spotlights, the tutorial prompts, the mistake mark and the praise
+// word, with the pools the board reuses between levels. The game screen places it and
+// keeps the returned references.
+//
+//     BoardView board = BuildBoard(gameScreen, services);
+//     board.levelUI.Activated();
+//     board.mistake.DisplayAt(screenPoint);   // from the controller's DisplayError
+
+#include "engine/core/Vector2.h"
+
+namespace vistrel {
+
+class ApprovalText;
+class BoardGameLink;
+class BoardPictures;
+class Clock;
+class ImageGestureDisplay;
+class ImageGestures;
+class LevelManager;
+class LevelUI;
+class Mistake;
+class Node;
+class Shapes;
+class TextureFactory;
+class TweenEngine;
+
+struct BoardServices {
+    TweenEngine& tweens;
+    const Clock& clock;
+    LevelManager& levelManager;
+    BoardPictures& pictures;
+    BoardGameLink& gameManager;
+    TextureFactory& textures;
+    Shapes& shapes;
+    // Pixels per canvas unit the art is rasterized at.
+    float pixelScale = 1;
+};
+
+struct BoardView {
+    Node& root;
+    LevelUI& levelUI;
+    ImageGestures& gestures;
+    ImageGestureDisplay& upperPicture;
+    ImageGestureDisplay& lowerPicture;
+    Mistake& mistake;
+    ApprovalText& approvalText;
+    Node& tickRow;
+};
+
+struct BoardLayout {
+    static constexpr float TopBar = 200;
+    static constexpr Vector2 PictureSize{1040, 780};
+    static constexpr float PictureGap = 20;
+    static constexpr float TickRowHeight = 110;
+    static constexpr float TickSize = 84;
+    static constexpr float TickSpacing = 22;
+};
+
+BoardView BuildBoard(Node& parent, const BoardServices& services);
+
+} // namespace vistrel

@@ -1,0 +1,115 @@
+#include "game/gameplay/ImageGestures.h"
+
+#include "engine/core/Clock.h"
+#include "engine/scene/Node.h"
+#include "engine/scene/PointerEvent.h"
+#include "game/gameplay/BoardLinks.h"
+#include "game/gameplay/ImageGestureDisplay.h"
+
+namespace vistrel {
+
+ImageGestures::ImageGestures(Node& node, const Clock& clock, BoardGameLink& gameManager,
+    GestureBoard& levelUI, ImageGestureDisplay& upperGestureDisplay,
+    ImageGestureDisplay& lowerGestureDisplay)
+    : UIBehaviour_Component(node)
+    , _clock(clock)
+    , _gameManager(gameManager)
+    , _levelUI(levelUI)
+    , _upper(upperGestureDisplay)
+    , _lower(lowerGestureDisplay)
+{
+}
+
+void ImageGestures::OnDisabled()
+{
+    _finger1ID = -1;
+    _finger2ID = -1;
+    _zoom = false;
+}
+
+void ImageGestures::OnPointerDown(PointerEvent& event)
+{
+    if (event.hitNode.Get() != &GetNode())
+        return;
+    if (_finger1ID == -1) {
+        _finger1ID = event.pointerId;
+        _finger1StartPosition = event.position;
+        _finger1Position = event.position;
+        _mouseDownTime = _clock.RealTimeSinceStart();
+        return;
+    }
+    // A third finger takes over from the second.
+    _finger2ID = event.pointerId;
+    _zoom = true;
+    _finger2Position = event.position;
+    _startZoomValue = _upper.GetZoom();
+    _startFingerDistance = _finger1Position - _finger2Position;
+    RectTransform& rect = Transform();
+    Vector2 middle
+        = rect.ScreenToLocal((_finger1Position + _finger2Position) / 2) + rect.Size() / 2;
+    _zoomingInOnUpperImage = middle.y > rect.Height() / 2;
+}
+
+void ImageGestures::OnDrag(PointerEvent& event)
+{
+    bool first = event.pointerId == _finger1ID;
+    bool second = event.pointerId == _finger2ID;
+    if (!first && !second)
+        return;
+    if (_zoom) {
+        if (first)
+            _finger1Position += event.delta;
+        else
+            _finger2Position += event.delta;
+        Vector2 middle = (_finger1Position + _finger2Position) / 2;
+        ImageGestureDisplay& target = _zoomingInOnUpperImage ? _upper : _lower;
+        RectTransform& rect = target.Transform();
+        Vector2 pivot = rect.ScreenToLocal(middle) + rect.Size() / 2;
+        float spread = (_finger1Position - _finger2Position).Length();
+        float zoom = _startZoomValue + (spread - _startFingerDistance.Length()) / ZoomModifier;
+        _upper.SetZoom(zoom, pivot);
+        _lower.SetZoom(zoom, pivot);
+        _upper.AddToPosition(event.delta * 0.5f);
+        _lower.AddToPosition(event.delta * 0.5f);
+    } else {
+        _upper.AddToPosition(event.delta);
+        _lower.AddToPosition(event.delta);
+    }
+    _levelUI.OnImageTransformChanged();
+}
+
+void ImageGestures::OnPointerUp(PointerEvent& event)
+{
+    bool first = event.pointerId == _finger1ID;
+    bool second = event.pointerId == _finger2ID;
+    if (!first && !second)
+        return;
+    if (!_zoom) {
+        bool shortMove = Vector2::Distance(_finger1StartPosition, event.position) < MaxTapDistance;
+        bool quick = _clock.RealTimeSinceStart() - _mouseDownTime < MaxTapSeconds;
+        if (shortMove && quick)
+            JudgeTap(event.position);
+    }
+    if (second)
+        _finger2ID = -1;
+    if (first)
+        _finger1ID = -1;
+    if (_zoom && (_finger1ID == -1 || _finger2ID == -1)) {
+        _zoom = false;
+        _levelUI.TrackPinch();
+    }
+}
+
+void ImageGestures::JudgeTap(Vector2 position)
+{
+    if (_gameManager.LevelLostScreenShown())
+        return;
+    if (_levelUI.PointTouchesMarker(position))
+        return;
+    if (_levelUI.ShowingHint())
+        return;
+    if (_upper.IsPointWithinBounds(position) || _lower.IsPointWithinBounds(position))
+        _gameManager.DisplayError(position);
+}
+
+} // namespace vistrel

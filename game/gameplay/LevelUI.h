@@ -1,0 +1,142 @@
+#pragma once
+// The board of the game screen: turns the current level record into two pictures (the
+// patches on the lower one only), a hidden marker over every difference on each, a row
+// of ticks, the hint spotlight and the first level's tutorial prompts. It decides what
+// a find does (light both markers, fly a spark to the next tick, finish the level on the
+// last tick). Which touch is a tap is ImageGestures' call; the attempt's clock and
+// outcome belong to the controller behind BoardGameLink.
+//
+//     LevelUI& board = BuildBoard(screenRoot, services).levelUI;
+//     board.Activated();              // each attempt, after the level loaded
+//     board.ShowHint(false);          // the hint button paid for one
+
+#include "engine/core/CallbackList.h"
+#include "engine/core/Scheduler.h"
+#include "engine/core/Vector2.h"
+#include "framework/ui/ObjectPool.h"
+#include "framework/ui/UIBehaviour_Component.h"
+#include "game/gameplay/BoardLinks.h"
+#include "game/gameplay/DifferenceMarker.h"
+#include "game/gameplay/ImageGestures.h"
+
+#include <array>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace vistrel {
+
+class ApprovalText;
+class BoardPictures;
+class CanvasGroup;
+class EventSystem;
+class Image;
+class ImageGestureDisplay;
+class LevelManager;
+class MarkerAnimation;
+class TickDisplay;
+class TweenEngine;
+
+class LevelUI final : public UIBehaviour_Component, public GestureBoard, public MarkerBoard {
+public:
+    // Extra room the spotlight's clear window leaves around a marker.
+    static constexpr float HintWindowPadding = 48;
+    static constexpr float HintFadeSeconds = 0.25f;
+    static constexpr float CenterSeconds = 0.33f;
+    static constexpr double TutorialPinchSettleSeconds = 1;
+
+    LevelUI(Node& node, TweenEngine& tweens, LevelManager& levelManager, BoardPictures& pictures,
+        BoardGameLink& gameManager);
+
+    // ---- Set by whoever builds the board ----
+    ObjectPool<DifferenceMarker>* markerPool = nullptr;
+    ObjectPool<Image>* imageDifferencePool = nullptr;
+    ObjectPool<TickDisplay>* tickPool = nullptr;
+    ObjectPool<MarkerAnimation>* markerAnimationPool = nullptr;
+    Node* primaryMarkerParent = nullptr;
+    Node* secondaryMarkerParent = nullptr;
+    ImageGestureDisplay* upperImageGestures = nullptr;
+    ImageGestureDisplay* lowerImageGestures = nullptr;
+    Node* tickCounterTransform = nullptr;
+    ApprovalText* approvalText = nullptr;
+    BoardScreenFlow* uiManager = nullptr;
+    // The hint stock's "a hint was used" notification (true: paid with an ad); the board
+    // listens while it is active.
+    CallbackList<bool>* hintUsed = nullptr;
+    // None: the board keeps its own "a hint is showing" flag.
+    BoardHintDisplay* hintManagerDisplay = nullptr;
+    std::vector<CanvasGroup*> hintAnimators;
+    Node* upperHintCutout = nullptr;
+    Node* lowerHintCutout = nullptr;
+    Node* upperHintSize = nullptr;
+    Node* lowerHintSize = nullptr;
+    // Side bands (0, 1), then the bands above and below the window (2, 3).
+    std::array<Node*, 4> upperHintCutoutBlack{};
+    std::array<Node*, 4> lowerHintCutoutBlack{};
+    Node* hintTouchObject = nullptr;
+    Node* zoomObject = nullptr;
+    // Spotlight opacity, in percent.
+    int hintCutoutTransparency = 70;
+    std::function<void()> lightImpact;
+
+    // ---- The attempt ----
+    void Activated() override;
+    void Deactivated() override;
+    void GenerateUI();
+    bool PointTouchesMarker(Vector2 screenPoint) override;
+    void MarkNewDifference(int id, Vector2 tapPosition) override;
+    void UpdateTickCount(int tickCount);
+
+    // ---- Hints ----
+    bool ShowingHint() const override;
+    void ShowHint(bool usedAd);
+    void ShowHintUI(bool isTutorialHint);
+    void HideHintUI();
+    void UpdateHintPosition();
+    void CenterToDifference();
+    void OnImageTransformChanged() override;
+    int HintMarkerID() const { return _hintMarkerID; }
+
+    // ---- Tutorial and analytics ----
+    void ShowTutorialHint();
+    void TrackTutorialStep(const std::string& id);
+    void TrackPinch() override;
+    void ShowMarkers();
+    bool IsTutorial() const { return _isTutorial; }
+
+    EventSystem* DisabledInputModule() const { return _disabledInputModule; }
+    int DifferenceMarkerCount() const { return static_cast<int>(_primaryMarkers.size()); }
+    DifferenceMarker& PrimaryMarker(int id) const { return *_primaryMarkers[size_t(id)]; }
+    DifferenceMarker& SecondaryMarker(int id) const { return *_secondaryMarkers[size_t(id)]; }
+    TickDisplay& Tick(int index) const { return *_tickDisplays[size_t(index)]; }
+    Image& Patch(int id) const { return *_imageDifferences[size_t(id)]; }
+
+private:
+    void ShowPinch();
+    void TutorialSecondHint();
+    void ReturnBoard();
+
+    TweenEngine& _tweens;
+    LevelManager& _levelManager;
+    BoardPictures& _pictures;
+    BoardGameLink& _gameManager;
+    LocalHintDisplay _ownHintDisplay;
+
+    std::vector<TickDisplay*> _tickDisplays;
+    std::vector<DifferenceMarker*> _primaryMarkers;
+    std::vector<DifferenceMarker*> _secondaryMarkers;
+    std::vector<Image*> _imageDifferences;
+    int _hintMarkerID = 0;
+    bool _hintByAd = false;
+    int _markerAnimationID = 0;
+    int _landedTicks = 0;
+    int _tutorialStartingHintID = 1;
+    int _tutorialSecondHintID = 2;
+    bool _isTutorial = false;
+    bool _doneTutorialPinch = false;
+    EventSystem* _disabledInputModule = nullptr;
+    ScheduleHandle _pinchTimer;
+    Subscription _hintUsedSubscription;
+};
+
+} // namespace vistrel

@@ -1,0 +1,159 @@
+#include "game/gameplay/ImageGestures.h"
+#include "game/gameplay/ImageGestureDisplay.h"
+
+#include "BoardTestSupport.h"
+
+using namespace vistrel;
+using namespace vistrel::testing;
+
+namespace {
+
+class ImageGesturesTest : public BoardFixture {
+protected:
+    ImageGestureDisplay& upper() { return view->upperPicture; }
+    ImageGestureDisplay& lower() { return view->lowerPicture; }
+
+    // A point of a picture in design units (from its top-left corner), on screen.
+    Vector2 PicturePoint(Vector2 design, bool onUpper = true)
+    {
+        RectTransform& rect = (onUpper ? upper() : lower()).Transform();
+        Vector2 size = rect.Size();
+        Vector2 canvas = world.manager.CanvasSize();
+        Vector2 local{size.x * (design.x / canvas.x - 0.5f), size.y * (0.5f - design.y / canvas.y)};
+        return rect.LocalToScreen(local);
+    }
+
+    void ExpectPicturesTogether()
+    {
+        EXPECT_FLOAT_EQ(upper().GetZoom(), lower().GetZoom());
+        EXPECT_EQ(upper().Transform().AnchoredPosition(), lower().Transform().AnchoredPosition());
+    }
+};
+
+TEST_F(ImageGesturesTest, ATouchIsATapOnlyWhenShortAndQuick)
+{
+    struct Case {
+        const char* name;
+        bool onDifference;
+        float travel;
+        double seconds;
+        int found;
+        size_t mistakes;
+    };
+    const Case cases[] = {
+        {"short quick touch on a difference", true, 40, 0.3, 1, 0},
+        {"long travel on a difference", true, 60, 0.3, 0, 0},
+        {"slow press on a difference", true, 40, 0.6, 0, 0},
+        {"short quick touch on plain picture", false, 40, 0.3, 0, 1},
+        {"long travel on plain picture", false, 60, 0.3, 0, 0},
+        {"slow press on plain picture", false, 0, 0.6, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        world.manager.ResetDifferences();
+        game.mistakes.clear();
+        board().Activated();
+        Frame();
+        Vector2 release = c.onDifference ? DifferencePoint(0) : PicturePoint({900, 150});
+        Touch(release - Vector2{c.travel, 0}, release, c.seconds);
+        EXPECT_EQ(world.manager.CurrentFoundDifferenceCount(), c.found);
+        EXPECT_EQ(game.mistakes.size(), c.mistakes);
+    }
+}
+
+TEST_F(ImageGesturesTest, TapsThatCostNothing)
+{
+    // Between the two pictures: inside the gesture area, outside both rectangles.
+    Vector2 gap = (PicturePoint({540, 810}, true) + PicturePoint({540, 0}, false)) / 2;
+    Tap(gap);
+    EXPECT_TRUE(game.mistakes.empty());
+
+    // While the lost attempt waits on the revive offer, and the next tap works again.
+    game.lost = true;
+    Tap(DifferencePoint(0));
+    EXPECT_EQ(world.manager.CurrentFoundDifferenceCount(), 0);
+    game.lost = false;
+    Tap(DifferencePoint(0));
+    EXPECT_EQ(world.manager.CurrentFoundDifferenceCount(), 1);
+}
+
+TEST_F(ImageGesturesTest, FingerSpreadZoomsBothPicturesWithinOneToTwo)
+{
+    struct Case {
+        float spread;
+        float zoom;
+    };
+    const Case cases[] = {{128, 1.5f}, {256, 2}, {512, 2}, {-120, 1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.spread);
+        upper().ResetTransform();
+        lower().ResetTransform();
+        Vector2 first = PicturePoint({440, 400});
+        Vector2 second = first + Vector2{200, 0};
+        events().PointerDown(0, first);
+        events().PointerDown(1, second);
+        events().PointerMove(1, second + Vector2{c.spread, 0});
+        EXPECT_NEAR(upper().GetZoom(), c.zoom, 1e-4);
+        ExpectPicturesTogether();
+        // Held past the tap time: the finger left after a pinch may still tap.
+        Run(0.6);
+        events().PointerUp(1, second + Vector2{c.spread, 0});
+        events().PointerUp(0, first);
+        Frame();
+    }
+    EXPECT_TRUE(game.mistakes.empty()) << "a pinch is never a tap";
+}
+
+TEST_F(ImageGesturesTest, DragsPanBothPicturesOnlyAsFarAsTheZoomAllows)
+{
+    Vector2 start = PicturePoint({500, 400});
+    Touch(start, start + Vector2{300, -200});
+    EXPECT_EQ(upper().Transform().AnchoredPosition(), Vector2(0, 0)) << "at zoom 1 nothing moves";
+    ExpectPicturesTogether();
+
+    Vector2 pivot = upper().Transform().Size() / 2;
+    upper().SetZoom(2, pivot);
+    lower().SetZoom(2, pivot);
+    Vector2 size = upper().Transform().Size();
+    struct Case {
+        Vector2 drag;
+        Vector2 position;
+    };
+    const Case cases[] = {
+        {{100, -60}, {100, -60}},
+        {{3000, 0}, {size.x / 2, -60}},
+        {{-6000, 3000}, {-size.x / 2, size.y / 2}},
+        {{0, -9000}, {-size.x / 2, -size.y / 2}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.drag.x);
+        events().PointerDown(0, start);
+        events().PointerMove(0, start + c.drag);
+        events().PointerUp(0, start + c.drag);
+        Frame();
+        Vector2 position = upper().Transform().AnchoredPosition();
+        EXPECT_NEAR(position.x, c.position.x, 0.05);
+        EXPECT_NEAR(position.y, c.position.y, 0.05);
+        ExpectPicturesTogether();
+    }
+}
+
+TEST_F(ImageGesturesTest, AfterAPinchTheFingerLeftPansAndANewTouchIsAFirstFinger)
+{
+    Vector2 first = PicturePoint({300, 300});
+    Vector2 second = first + Vector2{100, 0};
+    events().PointerDown(0, first);
+    events().PointerDown(1, second);
+    events().PointerMove(1, second + Vector2{256, 0});
+    events().PointerUp(0, first);
+    EXPECT_FALSE(view->gestures.Zooming());
+    Vector2 before = upper().Transform().AnchoredPosition();
+    events().PointerMove(1, second + Vector2{236, 0});
+    EXPECT_EQ(upper().Transform().AnchoredPosition(), before + Vector2(-20, 0));
+    events().PointerUp(1, second + Vector2{236, 0});
+    EXPECT_EQ(view->gestures.FirstFinger(), -1);
+    EXPECT_EQ(view->gestures.SecondFinger(), -1);
+    ExpectPicturesTogether();
+}
+
+} // namespace

@@ -1,0 +1,248 @@
+#include "engine/scene/CanvasGroup.h"
+#include "engine/scene/Image.h"
+#include "game/gameplay/ApprovalText.h"
+#include "game/gameplay/TickDisplay.h"
+
+#include "BoardTestSupport.h"
+
+using namespace vistrel;
+using namespace vistrel::testing;
+
+namespace {
+
+using LevelUITest = BoardFixture;
+
+TEST_F(LevelUITest, BuildsMarkersPatchesAndTicksFromTheRecord)
+{
+    int n = world.manager.DifferenceCount();
+    ASSERT_EQ(board().DifferenceMarkerCount(), n);
+    Vector2 area = view->upperPicture.Transform().Size();
+    Vector2 design = world.manager.CanvasSize();
+    for (int i = 0; i < n; ++i) {
+        SCOPED_TRACE(i);
+        Vector2 at = world.manager.DifferencePosition(i);
+        Vector2 expected{area.x * at.x / design.x, -(area.y * at.y / design.y)};
+        Image& patch = board().Patch(i);
+        EXPECT_EQ(patch.Transform().AnchoredPosition(), expected);
+        EXPECT_EQ(patch.GetSprite().filter, TextureFilter::Point);
+        Vector2 pixels{
+            float(patch.GetSprite().texture->Width()), float(patch.GetSprite().texture->Height())};
+        EXPECT_NEAR(patch.Transform().Width(), area.x * pixels.x / 1080, 1e-3);
+        EXPECT_EQ(board().PrimaryMarker(i).Transform().Size(),
+            patch.Transform().Size() + Vector2(50, 50));
+        EXPECT_EQ(board().SecondaryMarker(i).Transform().AnchoredPosition(), expected);
+        EXPECT_FALSE(board().Tick(i).IsOn());
+    }
+}
+
+TEST_F(LevelUITest, MarkerMarginFindsTwentyUnitsOutAndMissesThirty)
+{
+    struct Case {
+        Vector2 direction;
+        bool upper;
+        float outside;
+        bool found;
+    };
+    const Case cases[] = {
+        {{1, 0}, true, 20, true},
+        {{1, 0}, true, 30, false},
+        {{-1, 0}, true, 20, true},
+        {{-1, 0}, true, 30, false},
+        {{0, 1}, false, 20, true},
+        {{0, 1}, false, 30, false},
+        {{0, -1}, false, 20, true},
+        {{0, -1}, false, 30, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.direction.x) + "," + std::to_string(c.direction.y) + " by "
+            + std::to_string(c.outside));
+        world.manager.ResetDifferences();
+        game.mistakes.clear();
+        board().Activated();
+        Frame();
+        // Difference 2 stands apart from the others on this level.
+        Vector2 half = board().Patch(2).Transform().Size() / 2;
+        Vector2 edge{c.direction.x * half.x, c.direction.y * half.y};
+        Tap(DifferencePoint(2, c.upper) + edge + c.direction * c.outside);
+        EXPECT_EQ(world.manager.IsDifferenceFound(2), c.found);
+        EXPECT_EQ(game.mistakes.size(), c.found ? 0u : 1u);
+    }
+}
+
+TEST_F(LevelUITest, QuickFindsLightAtOnceAndTheLevelWinsWhenTheLastFlightLands)
+{
+    Tap(DifferencePoint(0));
+    Tap(DifferencePoint(1, false));
+    EXPECT_TRUE(board().PrimaryMarker(0).Tapped() && board().SecondaryMarker(0).Tapped());
+    EXPECT_TRUE(board().PrimaryMarker(1).Tapped() && board().SecondaryMarker(1).Tapped());
+    Tap(DifferencePoint(2));
+    EXPECT_EQ(game.allFound, 1);
+    EXPECT_FALSE(events().Enabled()) << "no touches after the last find";
+    EXPECT_EQ(board().DisabledInputModule(), &events());
+    EXPECT_EQ(game.wins, 0) << "the flights are still on their way";
+
+    // The row fills one landing at a time.
+    int lastOn = 0;
+    for (int frame = 0; frame < 240 && game.wins == 0; ++frame) {
+        Frame();
+        int on = 0;
+        while (on < 3 && board().Tick(on).IsOn())
+            ++on;
+        EXPECT_LE(on, lastOn + 1);
+        lastOn = on;
+        if (on < 3) {
+            EXPECT_EQ(game.wins, 0);
+        }
+    }
+    Run(2);
+    EXPECT_EQ(game.wins, 1);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_TRUE(board().Tick(i).IsOn());
+}
+
+TEST_F(LevelUITest, TappingAFoundDifferenceAgainCostsNothing)
+{
+    Tap(DifferencePoint(1));
+    Tap(DifferencePoint(1, false));
+    EXPECT_EQ(world.manager.CurrentFoundDifferenceCount(), 1);
+    EXPECT_TRUE(game.mistakes.empty());
+}
+
+TEST_F(LevelUITest, ABoardOfAFullyFoundRecordCompletesAtOnce)
+{
+    for (int i = 0; i < world.manager.DifferenceCount(); ++i)
+        world.manager.MarkDifference(i);
+    board().Activated();
+    EXPECT_EQ(game.wins, 1);
+    EXPECT_TRUE(board().PrimaryMarker(0).Tapped());
+}
+
+TEST_F(LevelUITest, AHintSpotlightsAnUnfoundDifferenceAndOnlyItCounts)
+{
+    Tap(DifferencePoint(0));
+    Tap(DifferencePoint(2));
+    Run(3);
+    board().ShowHint(false);
+    EXPECT_EQ(board().HintMarkerID(), 1) << "the only difference left";
+    EXPECT_TRUE(board().ShowingHint());
+    Run(0.5);
+    for (CanvasGroup* fade : board().hintAnimators)
+        EXPECT_FLOAT_EQ(fade->Alpha(), 1);
+    for (bool upper : {true, false}) {
+        Node* cutout = upper ? board().upperHintCutout : board().lowerHintCutout;
+        DifferenceMarker& marker = upper ? board().PrimaryMarker(1) : board().SecondaryMarker(1);
+        EXPECT_NEAR(cutout->Transform().WorldPosition().x, marker.GetPosition().x, 1e-4);
+        EXPECT_NEAR(cutout->Transform().WorldPosition().y, marker.GetPosition().y, 1e-4);
+    }
+    Vector2 window = board().upperHintSize->Transform().Size();
+    EXPECT_EQ(window, board().PrimaryMarker(1).Transform().Size() + Vector2(48, 48));
+    EXPECT_FLOAT_EQ(board().upperHintCutoutBlack[0]->Transform().Width(),
+        (board().upperHintCutout->Transform().Width() - window.x) / 2);
+
+    // Elsewhere: neither a find nor a mistake.
+    Tap(DifferencePoint(0) + Vector2{300, 0});
+    EXPECT_TRUE(game.mistakes.empty());
+    Tap(DifferencePoint(1, false));
+    EXPECT_TRUE(world.manager.IsDifferenceFound(1));
+    EXPECT_FALSE(board().ShowingHint());
+}
+
+TEST_F(LevelUITest, ListensForUsedHintsOnlyWhileActive)
+{
+    CallbackList<bool> hintUsed;
+    board().hintUsed = &hintUsed;
+    board().Activated();
+    hintUsed.Invoke(false);
+    EXPECT_TRUE(board().ShowingHint());
+    board().HideHintUI();
+    board().Deactivated();
+    hintUsed.Invoke(false);
+    EXPECT_FALSE(board().ShowingHint());
+}
+
+TEST_F(LevelUITest, WhileAHintShowsOtherDifferencesAreNotFound)
+{
+    world.manager.randomIndex = [](int) { return 0; };
+    board().ShowHint(false);
+    ASSERT_EQ(board().HintMarkerID(), 0);
+    Tap(DifferencePoint(2));
+    EXPECT_FALSE(world.manager.IsDifferenceFound(2));
+    EXPECT_TRUE(game.mistakes.empty());
+    EXPECT_TRUE(board().ShowingHint());
+}
+
+TEST_F(LevelUITest, OnlyAnAdPaidHintOffersTheHintShopWhenFound)
+{
+    struct Shop final : BoardScreenFlow {
+        void ShowHintShop() override { ++offers; }
+        int offers = 0;
+    } shop;
+    board().uiManager = &shop;
+    world.manager.randomIndex = [](int) { return 0; };
+    board().ShowHint(false);
+    Tap(DifferencePoint(0));
+    EXPECT_EQ(shop.offers, 0);
+    board().ShowHint(true);
+    Tap(DifferencePoint(board().HintMarkerID()));
+    EXPECT_EQ(shop.offers, 1);
+}
+
+TEST_F(LevelUITest, SpotlightOpacityComesFromThePercentage)
+{
+    board().hintCutoutTransparency = 50;
+    board().Activated();
+    auto alphaOf = [](Node* node) { return node->GetComponent<Image>()->GetColor().a; };
+    EXPECT_FLOAT_EQ(alphaOf(board().upperHintSize), 127.0f / 255.0f);
+    EXPECT_FLOAT_EQ(alphaOf(board().lowerHintCutoutBlack[3]), 127.0f / 255.0f);
+}
+
+TEST_F(LevelUITest, ZoomingKeepsTheSpotlightOnItsDifference)
+{
+    board().ShowHint(false);
+    int id = board().HintMarkerID();
+    Run(0.5);
+    Vector2 first = DifferencePoint(id, false) + Vector2{-60, 40};
+    events().PointerDown(0, first);
+    events().PointerDown(1, first + Vector2{80, 0});
+    events().PointerMove(1, first + Vector2{80 + 200, 0});
+    Frame();
+    float zoom = view->upperPicture.GetZoom();
+    EXPECT_GT(zoom, 1.5f);
+    EXPECT_FLOAT_EQ(board().lowerHintCutout->Transform().LocalScale().x, zoom);
+    Vector2 cutout = board().lowerHintCutout->Transform().WorldPosition();
+    Vector2 marker = board().SecondaryMarker(id).GetPosition();
+    EXPECT_NEAR(cutout.x, marker.x, 1e-3);
+    EXPECT_NEAR(cutout.y, marker.y, 1e-3);
+}
+
+TEST_F(LevelUITest, PraiseComesAfterTheDrawnNumberOfFinds)
+{
+    ApprovalText& praise = view->approvalText;
+    for (int required : {2, 3}) {
+        SCOPED_TRACE(required);
+        praise.randomRange = [required](int low, int) { return low == 0 ? 0 : required; };
+        // Start each round from a fresh count and draw.
+        while (praise.ClueCount() != 0)
+            praise.DifferenceFound();
+        praise.DifferenceFound();
+        while (praise.ClueCount() != 0)
+            praise.DifferenceFound();
+        int before = praise.WordsShown();
+        for (int find = 1; find <= 2 * required; ++find) {
+            praise.DifferenceFound();
+            EXPECT_EQ(praise.WordsShown() - before, find / required) << "find " << find;
+        }
+    }
+
+    praise.randomRange = {};
+    bool seen[5] = {};
+    for (int i = 0; i < 200; ++i) {
+        praise.DifferenceFound();
+        ASSERT_GE(praise.CluesRequired(), 2);
+        ASSERT_LE(praise.CluesRequired(), 3);
+        seen[praise.CluesRequired()] = true;
+    }
+    EXPECT_TRUE(seen[2] && seen[3]);
+}
+
+} // namespace

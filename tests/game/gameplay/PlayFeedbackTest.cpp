@@ -1,0 +1,98 @@
+#include "engine/scene/Image.h"
+#include "framework/events/SimpleEvent.h"
+#include "game/gameplay/Mistake.h"
+#include "game/gameplay/ReviveScreenTimer.h"
+#include "game/gameplay/TickDisplay.h"
+#include "game/gameplay/WinScreenLevelImage.h"
+
+#include "BoardTestSupport.h"
+
+using namespace vistrel;
+using namespace vistrel::testing;
+
+namespace {
+
+using PlayFeedbackTest = BoardFixture;
+
+TEST_F(PlayFeedbackTest, ASecondMistakeKeepsTheMarkUpUntilASecondAfterIt)
+{
+    Mistake& mistake = view->mistake;
+    Node& mark = mistake.GetNode();
+    Vector2 point{300, 1200};
+    mistake.DisplayAt(point);
+    Run(0.5);
+    mistake.DisplayAt(point + Vector2{100, 0});
+    Run(0.7); // 1.2 s after the first
+    EXPECT_FLOAT_EQ(mark.Transform().LocalScale().x, 1);
+    Vector2 at = scene.WorldToScreen(mark.Transform().WorldPosition());
+    EXPECT_NEAR(at.x, 400, 1e-2);
+    EXPECT_NEAR(at.y, 1200, 1e-2);
+    Run(0.6); // 1.1 s after the second, its close done
+    EXPECT_FLOAT_EQ(mark.Transform().LocalScale().x, 0);
+}
+
+TEST_F(PlayFeedbackTest, SettingATickOnTwiceOpensItOnce)
+{
+    TickDisplay& tick = board().Tick(0);
+    Node& check = *tick.GetNode().Find("Check");
+    tick.Set(true);
+    Run(0.1);
+    float growing = check.Transform().LocalScale().x;
+    EXPECT_GT(growing, 0.3f);
+    tick.Set(true);
+    EXPECT_FLOAT_EQ(check.Transform().LocalScale().x, growing) << "not restarted from nothing";
+    Run(0.3);
+    EXPECT_FLOAT_EQ(check.Transform().LocalScale().x, 1);
+    tick.Set(false);
+    EXPECT_FLOAT_EQ(check.Transform().LocalScale().x, 0);
+}
+
+TEST_F(PlayFeedbackTest, TheReviveBarEmptiesInFiveSecondsAndThenKeepsCallingTimeUp)
+{
+    SimpleEvent timeUp;
+    int heard = 0;
+    Subscription listening = timeUp.Subscribe([&] { ++heard; });
+    Node& popup = scene.Root(0).CreateChild("Revive");
+    Node& bar = popup.CreateChild("Bar");
+    bar.Transform().SetSize({600, 40});
+    auto& timer = popup.AddComponent<ReviveScreenTimer>(bar, &timeUp);
+    timer.Activated();
+    Run(2.5);
+    EXPECT_NEAR(bar.Transform().Width(), 300, 6);
+    EXPECT_EQ(heard, 0);
+    Run(2.55);
+    EXPECT_FLOAT_EQ(bar.Transform().Width(), 0);
+    EXPECT_GE(heard, 1);
+    int before = heard;
+    Frame();
+    EXPECT_EQ(heard, before + 1) << "raised again every frame until the popup closes";
+    timer.Deactivated();
+    EXPECT_FLOAT_EQ(bar.Transform().Width(), 600);
+}
+
+TEST_F(PlayFeedbackTest, TheWinPictureRingsEveryDifference35UnitsLargerThanItsPatch)
+{
+    Node& picture = scene.Root(0).CreateChild("WinPicture");
+    picture.Transform().SetSize({540, 405});
+    picture.AddComponent<Image>();
+    auto& win = picture.AddComponent<WinScreenLevelImage>(world.manager, pictures);
+    win.markerPrefab = [](Node& parent) -> Node& {
+        Node& ring = parent.CreateChild("Ring");
+        ring.Transform().SetAnchor({0, 1});
+        return ring;
+    };
+    win.Activated();
+    win.Activated();
+    Frame();
+    int n = world.manager.DifferenceCount();
+    ASSERT_EQ(picture.ChildCount(), size_t(n)) << "the rings of the earlier win are gone";
+    for (int id = 0; id < n; ++id) {
+        Sprite patch = pictures.GetLevelDifference(id);
+        Vector2 expected{540.0f * patch.texture->Width() / 1080 + 35,
+            405.0f * patch.texture->Height() / 810 + 35};
+        EXPECT_NEAR(picture.Child(size_t(id)).Transform().Width(), expected.x, 1e-3);
+        EXPECT_NEAR(picture.Child(size_t(id)).Transform().Height(), expected.y, 1e-3);
+    }
+}
+
+} // namespace
