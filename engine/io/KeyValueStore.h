@@ -35,6 +35,10 @@ public:
     // crash either all of them are on disk or none. When the commit fails the writes
     // stay pending (and readable), so the next Flush tries them again.
     virtual Result<void> Flush() = 0;
+    // Returns once every write flushed so far is on disk, or the last attempt to commit
+    // them failed (its error). For a store that commits inside Flush there is nothing to
+    // wait for; one that commits in the background (KeyValueStoreSqlite) waits here.
+    virtual Result<void> WaitForCommits() { return {}; }
 };
 
 } // namespace vistrel

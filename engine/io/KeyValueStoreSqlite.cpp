@@ -2,10 +2,21 @@
 
 #include <sqlite3.h>
 
+#ifdef __linux__
+#include <pthread.h>
+#include <sched.h>
+#include <sys/resource.h>
+#include <unistd.h>
+#endif
+
 #include <algorithm>
 #include <chrono>
+#include <condition_variable>
 #include <cstdint>
 #include <ctime>
+#include <deque>
+#include <mutex>
+#include <thread>
 
 namespace vistrel {
 
@@ -358,7 +369,8 @@ Attempt OpenConnection(const std::filesystem::path& path)
 
 } // namespace
 
-Result<KeyValueStoreSqlite::Opened> KeyValueStoreSqlite::Open(const std::filesystem::path& path)
+Result<KeyValueStoreSqlite::Opened> KeyValueStoreSqlite::OpenInFlushMode(
+    const std::filesystem::path& path)
 {
     std::error_code error;
     if (path.has_parent_path()) {
@@ -398,113 +410,44 @@ KeyValueStoreSqlite::KeyValueStoreSqlite(
 {
 }
 
-// Pending writes are dropped with the store: they were never committed.
-KeyValueStoreSqlite::~KeyValueStoreSqlite() = default;
+// ---- Committing -----------------------------------------------------------------------
 
-std::optional<std::string> KeyValueStoreSqlite::Get(std::string_view key) const
+void KeyValueStoreSqlite::Batch::Absorb(Batch&& later)
 {
-    if (auto found = _pending.find(key); found != _pending.end())
-        return found->second;
-    if (_pendingDeleteAll)
-        return std::nullopt;
-    sqlite3_stmt* statement = _connection->get.get();
-    StatementUse use(statement);
-    if (BindText(statement, 1, key) != SQLITE_OK || sqlite3_step(statement) != SQLITE_ROW)
-        return std::nullopt;
-    return ColumnText(statement, 0);
-}
-
-bool KeyValueStoreSqlite::Has(std::string_view key) const
-{
-    if (auto found = _pending.find(key); found != _pending.end())
-        return found->second.has_value();
-    if (_pendingDeleteAll)
-        return false;
-    sqlite3_stmt* statement = _connection->has.get();
-    StatementUse use(statement);
-    return BindText(statement, 1, key) == SQLITE_OK && sqlite3_step(statement) == SQLITE_ROW;
-}
-
-std::vector<std::string> KeyValueStoreSqlite::Keys() const
-{
-    std::vector<std::string> stored;
-    if (!_pendingDeleteAll) {
-        sqlite3_stmt* statement = _connection->keys.get();
-        StatementUse use(statement);
-        while (sqlite3_step(statement) == SQLITE_ROW)
-            stored.push_back(ColumnText(statement, 0));
+    if (later.deleteAll) {
+        *this = std::move(later);
+        return;
     }
-    // Both lists are in byte order (SQLite's BINARY collation compares like memcmp, as
-    // std::string does), so one merge pass lays the pending writes over the stored keys.
-    std::vector<std::string> keys;
-    keys.reserve(stored.size() + _pending.size());
-    auto pending = _pending.begin();
-    auto takePendingBefore = [&](const std::string* bound) {
-        for (; pending != _pending.end() && (!bound || pending->first < *bound); ++pending)
-            if (pending->second)
-                keys.push_back(pending->first);
-    };
-    for (auto& key : stored) {
-        takePendingBefore(&key);
-        if (pending != _pending.end() && pending->first == key) {
-            if (pending->second)
-                keys.push_back(std::move(key));
-            ++pending;
-        } else {
-            keys.push_back(std::move(key));
-        }
-    }
-    takePendingBefore(nullptr);
-    return keys;
+    for (auto& [key, value] : later.writes)
+        writes.insert_or_assign(key, std::move(value));
+    later.writes.clear();
 }
 
-Result<void> KeyValueStoreSqlite::Set(std::string_view key, std::string value)
-{
-    if (auto found = _pending.find(key); found != _pending.end())
-        found->second = std::move(value);
-    else
-        _pending.emplace(std::string(key), std::move(value));
-    return {};
-}
+namespace {
 
-Result<void> KeyValueStoreSqlite::Delete(std::string_view key)
+// Applies a batch in one transaction on `connection`; on failure nothing of it is kept
+// in the file and the batch is untouched, ready to be tried again.
+Result<void> Commit(KeyValueStoreSqlite::Connection& connection,
+    const KeyValueStoreSqlite::Batch& batch, const std::filesystem::path& path)
 {
-    if (auto found = _pending.find(key); found != _pending.end())
-        found->second.reset();
-    else
-        _pending.emplace(std::string(key), std::nullopt);
-    return {};
-}
-
-Result<void> KeyValueStoreSqlite::DeleteAll()
-{
-    _pending.clear();
-    _pendingDeleteAll = true;
-    return {};
-}
-
-Result<void> KeyValueStoreSqlite::Flush()
-{
-    if (_pending.empty() && !_pendingDeleteAll)
-        return {};
-    sqlite3* db = _connection->database.get();
-    int code = StepOnce(_connection->begin.get());
+    sqlite3* db = connection.database.get();
+    int code = StepOnce(connection.begin.get());
     if (code != SQLITE_DONE)
-        return Error{"cannot start saving to " + _path.string() + ": " + ErrorText(db, code)
+        return Error{"cannot start saving to " + path.string() + ": " + ErrorText(db, code)
             + "; the writes stay pending"};
 
     auto abandon = [&](std::string what) -> Result<void> {
-        std::string message = what + " in " + _path.string() + ": " + ErrorText(db, code)
+        std::string message = what + " in " + path.string() + ": " + ErrorText(db, code)
             + "; the writes stay pending";
         // Some errors (disk full, I/O) already rolled the transaction back.
         if (!sqlite3_get_autocommit(db))
-            StepOnce(_connection->rollback.get());
+            StepOnce(connection.rollback.get());
         return Error{std::move(message)};
     };
-    if (_pendingDeleteAll && (code = StepOnce(_connection->removeAll.get())) != SQLITE_DONE)
+    if (batch.deleteAll && (code = StepOnce(connection.removeAll.get())) != SQLITE_DONE)
         return abandon("cannot delete all keys");
-    for (const auto& [key, value] : _pending) {
-        sqlite3_stmt* statement = value ? _connection->upsert.get() : _connection->remove.get();
+    for (const auto& [key, value] : batch.writes) {
+        sqlite3_stmt* statement = value ? connection.upsert.get() : connection.remove.get();
         StatementUse use(statement);
         code = BindText(statement, 1, key);
         if (code == SQLITE_OK && value)
@@ -514,10 +457,325 @@ Result<void> KeyValueStoreSqlite::Flush()
         if (code != SQLITE_DONE)
             return abandon("cannot write the key \"" + key + "\"");
     }
-    if ((code = StepOnce(_connection->commit.get())) != SQLITE_DONE)
+    if ((code = StepOnce(connection.commit.get())) != SQLITE_DONE)
         return abandon("cannot commit the save");
-    _pending.clear();
-    _pendingDeleteAll = false;
+    return {};
+}
+
+// A second connection to a store that has passed its checks, for the committing thread:
+// only the statements that write.
+Result<std::unique_ptr<KeyValueStoreSqlite::Connection>> OpenWriterConnection(
+    const std::filesystem::path& path)
+{
+    sqlite3* raw = nullptr;
+    int code = sqlite3_open_v2(path.c_str(), &raw, SQLITE_OPEN_READWRITE, nullptr);
+    Database database(raw);
+    if (code != SQLITE_OK)
+        return Error{ErrorText(raw, code)};
+    sqlite3* db = database.get();
+    sqlite3_extended_result_codes(db, 1);
+    sqlite3_busy_timeout(db, BusyTimeoutMilliseconds);
+    std::string setup = std::string("PRAGMA synchronous = NORMAL; ") + JournalSizeLimit + ";";
+    if (code = sqlite3_exec(db, setup.c_str(), nullptr, nullptr, nullptr); code != SQLITE_OK)
+        return Error{"cannot set the connection up: " + ErrorText(db, code)};
+
+    auto connection = std::make_unique<KeyValueStoreSqlite::Connection>();
+    const std::pair<const char*, Statement*> statements[] = {
+        {"INSERT INTO kv (key, value) VALUES (?1, ?2) "
+         "ON CONFLICT (key) DO UPDATE SET value = excluded.value",
+            &connection->upsert},
+        {"DELETE FROM kv WHERE key = ?1", &connection->remove},
+        {"DELETE FROM kv", &connection->removeAll},
+        {"BEGIN IMMEDIATE", &connection->begin},
+        {"COMMIT", &connection->commit},
+        {"ROLLBACK", &connection->rollback},
+    };
+    for (const auto& [sql, statement] : statements) {
+        sqlite3_stmt* prepared = nullptr;
+        code = sqlite3_prepare_v3(db, sql, -1, SQLITE_PREPARE_PERSISTENT, &prepared, nullptr);
+        statement->reset(prepared);
+        if (code != SQLITE_OK)
+            return Error{std::string("cannot prepare the store's queries: ") + ErrorText(db, code)};
+    }
+    connection->database = std::move(database);
+    return connection;
+}
+
+// Saves are handed over from the game thread, which wakes the committing thread. Woken
+// as an ordinary thread it tends to land on the game thread's core and run first, and
+// the game thread then waits out the commit's processing in the middle of its frame;
+// as a batch thread of low priority it waits for a free core instead.
+void YieldToTheGameThread()
+{
+#ifdef __linux__
+    sched_param parameters{};
+    parameters.sched_priority = 0;
+    pthread_setschedparam(pthread_self(), SCHED_BATCH, &parameters);
+    setpriority(PRIO_PROCESS, static_cast<id_t>(gettid()), 5);
+#endif
+}
+
+} // namespace
+
+struct KeyValueStoreSqlite::Committer {
+    Committer(std::unique_ptr<Connection> writer, std::filesystem::path storePath)
+        : connection(std::move(writer))
+        , path(std::move(storePath))
+        , thread([this] { Run(); })
+    {
+    }
+    // Commits what was handed over (a commit that fails now is given up: the process is
+    // going away, as with writes never flushed).
+    ~Committer()
+    {
+        {
+            std::lock_guard lock(mutex);
+            stopping = true;
+            retry = true;
+        }
+        wake.notify_one();
+        thread.join();
+    }
+
+    void Run()
+    {
+        YieldToTheGameThread();
+        std::unique_lock lock(mutex);
+        for (;;) {
+            wake.wait(lock,
+                [this] { return stopping || (!queue.empty() && (failure.empty() || retry)); });
+            if (queue.empty() || (!failure.empty() && !retry)) {
+                if (stopping)
+                    return;
+                continue;
+            }
+            retry = false;
+            committing = true;
+            // Flush only adds to a batch that is not being committed, so the front
+            // stays as it is while the lock is released.
+            const Batch& batch = queue.front();
+            lock.unlock();
+            Result<void> committed = Commit(*connection, batch, path);
+            lock.lock();
+            committing = false;
+            if (committed) {
+                queue.pop_front();
+                failure.clear();
+            } else {
+                failure = committed.ErrorMessage();
+            }
+            done.notify_all();
+            if (!committed && stopping)
+                return;
+        }
+    }
+
+    std::unique_ptr<Connection> connection;
+    std::filesystem::path path;
+    std::mutex mutex;
+    // The thread waits on `wake` for work; WaitForCommits waits on `done` for progress.
+    std::condition_variable wake;
+    std::condition_variable done;
+    // Handed over and not yet committed, oldest first; the front is the one committing.
+    std::deque<Batch> queue;
+    bool committing = false;
+    // Why the front batch failed to commit last time; empty when it did not fail.
+    std::string failure;
+    // Someone asked for the failed front batch to be tried again.
+    bool retry = false;
+    bool stopping = false;
+    // Last: it starts running as soon as it is made.
+    std::thread thread;
+};
+
+// Pending writes are dropped with the store: they were never flushed. Flushed ones that
+// the committing thread has not written yet are committed first.
+KeyValueStoreSqlite::~KeyValueStoreSqlite() = default;
+
+Result<KeyValueStoreSqlite::Opened> KeyValueStoreSqlite::Open(
+    const std::filesystem::path& path, CommitMode mode)
+{
+    auto opened = OpenInFlushMode(path);
+    if (!opened || mode == CommitMode::InFlush)
+        return opened;
+    auto writer = OpenWriterConnection(path);
+    if (!writer)
+        return Error{"cannot open the store " + path.string()
+            + " for background commits: " + writer.ErrorMessage()};
+    KeyValueStoreSqlite& store = *opened->store;
+    store._committer = std::make_unique<Committer>(std::move(*writer), store._path);
+    return opened;
+}
+
+// ---- Reading --------------------------------------------------------------------------
+
+std::optional<std::optional<std::string>> KeyValueStoreSqlite::Uncommitted(
+    std::string_view key) const
+{
+    if (auto found = _pending.writes.find(key); found != _pending.writes.end())
+        return found->second;
+    if (_pending.deleteAll)
+        return std::optional<std::string>();
+    if (_committer) {
+        // Newest first. A batch the thread commits after this look still is in the file
+        // when the table is read below, so what is read there is never older.
+        std::lock_guard lock(_committer->mutex);
+        for (auto batch = _committer->queue.rbegin(); batch != _committer->queue.rend(); ++batch) {
+            if (auto found = batch->writes.find(key); found != batch->writes.end())
+                return found->second;
+            if (batch->deleteAll)
+                return std::optional<std::string>();
+        }
+    }
+    return std::nullopt;
+}
+
+std::optional<std::string> KeyValueStoreSqlite::Get(std::string_view key) const
+{
+    if (auto uncommitted = Uncommitted(key))
+        return std::move(*uncommitted);
+    sqlite3_stmt* statement = _connection->get.get();
+    StatementUse use(statement);
+    if (BindText(statement, 1, key) != SQLITE_OK || sqlite3_step(statement) != SQLITE_ROW)
+        return std::nullopt;
+    return ColumnText(statement, 0);
+}
+
+bool KeyValueStoreSqlite::Has(std::string_view key) const
+{
+    if (auto uncommitted = Uncommitted(key))
+        return uncommitted->has_value();
+    sqlite3_stmt* statement = _connection->has.get();
+    StatementUse use(statement);
+    return BindText(statement, 1, key) == SQLITE_OK && sqlite3_step(statement) == SQLITE_ROW;
+}
+
+std::vector<std::string> KeyValueStoreSqlite::Keys() const
+{
+    // The writes not yet committed, oldest first, folded into one layer over the table:
+    // key -> whether it holds a value.
+    std::map<std::string, bool, std::less<>> layer;
+    bool tableWiped = false;
+    auto fold = [&](const Batch& batch) {
+        if (batch.deleteAll) {
+            layer.clear();
+            tableWiped = true;
+        }
+        for (const auto& [key, value] : batch.writes)
+            layer.insert_or_assign(key, value.has_value());
+    };
+    if (_committer) {
+        std::lock_guard lock(_committer->mutex);
+        for (const Batch& batch : _committer->queue)
+            fold(batch);
+    }
+    fold(_pending);
+
+    std::vector<std::string> stored;
+    if (!tableWiped) {
+        sqlite3_stmt* statement = _connection->keys.get();
+        StatementUse use(statement);
+        while (sqlite3_step(statement) == SQLITE_ROW)
+            stored.push_back(ColumnText(statement, 0));
+    }
+    // Both lists are in byte order (SQLite's BINARY collation compares like memcmp, as
+    // std::string does), so one merge pass lays the layer over the stored keys.
+    std::vector<std::string> keys;
+    keys.reserve(stored.size() + layer.size());
+    auto pending = layer.begin();
+    auto takeLayerBefore = [&](const std::string* bound) {
+        for (; pending != layer.end() && (!bound || pending->first < *bound); ++pending)
+            if (pending->second)
+                keys.push_back(pending->first);
+    };
+    for (auto& key : stored) {
+        takeLayerBefore(&key);
+        if (pending != layer.end() && pending->first == key) {
+            if (pending->second)
+                keys.push_back(std::move(key));
+            ++pending;
+        } else {
+            keys.push_back(std::move(key));
+        }
+    }
+    takeLayerBefore(nullptr);
+    return keys;
+}
+
+// ---- Writing --------------------------------------------------------------------------
+
+Result<void> KeyValueStoreSqlite::Set(std::string_view key, std::string value)
+{
+    if (auto found = _pending.writes.find(key); found != _pending.writes.end())
+        found->second = std::move(value);
+    else
+        _pending.writes.emplace(std::string(key), std::move(value));
+    return {};
+}
+
+Result<void> KeyValueStoreSqlite::Delete(std::string_view key)
+{
+    if (auto found = _pending.writes.find(key); found != _pending.writes.end())
+        found->second.reset();
+    else
+        _pending.writes.emplace(std::string(key), std::nullopt);
+    return {};
+}
+
+Result<void> KeyValueStoreSqlite::DeleteAll()
+{
+    _pending.writes.clear();
+    _pending.deleteAll = true;
+    return {};
+}
+
+Result<void> KeyValueStoreSqlite::Flush()
+{
+    if (!_committer) {
+        if (_pending.Empty())
+            return {};
+        Result<void> committed = Commit(*_connection, _pending, _path);
+        if (committed)
+            _pending = {};
+        return committed;
+    }
+
+    std::string failure;
+    {
+        std::lock_guard lock(_committer->mutex);
+        std::deque<Batch>& queue = _committer->queue;
+        if (!_pending.Empty()) {
+            const bool lastIsCommitting = _committer->committing && queue.size() == 1;
+            if (!queue.empty() && !lastIsCommitting)
+                queue.back().Absorb(std::move(_pending));
+            else
+                queue.push_back(std::move(_pending));
+            _pending = {};
+        }
+        failure = _committer->failure;
+        _committer->retry = true;
+    }
+    _committer->wake.notify_one();
+    if (!failure.empty())
+        return Error{std::move(failure)};
+    return {};
+}
+
+Result<void> KeyValueStoreSqlite::WaitForCommits()
+{
+    if (!_committer)
+        return {};
+    std::unique_lock lock(_committer->mutex);
+    if (_committer->queue.empty())
+        return {};
+    _committer->retry = true;
+    _committer->wake.notify_one();
+    _committer->done.wait(lock, [this] {
+        return _committer->queue.empty()
+            || (!_committer->committing && !_committer->failure.empty() && !_committer->retry);
+    });
+    if (!_committer->failure.empty() && !_committer->queue.empty())
+        return Error{_committer->failure};
     return {};
 }
 

@@ -14,6 +14,18 @@
 // and even then the file stays consistent. FULL would close that gap with an fsync per
 // save, but saves run on the game's only thread at up to one per frame, and an fsync
 // on phone flash can stall a frame for tens of milliseconds.
+//
+// Commit modes. InFlush (the default) commits inside Flush, as described above.
+// InBackground hands each Flush's writes to a committing thread with its own connection
+// and returns at once, so a save of several megabytes (level records with their
+// pictures) costs the game thread only the hand-over. Commits keep the order of the
+// Flushes, each whole; Flushes that pile up while one commits go into the next commit
+// together, which leaves the file in the state of the later one. Reads see every write
+// at once, committed or not. The price: when the process dies, the saves handed over in
+// the last moment (one commit's time) may be lost; the file still holds the state after
+// some earlier Flush, whole. WaitForCommits (and the destructor) wait for the thread to
+// catch up. A commit that fails keeps its writes queued; the next Flush reports the
+// failure and has it tried again.
 
 #include "engine/io/KeyValueStore.h"
 
@@ -45,7 +57,9 @@ public:
     // its place. Errors only when no store can be had: the folder or file cannot be
     // created, the bad file cannot be moved, or the file is busy or the disk failing
     // (then the file is left alone, as it may be fine).
-    static Result<Opened> Open(const std::filesystem::path& path);
+    enum class CommitMode { InFlush, InBackground };
+    static Result<Opened> Open(
+        const std::filesystem::path& path, CommitMode mode = CommitMode::InFlush);
 
     ~KeyValueStoreSqlite() override;
     KeyValueStoreSqlite(const KeyValueStoreSqlite&) = delete;
@@ -60,21 +74,38 @@ public:
     Result<void> Delete(std::string_view key) override;
     Result<void> DeleteAll() override;
     Result<void> Flush() override;
+    Result<void> WaitForCommits() override;
 
     const std::filesystem::path& Path() const { return _path; }
 
     // The open database and its prepared statements, reused by every call.
     struct Connection;
+    // Writes not yet committed: a value, or no value for a delete.
+    struct Batch {
+        std::map<std::string, std::optional<std::string>, std::less<>> writes;
+        // The table is emptied before `writes` are applied.
+        bool deleteAll = false;
+
+        bool Empty() const { return writes.empty() && !deleteAll; }
+        // Lays `later` over these writes, as if it were applied afterwards.
+        void Absorb(Batch&& later);
+    };
+    // The committing thread of the InBackground mode and the writes handed to it.
+    struct Committer;
 
 private:
     KeyValueStoreSqlite(std::filesystem::path path, std::unique_ptr<Connection> connection);
+    static Result<Opened> OpenInFlushMode(const std::filesystem::path& path);
+
+    // Looks a key up in the writes not yet committed; none when they do not decide it.
+    std::optional<std::optional<std::string>> Uncommitted(std::string_view key) const;
 
     std::filesystem::path _path;
     std::unique_ptr<Connection> _connection;
-    // Writes since the last successful Flush: a value, or no value for a delete.
-    std::map<std::string, std::optional<std::string>, std::less<>> _pending;
-    // DeleteAll is pending: the table is emptied before _pending is applied.
-    bool _pendingDeleteAll = false;
+    // Writes since the last Flush (InBackground) or the last successful one (InFlush).
+    Batch _pending;
+    // Only in the InBackground mode.
+    std::unique_ptr<Committer> _committer;
 };
 
 } // namespace vistrel

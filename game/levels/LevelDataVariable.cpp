@@ -3,41 +3,44 @@
 #include "engine/codec/Base64.h"
 #include "game/levels/LevelDataFile.h"
 
+#include <cstring>
 #include <utility>
 
 namespace vistrel {
 
 namespace {
 
-// ---- Keeping the pictures' text -----------------------------------------------------
+// ---- The stored text ----------------------------------------------------------------
 //
-// The pictures are the last two members of the stored form, so a record's text is its
-// head (every counter and flag) followed by a tail that only the pictures decide:
+// Saving the record being played happens after every difference found, and its text is
+// mostly the pictures, memory the game has not touched for a while. The record writer
+// reads them twice (once to see that they need no escaping, once to copy them); here
+// they are checked while they are copied, in one pass, into the buffer of the previous
+// text. The result is exactly what ToJson gives: a picture that would need escaping
+// (never Base64) sends the record to ToJson instead.
+//
+// The pictures are the last two members, so the text is a head (the counters and the
+// level's data) followed by
 //     ,"BaseSpriteBase64":"<base>","DifferenceSpritesBase64":["<patch 1>",...]}
-// When the tail of the text written last is exactly what the current pictures would
-// give, a save writes the head anew and keeps the tail.
 
 constexpr std::string_view BaseOpening = ",\"BaseSpriteBase64\":\"";
 constexpr std::string_view PatchesOpening = "\",\"DifferenceSpritesBase64\":[";
 constexpr std::string_view Closing = "]}";
-// What the tail is for a record without pictures.
+// The same for a record without pictures.
 constexpr std::string_view EmptyTail = ",\"BaseSpriteBase64\":\"\",\"DifferenceSpritesBase64\":[]}";
 
-// `stored` starts with `raw`, and `raw` needs no escaping in JSON (printable ASCII, no
-// quote or backslash: Base64 always is), so the writer would put it between quotes as
-// it is. One pass without early exit over both, so the compiler can vectorize it.
-bool StoredAsIs(const char* stored, std::string_view raw)
+// Copies `size` bytes and tells whether JSON takes them between quotes as they are
+// (printable ASCII without quote or backslash, as the record writer decides). No early
+// exit, so the compiler can vectorize it.
+bool CopyPlain(char* __restrict to, const char* __restrict from, size_t size)
 {
-    const auto* a = reinterpret_cast<const unsigned char*>(stored);
-    const auto* b = reinterpret_cast<const unsigned char*>(raw.data());
-    unsigned char differs = 0;
     unsigned char special = 0;
-    for (size_t i = 0; i < raw.size(); ++i) {
-        const unsigned char c = b[i];
-        differs |= static_cast<unsigned char>(a[i] ^ c);
+    for (size_t i = 0; i < size; ++i) {
+        const auto c = static_cast<unsigned char>(from[i]);
+        to[i] = static_cast<char>(c);
         special |= static_cast<unsigned char>((c < 0x20) | (c >= 0x80) | (c == '"') | (c == '\\'));
     }
-    return (differs | special) == 0;
+    return special == 0;
 }
 
 size_t TailSize(const LevelData& record)
@@ -51,33 +54,8 @@ size_t TailSize(const LevelData& record)
     return size;
 }
 
-bool TailMatches(std::string_view tail, const LevelData& record)
-{
-    size_t at = 0;
-    auto literal = [&](std::string_view expected) {
-        if (tail.substr(at, expected.size()) != expected)
-            return false;
-        at += expected.size();
-        return true;
-    };
-    auto picture = [&](const std::string& raw) {
-        if (tail.size() - at < raw.size() || !StoredAsIs(tail.data() + at, raw))
-            return false;
-        at += raw.size();
-        return true;
-    };
-    if (!literal(BaseOpening) || !picture(record.BaseSpriteBase64) || !literal(PatchesOpening))
-        return false;
-    for (size_t index = 0; index < record.DifferenceSpritesBase64.size(); ++index) {
-        if ((index > 0 && !literal(",")) || !literal("\"")
-            || !picture(record.DifferenceSpritesBase64[index]) || !literal("\""))
-            return false;
-    }
-    return literal(Closing) && at == tail.size();
-}
-
-// The record's text up to its pictures: the full form of the record with its pictures
-// set aside for a moment, less the empty pictures' tail.
+// The text up to the pictures: the record's JSON with its pictures set aside for the
+// moment, less the empty pictures' tail.
 std::string HeadText(LevelData& record)
 {
     struct SetAside {
@@ -86,11 +64,9 @@ std::string HeadText(LevelData& record)
         std::vector<std::string> patches;
         explicit SetAside(LevelData& r)
             : record(r)
-            , base(std::move(r.BaseSpriteBase64))
-            , patches(std::move(r.DifferenceSpritesBase64))
+            , base(std::exchange(r.BaseSpriteBase64, {}))
+            , patches(std::exchange(r.DifferenceSpritesBase64, {}))
         {
-            record.BaseSpriteBase64.clear();
-            record.DifferenceSpritesBase64.clear();
         }
         ~SetAside()
         {
@@ -101,6 +77,41 @@ std::string HeadText(LevelData& record)
     std::string text = ToJson(record);
     text.resize(text.size() - EmptyTail.size());
     return text;
+}
+
+// Writes the record's text into `text`; false when a picture needs escaping, and then
+// `text` holds nothing useful.
+bool WriteRecordText(LevelData& record, std::string& text)
+{
+    const std::string head = HeadText(record);
+    const size_t size = head.size() + TailSize(record);
+    if (text.capacity() < size) {
+        // Growing would copy the old text first; it is about to be overwritten.
+        text.clear();
+        text.reserve(size);
+    }
+    text.resize(size);
+    char* out = text.data();
+    bool plain = true;
+    auto put = [&](std::string_view part) {
+        std::memcpy(out, part.data(), part.size());
+        out += part.size();
+    };
+    auto picture = [&](const std::string& base64) {
+        plain = CopyPlain(out, base64.data(), base64.size()) && plain;
+        out += base64.size();
+    };
+    put(head);
+    put(BaseOpening);
+    picture(record.BaseSpriteBase64);
+    put(PatchesOpening);
+    for (size_t index = 0; index < record.DifferenceSpritesBase64.size(); ++index) {
+        put(index > 0 ? ",\"" : "\"");
+        picture(record.DifferenceSpritesBase64[index]);
+        put("\"");
+    }
+    put(Closing);
+    return plain;
 }
 
 } // namespace
@@ -128,21 +139,11 @@ Result<void> LevelDataVariable::Deserialize()
 
 void LevelDataVariable::Serialize()
 {
-    _keptPictures = false;
     std::optional<LevelData>& value = MutableValue();
-    if (!value) {
+    if (!value)
         _serialized.clear();
-    } else {
-        const size_t tailSize = TailSize(*value);
-        if (_serialized.size() > tailSize
-            && TailMatches(
-                std::string_view(_serialized).substr(_serialized.size() - tailSize), *value)) {
-            _serialized.replace(0, _serialized.size() - tailSize, HeadText(*value));
-            _keptPictures = true;
-        } else {
-            _serialized = ToJson(*value);
-        }
-    }
+    else if (!WriteRecordText(*value, _serialized))
+        _serialized = ToJson(*value);
     SetIsDirty(false);
 }
 
@@ -204,20 +205,11 @@ Result<std::vector<uint8_t>> LevelDataVariable::GetDifferenceSprite(int index) c
     return bytes;
 }
 
-void LevelDataVariable::CopyRecordFrom(const LevelDataVariable& other)
-{
-    if (&other == this)
-        return;
-    SetValue(other.Value());
-    _serialized = other._serialized;
-}
-
 void LevelDataVariable::TakeRecordFrom(LevelDataVariable& other)
 {
     if (&other == this)
         return;
     SetValue(std::exchange(other.MutableValue(), std::nullopt));
-    _serialized = std::exchange(other._serialized, std::string());
     other.SetValue(std::nullopt);
 }
 

@@ -7,11 +7,6 @@
 //     slot.LoadLevelFile(text, "21");           // refused, leaving the slot alone, if bad
 //     slot.SetBaseSprite(pngBytes);
 //     slot.ForceSerialize();                    // saved at the end of the frame
-//
-// Saving a record whose pictures have not changed since its text was last written or
-// read (the usual case: a difference found, a hint used) rewrites only the counters in
-// front of the pictures and keeps the Base64 text as it is; the result is byte for
-// byte what a full write gives.
 
 #include "engine/core/Result.h"
 #include "framework/variables/JsonRecordVariable.h"
@@ -36,6 +31,8 @@ public:
     // Reads the stored text, then gives a record without found flags DiffCount
     // unfound ones.
     Result<void> Deserialize() override;
+    // The record's JSON, written faster than the generic record writer for a record
+    // that is mostly its pictures; the text is the same, byte for byte.
     void Serialize() override;
 
     // A level's data file, checked first (ParseLevelDataFile): a bad file is refused
@@ -52,18 +49,10 @@ public:
     Result<void> SetDifferenceSprite(std::span<const uint8_t> png, int index);
     Result<std::vector<uint8_t>> GetDifferenceSprite(int index) const;
 
-    // Moving records between variables (the batch window sliding, the current level
-    // taking a slot's record): the stored text goes along, so the receiver's next save
-    // keeps the pictures' text instead of writing it again. Both go through SetValue.
-    void CopyRecordFrom(const LevelDataVariable& other);
-    // Leaves `other` holding no record.
+    // Moves the record of `other` here without copying its pictures (the window of
+    // batch slots sliding forward), leaving `other` holding no record. Both change
+    // through SetValue: dirty, notified next frame.
     void TakeRecordFrom(LevelDataVariable& other);
-
-    // Whether the last Serialize kept the stored pictures' text (for tests and benches).
-    bool LastSaveKeptPictures() const { return _keptPictures; }
-
-private:
-    bool _keptPictures = false;
 };
 
 // Gives a record that has no found flags one unfound flag per difference.

@@ -31,7 +31,7 @@ namespace {
 // the test, the child is killed and reaped when this goes away.
 class CrashWriter {
 public:
-    CrashWriter(const std::filesystem::path& store, uint64_t firstGeneration)
+    CrashWriter(const std::filesystem::path& store, uint64_t firstGeneration, bool background)
     {
         int pipeEnds[2];
         if (pipe2(pipeEnds, O_CLOEXEC) != 0) {
@@ -45,7 +45,9 @@ public:
         std::string program = VISTREL_STORE_WRITER;
         std::string path = store.string();
         std::string generation = std::to_string(firstGeneration);
-        char* argv[] = {program.data(), path.data(), generation.data(), nullptr};
+        std::string mode = "background";
+        char* argv[] = {program.data(), path.data(), generation.data(),
+            background ? mode.data() : nullptr, nullptr};
         int spawned = posix_spawn(&_pid, program.c_str(), &actions, nullptr, argv, environ);
         posix_spawn_file_actions_destroy(&actions);
         close(pipeEnds[1]);
@@ -104,6 +106,8 @@ public:
             std::memcpy(&report, _pending.data(), sizeof report);
             if (report == 0)
                 _started = true;
+            else if (report & StoreCrashRecord::DurableBit)
+                _lastDurable = report & ~StoreCrashRecord::DurableBit;
             else
                 _lastSaved = report, ++_saves;
         }
@@ -114,6 +118,8 @@ public:
     int Saves() const { return _saves; }
     // The generation of the last save whose Flush returned, or 0 when none did.
     uint64_t LastSaved() const { return _lastSaved; }
+    // The generation of the last save known to be committed (background mode), or 0.
+    uint64_t LastDurable() const { return _lastDurable; }
 
     // SIGKILL, then wait for the child; returns its wait status. Afterwards the reports
     // written before the kill are read to the end of the pipe.
@@ -135,6 +141,7 @@ private:
     bool _started = false;
     int _saves = 0;
     uint64_t _lastSaved = 0;
+    uint64_t _lastDurable = 0;
 };
 
 // The generation of the one save the store holds (0 for an empty store), after checking
@@ -158,11 +165,28 @@ std::optional<uint64_t> StoredGeneration(const KeyValueStore& store)
     return generation;
 }
 
+struct CrashCase {
+    const char* name;
+    bool background;
+    int kills;
+};
+
+void PrintTo(const CrashCase& crash, std::ostream* out)
+{
+    *out << crash.name;
+}
+
+class KeyValueStoreCrashTest : public testing::TestWithParam<CrashCase> { };
+
 } // namespace
 
-TEST(KeyValueStoreCrashTest, KilledWriterLeavesTheLastWholeCommittedSave)
+// In the InFlush mode every save whose Flush returned survives the kill. In the
+// InBackground mode the saves known to be committed survive, a few handed over just
+// before the kill may be lost; in both the store holds one whole save and never goes back.
+TEST_P(KeyValueStoreCrashTest, KilledWriterLeavesTheLastWholeCommittedSave)
 {
-    constexpr int Kills = 250;
+    const int Kills = GetParam().kills;
+    const bool background = GetParam().background;
     const auto giveUp = SteadyClock::now() + std::chrono::seconds(25);
     const unsigned seed = 20261223;
     SCOPED_TRACE("seed " + std::to_string(seed));
@@ -183,8 +207,9 @@ TEST(KeyValueStoreCrashTest, KilledWriterLeavesTheLastWholeCommittedSave)
         ASSERT_LT(SteadyClock::now(), giveUp) << "the test ran out of time";
         int status = 0;
         uint64_t lastSaved = 0;
+        uint64_t lastDurable = 0;
         {
-            CrashWriter writer(path, stored + 1);
+            CrashWriter writer(path, stored + 1, background);
             ASSERT_EQ(writer.Error(), "");
             ASSERT_TRUE(
                 writer.ReadUntil(giveUp, [&] { return writer.Started(); }) && writer.Started())
@@ -198,6 +223,7 @@ TEST(KeyValueStoreCrashTest, KilledWriterLeavesTheLastWholeCommittedSave)
                 << "the writer stopped early";
             status = writer.KillAndReap();
             lastSaved = writer.LastSaved();
+            lastDurable = writer.LastDurable();
         }
         ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL)
             << "the writer ended by itself, wait status " << status;
@@ -208,15 +234,20 @@ TEST(KeyValueStoreCrashTest, KilledWriterLeavesTheLastWholeCommittedSave)
         auto generation = StoredGeneration(*opened->store);
         ASSERT_FALSE(HasFailure());
         ASSERT_TRUE(generation);
-        // Every save whose Flush returned is kept; the save under way when the kill
-        // came may or may not have committed; nothing goes back.
-        uint64_t committed = std::max(stored, lastSaved);
-        ASSERT_GE(*generation, committed);
-        ASSERT_LE(*generation, committed + 1);
-        unreportedCommits += *generation == committed + 1;
+        // The save under way when the kill came may or may not have committed; nothing
+        // goes back.
+        uint64_t flushed = std::max(stored, lastSaved);
+        uint64_t kept = background ? std::max(stored, lastDurable) : flushed;
+        ASSERT_GE(*generation, kept);
+        ASSERT_LE(*generation, flushed + 1);
+        unreportedCommits += *generation == flushed + 1;
         stored = *generation;
     }
     EXPECT_GT(stored, 0u) << "no save ever committed, so nothing was tested";
     RecordProperty("saves", static_cast<int>(stored));
     RecordProperty("unreportedCommits", unreportedCommits);
 }
+
+INSTANTIATE_TEST_SUITE_P(Modes, KeyValueStoreCrashTest,
+    testing::Values(CrashCase{"InFlush", false, 250}, CrashCase{"InBackground", true, 150}),
+    [](const auto& info) { return std::string(info.param.name); });

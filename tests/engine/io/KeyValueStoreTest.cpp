@@ -29,18 +29,23 @@ public:
 
 class SqliteUnderTest final : public StoreUnderTest {
 public:
-    SqliteUnderTest() { Reopen(); }
+    explicit SqliteUnderTest(KeyValueStoreSqlite::CommitMode mode)
+        : _mode(mode)
+    {
+        Reopen();
+    }
     KeyValueStore& Store() override { return *_store; }
     void Reopen() override
     {
         _store.reset();
-        auto opened = KeyValueStoreSqlite::Open(_folder.Path() / "saves" / "store.db");
+        auto opened = KeyValueStoreSqlite::Open(_folder.Path() / "saves" / "store.db", _mode);
         ASSERT_TRUE(opened) << opened.ErrorMessage();
         ASSERT_EQ(opened->problem, "");
         _store = std::move(opened->store);
     }
 
 private:
+    KeyValueStoreSqlite::CommitMode _mode;
     TempFolder _folder;
     std::unique_ptr<KeyValueStoreSqlite> _store;
 };
@@ -65,7 +70,14 @@ void PrintTo(const StoreKind& kind, std::ostream* out)
 }
 
 const StoreKind StoreKinds[] = {
-    {"Sqlite", [] { return std::make_unique<SqliteUnderTest>(); }},
+    {"Sqlite",
+        [] { return std::make_unique<SqliteUnderTest>(KeyValueStoreSqlite::CommitMode::InFlush); }},
+    // Reads right after a Flush meet writes that the committing thread may not have
+    // written yet; a reopen waits for it.
+    {"SqliteInBackground",
+        [] {
+            return std::make_unique<SqliteUnderTest>(KeyValueStoreSqlite::CommitMode::InBackground);
+        }},
     {"Memory", [] { return std::make_unique<MemoryUnderTest>(); }},
 };
 
@@ -471,6 +483,84 @@ TEST(KeyValueStoreSqliteTest, FlushThatCannotCommitKeepsTheWritesPending)
     ASSERT_TRUE(again) << again.ErrorMessage();
     EXPECT_EQ(again->store->Keys(), std::vector<std::string>{"lives"});
     EXPECT_EQ(again->store->Get("lives"), "4");
+}
+
+// In the background the same failure shows in the next Flush and in WaitForCommits,
+// and the writes, still readable, are committed once the lock is gone.
+TEST(KeyValueStoreSqliteTest, BackgroundCommitThatFailsIsReportedAndTriedAgain)
+{
+    TempFolder folder;
+    auto path = folder.Path() / "store.db";
+    auto opened = KeyValueStoreSqlite::Open(path, KeyValueStoreSqlite::CommitMode::InBackground);
+    ASSERT_TRUE(opened) << opened.ErrorMessage();
+    KeyValueStore& store = *opened->store;
+    ASSERT_TRUE(store.Set("kept", "1"));
+    ASSERT_TRUE(store.Flush());
+    ASSERT_TRUE(store.WaitForCommits());
+
+    sqlite3* raw = nullptr;
+    ASSERT_EQ(sqlite3_open(path.c_str(), &raw), SQLITE_OK);
+    std::unique_ptr<sqlite3, decltype(&sqlite3_close)> other(raw, &sqlite3_close);
+    ASSERT_EQ(sqlite3_exec(raw, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+
+    ASSERT_TRUE(store.Set("lives", "4"));
+    ASSERT_TRUE(store.Delete("kept"));
+    EXPECT_TRUE(store.Flush()) << "the hand-over itself succeeds";
+    auto blocked = store.WaitForCommits();
+    EXPECT_FALSE(blocked);
+    EXPECT_NE(blocked.ErrorMessage().find("pending"), std::string::npos) << blocked.ErrorMessage();
+    ASSERT_TRUE(store.Set("hints", "2"));
+    auto next = store.Flush();
+    EXPECT_FALSE(next) << "the next Flush reports the failure";
+    EXPECT_EQ(store.Get("lives"), "4");
+    EXPECT_FALSE(store.Has("kept"));
+    EXPECT_EQ(store.Keys(), (std::vector<std::string>{"hints", "lives"}));
+
+    ASSERT_EQ(sqlite3_exec(raw, "ROLLBACK", nullptr, nullptr, nullptr), SQLITE_OK);
+    auto waited = store.WaitForCommits();
+    ASSERT_TRUE(waited) << waited.ErrorMessage();
+    EXPECT_TRUE(store.Flush()) << "no failure left to report";
+    opened->store.reset();
+    auto again = KeyValueStoreSqlite::Open(path);
+    ASSERT_TRUE(again) << again.ErrorMessage();
+    EXPECT_EQ(again->store->Keys(), (std::vector<std::string>{"hints", "lives"}));
+    EXPECT_EQ(again->store->Get("lives"), "4");
+}
+
+// Saves flushed faster than they commit are kept in order: the last one wins.
+TEST(KeyValueStoreSqliteTest, BackgroundCommitsKeepTheOrderOfTheFlushes)
+{
+    TempFolder folder;
+    auto path = folder.Path() / "store.db";
+    {
+        auto opened
+            = KeyValueStoreSqlite::Open(path, KeyValueStoreSqlite::CommitMode::InBackground);
+        ASSERT_TRUE(opened) << opened.ErrorMessage();
+        KeyValueStore& store = *opened->store;
+        const std::string large = RandomText(1024 * 1024, 5);
+        for (int save = 1; save <= 30; ++save) {
+            if (save == 20) {
+                ASSERT_TRUE(store.DeleteAll());
+            }
+            ASSERT_TRUE(store.Set("record", large + std::to_string(save)));
+            ASSERT_TRUE(store.Set("save", std::to_string(save)));
+            if (save % 7 == 0) {
+                ASSERT_TRUE(store.Delete("save"));
+            }
+            ASSERT_TRUE(store.Set("last." + std::to_string(save % 3), std::to_string(save)));
+            ASSERT_TRUE(store.Flush());
+            EXPECT_EQ(store.Get("record"), large + std::to_string(save));
+        }
+    }
+    auto again = KeyValueStoreSqlite::Open(path);
+    ASSERT_TRUE(again) << again.ErrorMessage();
+    EXPECT_EQ(again->store->Get("save"), "30");
+    EXPECT_EQ(again->store->Get("last.0"), "30");
+    EXPECT_EQ(again->store->Get("last.1"), "28");
+    EXPECT_EQ(again->store->Get("last.2"), "29");
+    EXPECT_EQ(again->store->Get("record"), RandomText(1024 * 1024, 5) + "30");
+    EXPECT_EQ(again->store->Keys(),
+        (std::vector<std::string>{"last.0", "last.1", "last.2", "record", "save"}));
 }
 
 // The stand-in store offers the same failure to the layers above.

@@ -82,94 +82,57 @@ TEST(LevelDataVariableTest, PicturesGoInAsBase64AndComeBackAsTheSameBytes)
         << broken.ErrorMessage();
 }
 
-// A save after a change to the counters only keeps the pictures' text; either way the
-// stored text is exactly the record's full JSON form.
-TEST(LevelDataVariableTest, SaveWritesExactlyTheFullJsonWhateverChanged)
+// The variable writes its records itself (faster than the generic writer); its text
+// must be the record's JSON form to the byte, whatever the record holds and whatever
+// text it wrote before.
+TEST(LevelDataVariableTest, StoredTextIsExactlyTheRecordsJson)
 {
     struct Case {
         const char* name;
-        std::function<void(LevelData&)> change;
-        bool keepsPictures;
+        std::function<void(LevelData&)> shape;
     };
     const Case cases[] = {
-        {"nothing", [](LevelData&) {}, true},
-        {"a difference found",
+        {"a level with pictures", [](LevelData&) {}},
+        {
+            "a difference found",
             [](LevelData& l) {
                 l.FoundMarkers[2] = true;
-                l.TotalFoundDifferencesCount += 1;
-            },
-            true},
-        {"a counter gains a digit", [](LevelData& l) { l.SecondsSpent = 100000; }, true},
-        {"a counter loses digits", [](LevelData& l) { l.SecondsSpent = 0; }, true},
-        {"flags flip",
-            [](LevelData& l) {
-                l.LevelLost = true;
+                l.TotalFoundDifferencesCount = 12;
                 l.HalfCluesFound = true;
             },
-            true},
-        {"another identifier and level",
+        },
+        {"no pictures",
             [](LevelData& l) {
-                l.ID = "b";
-                l.levelID = 99;
-            },
-            true},
-        {"base picture replaced", [](LevelData& l) { l.BaseSpriteBase64 = "QUJD"; }, false},
-        {"base picture changed in place", [](LevelData& l) { l.BaseSpriteBase64[5] ^= 1; }, false},
-        {"one patch changed", [](LevelData& l) { l.DifferenceSpritesBase64[1][0] = 'Z'; }, false},
-        {"a patch more", [](LevelData& l) { l.DifferenceSpritesBase64.push_back("RA=="); }, false},
-        {"patches gone", [](LevelData& l) { l.DifferenceSpritesBase64.clear(); }, false},
-        {"two patches swapped",
-            [](LevelData& l) {
-                std::swap(l.DifferenceSpritesBase64[0], l.DifferenceSpritesBase64[1]);
-            },
-            false},
+                l.BaseSpriteBase64.clear();
+                l.DifferenceSpritesBase64.clear();
+            }},
+        {"one patch", [](LevelData& l) { l.DifferenceSpritesBase64.resize(1); }},
+        {"empty patches", [](LevelData& l) { l.DifferenceSpritesBase64.assign(3, ""); }},
+        {"much longer pictures",
+            [](LevelData& l) { l.BaseSpriteBase64 = std::string(300000, 'Q') + "=="; }},
         {"a picture text that needs escaping",
-            [](LevelData& l) { l.BaseSpriteBase64 = "a\"b\\c\n\xC3\xA9"; }, false},
+            [](LevelData& l) { l.DifferenceSpritesBase64[1] = "a\"b\\c\n\x01\xC3\xA9 \x7f"; }},
+        {"text that is not UTF-8", [](LevelData& l) { l.BaseSpriteBase64 = "ab\xff\xfe"; }},
+        {"an identifier with quotes and accents",
+            [](LevelData& l) { l.ID = "niveau \"\xC3\xA9t\xC3\xA9\""; }},
+        {"odd numbers",
+            [](LevelData& l) {
+                l.SecondsSpent = -2147483647 - 1;
+                l.DesignSize = {0.1f, -0.0f};
+                l.DiffPos[0] = {1e-7f, 3.4e38f};
+            }},
     };
+    VariableWorld world;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        VariableWorld world;
-        world.record.SetValue(MakeLevel(4));
+        LevelData level = MakeLevel(4);
+        c.shape(level);
+        // Each case overwrites the text of the one before, longer or shorter.
+        world.record.SetValue(level);
         world.record.Serialize();
-        c.change(*world.record.MutableValue());
-        world.record.ForceSerialize();
-        world.record.Serialize();
-        EXPECT_EQ(world.record.Serialized(), ToJson(*world.record.Value()));
-        EXPECT_EQ(world.record.LastSaveKeptPictures(), c.keepsPictures);
+        EXPECT_EQ(world.record.Serialized(), ToJson(level));
         EXPECT_FALSE(world.record.IsDirty());
-    }
-}
-
-// The text read from the store is the basis of the next save when it is in the stored
-// form; a text written some other way is simply written anew.
-TEST(LevelDataVariableTest, SaveAfterLoadKeepsPicturesOnlyOfTextInTheStoredForm)
-{
-    const LevelData level = MakeLevel(3);
-    struct Case {
-        const char* name;
-        std::string stored;
-        bool keepsPictures;
-    };
-    std::string spaced = ToJson(level);
-    spaced.insert(spaced.size() - 1, " ");
-    const Case cases[] = {
-        {"the stored form", ToJson(level), true},
-        {"white space before the end", spaced, false},
-        {"members in another order",
-            R"({"DifferenceSpritesBase64":[],"ID":"x","DiffCount":0,"BaseSpriteBase64":"QUJD"})",
-            false},
-        {"an unknown member at the end",
-            ToJson(level).substr(0, ToJson(level).size() - 1) + R"(,"x":1})", false},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        VariableWorld world;
-        ASSERT_TRUE(world.record.Serialized_Load(c.stored));
-        world.record.MutableValue()->SecondsSpent += 7;
-        world.record.ForceSerialize();
-        world.record.Serialize();
-        EXPECT_EQ(world.record.Serialized(), ToJson(*world.record.Value()));
-        EXPECT_EQ(world.record.LastSaveKeptPictures(), c.keepsPictures);
+        EXPECT_EQ(world.record.Value(), level) << "the pictures are back in the record";
     }
 }
 
@@ -183,28 +146,22 @@ TEST(LevelDataVariableTest, NoRecordIsStoredAsTheEmptyText)
     EXPECT_EQ(world.record.Serialized(), "");
 }
 
-TEST(LevelDataVariableTest, RecordsMoveBetweenVariablesWithTheirStoredText)
+TEST(LevelDataVariableTest, TakingARecordLeavesTheOtherVariableWithout)
 {
     VariableWorld world;
-    LevelDataVariable slot(world.dispatcher, "PlayerData_LevelBatch.0");
+    LevelDataVariable slot(world.dispatcher, "PlayerData_LevelBatch.1");
     ASSERT_TRUE(slot.Serialized_Load(ToJson(MakeLevel(3, "from_slot"))));
+    const LevelData taken = *slot.Value();
 
-    world.record.CopyRecordFrom(slot);
-    EXPECT_EQ(world.record.Value(), slot.Value());
+    world.record.TakeRecordFrom(slot);
+    EXPECT_EQ(world.record.Value(), taken);
     EXPECT_TRUE(world.record.IsDirty());
-    world.record.MutableValue()->levelID = 22;
-    world.record.Serialize();
-    EXPECT_TRUE(world.record.LastSaveKeptPictures());
-    EXPECT_EQ(world.record.Serialized(), ToJson(*world.record.Value()));
-
-    LevelDataVariable next(world.dispatcher, "PlayerData_LevelBatch.1");
-    next.TakeRecordFrom(slot);
-    EXPECT_EQ(next.Value()->ID, "from_slot");
     EXPECT_FALSE(slot.HasRecord());
     EXPECT_TRUE(slot.IsDirty());
-    next.Serialize();
-    EXPECT_TRUE(next.LastSaveKeptPictures());
-    EXPECT_EQ(next.Serialized(), ToJson(*next.Value()));
+    world.record.Serialize();
+    slot.Serialize();
+    EXPECT_EQ(world.record.Serialized(), ToJson(taken));
+    EXPECT_EQ(slot.Serialized(), "");
 }
 
 TEST(LevelDataVariableTest, SubscribersHearOfLoadsOnTheNextFrame)

@@ -102,7 +102,6 @@ TEST(LevelStorageTest, FoundDifferenceIsSavedWithinAFrameAsTheFullJson)
     run.levels.manager.MarkDifference(3);
     run.Step();
     EXPECT_EQ(store.FlushCount(), commits + 1);
-    EXPECT_TRUE(run.levels.currentLevelData.LastSaveKeptPictures());
     const std::optional<std::string> stored = store.Get("PlayerData_CurrentLevelData");
     ASSERT_TRUE(stored);
     EXPECT_EQ(*stored, ToJson(*run.levels.currentLevelData.Value()));

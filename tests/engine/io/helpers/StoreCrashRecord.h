@@ -16,6 +16,8 @@ namespace vistrel {
 struct StoreCrashRecord {
     static constexpr int SmallKeyCount = 8;
     static constexpr size_t LargeSize = 100 * 1024;
+    // Marks a report of the writer that says the save is committed, not just flushed.
+    static constexpr uint64_t DurableBit = uint64_t{1} << 63;
 
     // In ascending byte order, as KeyValueStore::Keys lists them.
     static std::vector<std::string> SaveKeys()

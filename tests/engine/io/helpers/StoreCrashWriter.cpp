@@ -1,9 +1,11 @@
 // Saves to a key-value store in a loop until it is killed; the crash test kills it at a
 // random moment and checks what the store kept.
 //
-// usage: store_crash_writer STORE_PATH FIRST_GENERATION
+// usage: store_crash_writer STORE_PATH FIRST_GENERATION [background]
 // It writes 8-byte generation numbers to standard output: 0 once it has started (before
-// opening the store), then each save's generation after its Flush has returned.
+// opening the store), then each save's generation after its Flush has returned. With
+// "background" the store commits on its own thread, and after every third save the
+// writer also waits for the commits and reports that generation with DurableBit set.
 
 #include "StoreCrashRecord.h"
 #include "engine/io/KeyValueStoreSqlite.h"
@@ -13,6 +15,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <string_view>
 
 namespace {
 
@@ -36,15 +39,19 @@ bool Report(uint64_t generation)
 int main(int argc, char** argv)
 {
     using namespace vistrel;
-    if (argc != 3) {
-        std::fprintf(stderr, "usage: store_crash_writer STORE_PATH FIRST_GENERATION\n");
+    const bool background = argc == 4 && std::string_view(argv[3]) == "background";
+    if (argc != 3 && !background) {
+        std::fprintf(
+            stderr, "usage: store_crash_writer STORE_PATH FIRST_GENERATION [background]\n");
         return 2;
     }
     uint64_t generation = std::strtoull(argv[2], nullptr, 10);
     if (!Report(0))
         return 3;
 
-    auto opened = KeyValueStoreSqlite::Open(argv[1]);
+    auto opened = KeyValueStoreSqlite::Open(argv[1],
+        background ? KeyValueStoreSqlite::CommitMode::InBackground
+                   : KeyValueStoreSqlite::CommitMode::InFlush);
     if (!opened) {
         std::fprintf(stderr, "store_crash_writer: %s\n", opened.ErrorMessage().c_str());
         return 4;
@@ -69,6 +76,14 @@ int main(int argc, char** argv)
         }
         if (!Report(generation))
             return 3;
+        if (background && save % 3 == 2) {
+            if (auto waited = store.WaitForCommits(); !waited) {
+                std::fprintf(stderr, "store_crash_writer: %s\n", waited.ErrorMessage().c_str());
+                return 8;
+            }
+            if (!Report(generation | StoreCrashRecord::DurableBit))
+                return 3;
+        }
     }
     return 0;
 }
