@@ -88,7 +88,11 @@ void Project::OpenStore()
 {
     std::error_code error;
     std::filesystem::create_directories(services.dataFolder, error);
-    auto opened = KeyValueStoreSqlite::Open(services.dataFolder / "vistrel.db");
+    // Saves commit on the store's own thread, so a found difference (which saves a
+    // record of several MB) costs the frame well under a millisecond. Going to the
+    // background or quitting waits for them (see the constructor).
+    auto opened = KeyValueStoreSqlite::Open(
+        services.dataFolder / "vistrel.db", KeyValueStoreSqlite::CommitMode::InBackground);
     if (opened) {
         if (!opened->problem.empty())
             StorageLogger::Error(opened->problem);
@@ -99,6 +103,12 @@ void Project::OpenStore()
     _storeProblem = opened.ErrorMessage();
     PlatformLog::Write(LogSeverity::Error, "cannot open the saved game: " + _storeProblem);
     store = std::make_unique<KeyValueStoreMemory>();
+}
+
+void Project::WaitForSaves()
+{
+    if (auto waited = store->WaitForCommits(); !waited)
+        StorageLogger::Error("saving the game failed: " + waited.ErrorMessage());
 }
 
 void Project::StartAnalytics()
@@ -132,6 +142,10 @@ void Project::Start()
     StartAnalytics();
     systemsData.OnEnable();
     gameData.OnEnable();
+    // After the buckets' own save on pause and quit: then wait until it is on disk, as
+    // the app may be killed in the background.
+    _waitOnPause = lifecycle.onPauseOnly.Subscribe([this] { WaitForSaves(); });
+    _waitOnQuit = lifecycle.onQuit.Subscribe([this] { WaitForSaves(); });
     lifecycle.Activate();
     initializer.Enable();
     startSystems.Invoke();

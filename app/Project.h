@@ -108,10 +108,14 @@ public:
 
 private:
     void OpenStore();
+    // Blocks until every save handed to the store is on disk.
+    void WaitForSaves();
     void BuildScreens();
     void StartAnalytics();
 
     std::string _storeProblem;
+    Subscription _waitOnPause;
+    Subscription _waitOnQuit;
 };
 
 } // namespace vistrel
