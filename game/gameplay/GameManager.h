@@ -76,6 +76,8 @@ public:
     // The device's medium-impact haptic, played on a mistake.
     std::function<void()> mistakeHaptic;
 
+    // What the project gives timePerDifference until the remote value replaces it.
+    static constexpr int DefaultTimePerDifference = 30;
     static constexpr int MistakePenalty = 10;
     static constexpr int BonusTime = 60;
     static constexpr Vector2 ParkedErrorPosition{10000, 10000};

@@ -16,11 +16,13 @@
 #include "game/economy/hints/HintManager.h"
 #include "game/gameplay/AttributionCommands.h"
 #include "game/gameplay/GameManagerLinks.h"
+#include "game/gameplay/Mistake.h"
 #include "game/gameplay/TimeManager.h"
 
 #include "../../framework/inventory/AnalyticsRecorder.h"
 #include "../ads/RewardedAdDouble.h"
 #include "../levels/LevelTestSupport.h"
+#include "BoardTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -127,6 +129,64 @@ struct Attempt : LevelWorld {
     Node& mark = screen.CreateChild("Mistake");
     GameManager& game = screen.AddComponent<GameManager>(
         GameManagerAssets{time, manager, hints, ads, timePerDifference, showTutorial, uaTargets});
+};
+
+// What the board draws with; it outlives the scene that holds the board.
+struct BoardArt {
+    vistrel::testing::SizeOnlyTextures textures;
+    Shapes shapes{textures, 1};
+    TweenEngine tweens;
+};
+
+// The attempt under a real board on a shipped level, touched through the event system.
+struct BoardAttempt : BoardArt, Attempt {
+    BoardAttempt()
+    {
+        currentLevelData.SetValue(vistrel::testing::ShippedLevel(1));
+        manager.SeedRandom(7);
+        scene.SetScreenSize({1080, 1920});
+        screen.AddComponent<Canvas>();
+        view = std::make_unique<BoardView>(BuildBoard(screen,
+            BoardServices{tweens, frames.clock, manager, pictures, game, textures, shapes}));
+        game.errorScript = &view->mistake;
+        game.errorDisplay = &view->mistake.Transform();
+        frames.afterUpdate = [this] {
+            scene.Update();
+            tweens.Update(frames.clock.FrameDelta(), frames.clock.RealFrameDelta());
+            scene.EndOfFrame();
+        };
+        frames.Step();
+        view->levelUI.Activated();
+        game.Initialize();
+        frames.Step();
+    }
+
+    void Tap(Vector2 at)
+    {
+        scene.Events().PointerDown(0, at);
+        frames.Run(0.1);
+        scene.Events().PointerUp(0, at);
+        frames.Step();
+    }
+    Vector2 PlainPoint()
+    {
+        RectTransform& rect = view->upperPicture.Transform();
+        Vector2 canvas = manager.CanvasSize();
+        Vector2 size = rect.Size();
+        return rect.LocalToScreen(
+            {size.x * (900 / canvas.x - 0.5f), size.y * (0.5f - 150 / canvas.y)});
+    }
+    Vector2 DifferencePoint(int id)
+    {
+        return view->levelUI.PrimaryMarker(id).Transform().LocalToScreen({0, 0});
+    }
+    Vector2 MarkOnScreen()
+    {
+        return scene.WorldToScreen(view->mistake.Transform().WorldPosition());
+    }
+
+    RecordPictures pictures{manager, textures};
+    std::unique_ptr<BoardView> view;
 };
 
 } // namespace
@@ -339,4 +399,36 @@ TEST(GameManagerTest, GoingToTheBackgroundCommitsTheSecondsOnlyDuringALevel)
         attempt.game.OnApplicationPause(false);
         EXPECT_EQ(attempt.manager.TotalSecondCount(), shown ? 7 : 0) << shown;
     }
+}
+
+TEST(GameManagerTest, TapsOnTheBoardAreJudgedOnlyWhileTheAttemptIsPlayed)
+{
+    BoardAttempt attempt;
+    int left = attempt.time.GetRemainingTimeAsInt();
+    ASSERT_EQ(left, 10 * attempt.manager.DifferenceCount());
+
+    Vector2 miss = attempt.PlainPoint();
+    attempt.Tap(miss);
+    // The tap itself takes a slow tick or so.
+    EXPECT_GE(attempt.time.GetRemainingTimeAsInt(), left - 11);
+    EXPECT_LE(attempt.time.GetRemainingTimeAsInt(), left - 10);
+    EXPECT_EQ(attempt.haptics, 1);
+    EXPECT_NEAR(attempt.MarkOnScreen().x, miss.x, 0.5f);
+    EXPECT_NEAR(attempt.MarkOnScreen().y, miss.y, 0.5f);
+
+    attempt.TimeOut();
+    attempt.Tap(miss);
+    attempt.Tap(attempt.DifferencePoint(0));
+    EXPECT_EQ(attempt.haptics, 1);
+    EXPECT_EQ(attempt.manager.CurrentFoundDifferenceCount(), 0);
+    EXPECT_EQ(attempt.ui.CurrentState(), &attempt.revivePopup);
+
+    attempt.game.StartGame();
+    // Parked off screen until the next mistake.
+    EXPECT_EQ(attempt.view->mistake.Transform().AnchoredPosition().x, 10000);
+    for (int id = 0; id < attempt.manager.DifferenceCount(); ++id)
+        attempt.Tap(attempt.DifferencePoint(id));
+    attempt.frames.Run(5);
+    EXPECT_EQ(attempt.flow.wins, std::vector<bool>{true});
+    EXPECT_EQ(attempt.Count("level_won"), 1);
 }
