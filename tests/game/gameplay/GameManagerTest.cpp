@@ -4,6 +4,7 @@
 
 #include "game/gameplay/GameManager.h"
 
+#include "engine/render/TextureCache.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/RectTransform.h"
 #include "engine/scene/Scene.h"
@@ -13,7 +14,9 @@
 #include "framework/ui/UISystem.h"
 #include "framework/variables/BoolVariable.h"
 #include "framework/variables/DateTimeVariable.h"
+#include "game/economy/hints/HintButtonBuilder.h"
 #include "game/economy/hints/HintManager.h"
+#include "game/economy/hints/HintManagerDisplay.h"
 #include "game/gameplay/AttributionCommands.h"
 #include "game/gameplay/GameManagerLinks.h"
 #include "game/gameplay/Mistake.h"
@@ -187,6 +190,19 @@ struct BoardAttempt : BoardArt, Attempt {
 
     RecordPictures pictures{manager, textures};
     std::unique_ptr<BoardView> view;
+};
+
+// The attempt with the level screen's hint button.
+struct HintButtonAttempt : BoardArt, Attempt {
+    HintButtonAttempt()
+    {
+        button.levelWon = [this] { return game.LevelWonScreenShown(); };
+        game.hintManagerDisplay = &button;
+    }
+    TextureCache cache{textures};
+    BoolVariable shownTooltip{dispatcher, "PlayerData_ShownFreeHintTooltip", true};
+    HintManagerDisplay& button
+        = BuildHintButton(screen, {shapes, cache, tweens, nullptr}, hints, shownTooltip);
 };
 
 } // namespace
@@ -431,4 +447,22 @@ TEST(GameManagerTest, TapsOnTheBoardAreJudgedOnlyWhileTheAttemptIsPlayed)
     attempt.frames.Run(5);
     EXPECT_EQ(attempt.flow.wins, std::vector<bool>{true});
     EXPECT_EQ(attempt.Count("level_won"), 1);
+}
+
+TEST(GameManagerTest, TheHintButtonWorksOnlyWhileTheAttemptIsPlayed)
+{
+    HintButtonAttempt attempt;
+    attempt.game.Initialize();
+    EXPECT_TRUE(attempt.button.IsActive());
+    attempt.TimeOut();
+    EXPECT_FALSE(attempt.button.IsActive());
+
+    attempt.game.Initialize();
+    EXPECT_TRUE(attempt.button.IsActive());
+    attempt.FindAll();
+    attempt.game.WinGame();
+    EXPECT_FALSE(attempt.button.IsActive());
+    int stock = attempt.hints.HintCount();
+    attempt.button.ShowHint();
+    EXPECT_EQ(attempt.hints.HintCount(), stock) << "no hint once the level is won";
 }
