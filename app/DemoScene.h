@@ -1,8 +1,10 @@
 #pragma once
-// The engine's widget showcase (--demo-scene): labels across the type scale, rich text
-// with inline sprites, Chinese, Japanese and Korean, UI shapes, a button, a toggle and a
-// text field on one canvas. It is for looking at the drawing, by eye or in a headless
-// screenshot; the game never shows it.
+// The engine's widget showcase (--demo-scene): one sheet on the 1080 x 1920 canvas with
+// text across the type scale (rich text with inline sprites, Chinese, Japanese and
+// Korean), the UI shapes, the controls (toggle, text field, buttons, a faded group),
+// filled images (a countdown ring and a bar), a masked picture that pinches and pans,
+// and a dot running on each easing curve the game uses. It is for looking at the
+// drawing and the motion, by eye or in a headless screenshot; the game never shows it.
 
 namespace vistrel {
 
@@ -10,8 +12,11 @@ class Scene;
 class Shapes;
 class TextServices;
 class TextureCache;
+class TweenEngine;
 
-// Adds the showcase's canvas to `scene` and the sprites its texts name to `text`.
-void BuildDemoScene(Scene& scene, Shapes& shapes, TextureCache& textures, TextServices& text);
+// Adds the showcase's canvas to `scene`, the sprites its texts name to `text`, and its
+// endless tweens to `tweens`.
+void BuildDemoScene(
+    Scene& scene, Shapes& shapes, TextureCache& textures, TextServices& text, TweenEngine& tweens);
 
 } // namespace vistrel

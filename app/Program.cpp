@@ -103,7 +103,7 @@ Result<void> Program::Start()
         = _lifecycle.PauseChanged().Subscribe([this](bool paused) { _audio->SetPaused(paused); });
 
     if (_options.demoScene) {
-        BuildDemoScene(_scene, *_shapes, *_textures, *_textServices);
+        BuildDemoScene(_scene, *_shapes, *_textures, *_textServices, _tweens);
         return {};
     }
     _project = std::make_unique<Project>(ProjectServices{_clock, _scheduler, _scene, _input,

@@ -31,6 +31,10 @@ Project::Project(ProjectServices givenServices)
     , gameData(storage, "game")
     , language(dispatcher, "Language", SystemLanguage::English)
     , localization(context, language, Culture::Device(), services.assetsFolder / "localization")
+    , content(services.http, services.scheduler,
+          ContentStoreSettings{
+              services.assetsFolder / "content", "", services.dataFolder / "content-cache", {}, {}})
+    , assetManagement(context, content)
     , ui(context)
     , fade(services.tweens)
     , popIn(services.tweens)
@@ -65,7 +69,9 @@ Project::Project(ProjectServices givenServices)
     localization._firstGame = &firstGame;
     localization.dependencies = {{&storage}};
     ui.dependencies = {{&storage}};
-    initializer._sequence.systemsToInitialize = {{&storage}, {&localization}, {&ui}};
+    assetManagement.dependencies = {{&storage}};
+    initializer._sequence.systemsToInitialize
+        = {{&storage}, {&localization}, {&assetManagement}, {&ui}};
     initializer._whenToInitialize = &startSystems;
     initializer._onAllSystemsHandled = &allSystemsHandled;
     initializer.ensureMainThreadDispatcher = [] {};

@@ -6,12 +6,14 @@
 
 #include "engine/core/Clock.h"
 #include "engine/core/Scheduler.h"
+#include "engine/io/ContentStore.h"
 #include "engine/io/HttpClient.h"
 #include "engine/io/KeyValueStore.h"
 #include "engine/platform/AppLifecycle.h"
 #include "engine/platform/InputSystem.h"
 #include "engine/scene/Scene.h"
 #include "engine/tween/TweenEngine.h"
+#include "framework/assets/AssetManagementSystem.h"
 #include "framework/events/Condition_IsFirstGame.h"
 #include "framework/events/PopupEvent.h"
 #include "framework/events/SimpleEvent.h"
@@ -84,6 +86,10 @@ public:
     LanguageVariable language;
     Condition_IsFirstGame firstGame;
     LocalizationSystem localization;
+
+    // Level content: the shipped levels' files, found by address.
+    ContentStore content;
+    AssetManagementSystem assetManagement;
 
     UISystem ui;
     TransitionFade fade;

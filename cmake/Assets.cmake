@@ -24,3 +24,6 @@ endforeach()
 add_custom_target(vistrel_assets ALL
   COMMAND ${CMAKE_COMMAND} -E copy_directory ${PROJECT_SOURCE_DIR}/assets ${VISTREL_ASSETS_BUILD_DIR}
   COMMENT "Copying assets")
+
+# The content catalog over the generated levels (cmake/ContentCatalog.cmake).
+include(${CMAKE_CURRENT_LIST_DIR}/ContentCatalog.cmake)

@@ -166,8 +166,11 @@ void Image::DrawFilled(DrawContext& context, Color color) const
         float ty = std::abs(dir.y) > 1e-6f ? (r.height / 2) / std::abs(dir.y) : 1e9f;
         return centre + dir * std::min(tx, ty);
     };
+    // Edge points come from sines and cosines and may land a hair outside the rectangle;
+    // the renderer refuses texture coordinates outside 0..1 outright.
     auto uvOf = [&](Vector2 p) {
-        float fx = (p.x - r.x) / r.width, fy = (p.y - r.y) / r.height;
+        float fx = std::clamp((p.x - r.x) / r.width, 0.0f, 1.0f);
+        float fy = std::clamp((p.y - r.y) / r.height, 0.0f, 1.0f);
         return Vector2{uv.u0 + (uv.u1 - uv.u0) * fx, uv.v1 - (uv.v1 - uv.v0) * fy};
     };
     std::vector<DrawVertex> vertices;

@@ -2,6 +2,7 @@
 
 #include "framework/analytics/CustomAnalyticsCommands.h"
 #include "framework/analytics/FacadeErrors.h"
+#include "framework/analytics/RemoteContentAnalyticsCommands.h"
 #include "framework/logging/ChannelLogger.h"
 
 namespace vistrel {
@@ -43,7 +44,7 @@ std::any QuillmereAnalyticsSubsystem::ExecuteCommand(
     const Command& command, const std::any& parameters)
 {
     if (command != Commands::LogEvent && command != Commands::SetUserProperty
-        && command != Commands::LogException)
+        && command != Commands::LogException && !RemoteContentAnalyticsCommands::Handles(command))
         throw CommandNotSupported(command);
     // A broken sink must not keep the event from the sinks registered after it.
     try {
@@ -58,6 +59,11 @@ void QuillmereAnalyticsSubsystem::Deliver(const Command& command, const std::any
 {
     if (command == Commands::LogEvent) {
         LogEvent(parameters);
+    } else if (RemoteContentAnalyticsCommands::Handles(command)) {
+        if (auto event = RemoteContentAnalyticsCommands::ToEvent(command, parameters))
+            _sink->LogEvent(event->first, event->second);
+        else
+            Unreadable(command, parameters);
     } else if (command == Commands::SetUserProperty) {
         if (auto* property = std::any_cast<Commands::UserProperty>(&parameters))
             _sink->SetUserProperty(property->first, property->second);

@@ -118,19 +118,28 @@ std::filesystem::path TempPath(const std::string& name)
 
 } // namespace
 
-// What a test or a tool gets from `vistrel --headless --demo-scene --frames 3
-// --screenshot PATH`: the last frame as a PNG of the window's size, with the showcase on it.
-TEST(ProgramTest, HeadlessRunWritesTheLastFrameAsAPng)
+// The showcase as `vistrel --headless --demo-scene --frames 30 --screenshot PATH` draws
+// it: the last frame as a PNG of the window's size. It is kept in the build tree
+// (screenshots/demo-scene.png) for people to look at after a test run.
+TEST(ProgramTest, HeadlessDemoSceneWritesItsLastFrameIntoTheBuildTree)
 {
-    std::filesystem::path path = TempPath("vistrel-program-shot.png");
+    std::filesystem::path folder = std::filesystem::path(VISTREL_BINARY_DIR) / "screenshots";
+    std::filesystem::create_directories(folder);
+    std::filesystem::path path = folder / "demo-scene.png";
     std::filesystem::remove(path);
     LaunchOptions options = TestOptions();
     options.headless = true;
     options.demoScene = true;
-    options.frames = 3;
+    options.frames = 30;
     options.screenshot = path.string();
     Program program(options);
-    EXPECT_EQ(program.Run(), 0);
+    ASSERT_TRUE(program.Start().Ok());
+    // Headless frames take only as long as their work, so 30 of them are a blink. The
+    // showcase's endless tweens are moved on by hand to the same moment every run, when
+    // every easing dot is on its way across its track.
+    EXPECT_TRUE(program.Frame());
+    program.Tweens().Update(1.1, 1.1);
+    while (program.Frame()) { }
     EXPECT_TRUE(program.ScreenshotProblem().empty()) << program.ScreenshotProblem();
 
     auto image = ReadPngFile(path.string());
@@ -150,7 +159,6 @@ TEST(ProgramTest, HeadlessRunWritesTheLastFrameAsAPng)
     };
     EXPECT_GT(colours[exact(Palette::TextDark)], 2000);
     EXPECT_GT(colours[exact(Palette::Background)], 10000);
-    std::filesystem::remove(path);
 }
 
 TEST(ProgramTest, HeadlessRunsAreSilentUnpacedAndReadTheBuildsAssets)

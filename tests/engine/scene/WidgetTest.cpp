@@ -107,6 +107,32 @@ TEST_F(WidgetTest, FilledImageShowsItsFillAmount)
     EXPECT_GT(list.Indices().size(), 100u);
 }
 
+// The renderer rejects a whole draw call over one coordinate a rounding error outside
+// the texture, so a countdown ring would vanish at some fill amounts.
+TEST_F(WidgetTest, RadialFillKeepsTextureCoordinatesInsideTheTexture)
+{
+    Node& ring = Child("ring", {-3.3f, 7.1f}, {92, 92});
+    Sprite sprite;
+    sprite.texture = std::make_shared<Texture>(46, 46);
+    auto& image = ring.AddComponent<Image>(sprite);
+    image.SetType(ImageType::Filled);
+    image.SetFillMethod(FillMethod::Radial360);
+    for (FillOrigin origin :
+        {FillOrigin::Start, FillOrigin::End, FillOrigin::Top, FillOrigin::Left}) {
+        for (float amount = 0.01f; amount <= 1; amount += 0.0137f) {
+            image.SetFillOrigin(origin);
+            image.SetFillAmount(amount);
+            Draw();
+            for (const DrawVertex& vertex : list.Vertices()) {
+                ASSERT_TRUE(
+                    vertex.uv.x >= 0 && vertex.uv.x <= 1 && vertex.uv.y >= 0 && vertex.uv.y <= 1)
+                    << "origin " << int(origin) << ", amount " << amount << ": (" << vertex.uv.x
+                    << ", " << vertex.uv.y << ")";
+            }
+        }
+    }
+}
+
 TEST_F(WidgetTest, ButtonClicksOnlyWhenInteractable)
 {
     Node& node = Child("button", {0, 0}, {300, 120});

@@ -1,0 +1,185 @@
+#include "tools/levelcontent/LevelCheck.h"
+
+#include "engine/codec/Png.h"
+#include "engine/io/TempFolder.h"
+#include "tools/levelcontent/Files.h"
+#include "tools/levelcontent/LevelFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <functional>
+
+using namespace vistrel;
+using namespace vistrel::content;
+
+namespace {
+
+RgbaImage Filled(int width, int height, uint8_t red, uint8_t green, uint8_t blue)
+{
+    RgbaImage image{width, height, std::vector<uint8_t>(static_cast<size_t>(width) * height * 4)};
+    for (size_t i = 0; i < image.rgba.size(); i += 4) {
+        image.rgba[i] = red;
+        image.rgba[i + 1] = green;
+        image.rgba[i + 2] = blue;
+        image.rgba[i + 3] = 255;
+    }
+    return image;
+}
+
+// A small valid level: a grey picture with two red patches.
+Level SampleLevel()
+{
+    Level level;
+    level.id = "sample";
+    level.base = Filled(400, 300, 128, 128, 128);
+    level.patches.push_back({Filled(60, 60, 230, 30, 30), 40, 40});
+    level.patches.push_back({Filled(80, 50, 230, 30, 30), 250, 200});
+    return level;
+}
+
+void WriteData(const std::filesystem::path& folder, const std::function<void(DataFile&)>& edit)
+{
+    DataFile data = SampleLevel().Data();
+    edit(data);
+    ASSERT_TRUE(Files::WriteText(folder / "data.json", data.ToJson()).Ok());
+}
+
+void WritePatch(const std::filesystem::path& folder, int index, const RgbaImage& picture)
+{
+    ASSERT_TRUE(
+        Files::Write(folder / LevelFolder::PatchFileName(index), Png::Encode(picture).Value())
+            .Ok());
+}
+
+struct Breakage {
+    const char* name;
+    std::function<void(const std::filesystem::path&)> breakIt;
+    // A phrase the check's error must contain.
+    const char* expected;
+};
+
+void PrintTo(const Breakage& breakage, std::ostream* out)
+{
+    *out << breakage.name;
+}
+
+class LevelCheckBreakageTest : public testing::TestWithParam<Breakage> { };
+
+TEST(LevelCheckTest, AWellFormedFolderPasses)
+{
+    TempFolder folder;
+    ASSERT_TRUE(LevelFolder::Write(folder.Path(), SampleLevel()).Ok());
+    const CheckReport report = LevelCheck::Run(folder.Path());
+    EXPECT_TRUE(report.Passed()) << (report.errors.empty() ? "" : report.errors[0]);
+    EXPECT_TRUE(report.warnings.empty());
+}
+
+TEST_P(LevelCheckBreakageTest, IsReportedAsAnError)
+{
+    TempFolder folder;
+    ASSERT_TRUE(LevelFolder::Write(folder.Path(), SampleLevel()).Ok());
+    GetParam().breakIt(folder.Path());
+    const CheckReport report = LevelCheck::Run(folder.Path());
+    ASSERT_FALSE(report.Passed());
+    std::string all;
+    for (const std::string& error : report.errors) {
+        all += error + "\n";
+    }
+    EXPECT_NE(all.find(GetParam().expected), std::string::npos) << all;
+}
+
+const Breakage Breakages[] = {
+    {"NoDataFile", [](const auto& f) { std::filesystem::remove(f / "data.json"); },
+        "data.json is missing"},
+    {"DataFileNotJson", [](const auto& f) { (void)Files::WriteText(f / "data.json", "{\"ID\":"); },
+        "not valid JSON"},
+    {"BlankId", [](const auto& f) { WriteData(f, [](DataFile& d) { d.id = "  "; }); },
+        "ID must be a non-blank string"},
+    {"CountDisagreesWithPositions",
+        [](const auto& f) { WriteData(f, [](DataFile& d) { d.diffCount = 3; }); },
+        "DiffPos has 2 positions but DiffCount is 3"},
+    {"NoBasePicture", [](const auto& f) { std::filesystem::remove(f / "base.png"); },
+        "base.png is missing"},
+    {"PatchMissing", [](const auto& f) { std::filesystem::remove(f / "mix_2.png"); },
+        "difference 1 (mix_2.png): mix_2.png is missing"},
+    {"PatchCorrupt", [](const auto& f) { (void)Files::WriteText(f / "mix_1.png", "garbage"); },
+        "mix_1.png does not decode"},
+    {"PatchTooLargeForTheEngine",
+        [](const auto& f) { WritePatch(f, 0, Filled(9000, 2, 200, 0, 0)); },
+        "larger than the limit"},
+    {"PositionOutsideThePicture",
+        [](const auto& f) { WriteData(f, [](DataFile& d) {
+                                d.positions[1] = {420, 100};
+                            }); },
+        "is outside the 400 x 300 design area"},
+    {"PatchReachesOutside",
+        [](const auto& f) { WriteData(f, [](DataFile& d) {
+                                d.positions[0] = {10, 10};
+                            }); },
+        "reaches outside the picture"},
+    {"PatchesOverlap",
+        [](const auto& f) { WriteData(f, [](DataFile& d) {
+                                d.positions[1] = {90, 90};
+                            }); },
+        "overlap"},
+    {"PatchSameAsBase", [](const auto& f) { WritePatch(f, 1, Filled(80, 50, 128, 128, 128)); },
+        "nothing to find"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Breakages, LevelCheckBreakageTest, testing::ValuesIn(Breakages),
+    [](const testing::TestParamInfo<Breakage>& info) { return std::string(info.param.name); });
+
+TEST(LevelCheckTest, AnExtraPatchFileOnlyWarns)
+{
+    TempFolder folder;
+    ASSERT_TRUE(LevelFolder::Write(folder.Path(), SampleLevel()).Ok());
+    WritePatch(folder.Path(), 2, Filled(40, 40, 0, 0, 255));
+    const CheckReport report = LevelCheck::Run(folder.Path());
+    EXPECT_TRUE(report.Passed());
+    ASSERT_EQ(report.warnings.size(), 1u);
+    EXPECT_NE(report.warnings[0].find("mix_3.png is present"), std::string::npos);
+}
+
+// The program's own answers, as a content author sees them.
+int RunLevelmaker(const std::string& arguments, const std::filesystem::path& output)
+{
+    const std::string command
+        = std::string(VISTREL_LEVELMAKER) + " " + arguments + " >" + output.string() + " 2>&1";
+    const int status = std::system(command.c_str());
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+TEST(LevelMakerProgramTest, CheckExitsNonZeroOnABrokenFolderAndSaysWhy)
+{
+    TempFolder folder;
+    const std::filesystem::path good = folder.Path() / "good";
+    const std::filesystem::path broken = folder.Path() / "broken";
+    ASSERT_TRUE(LevelFolder::Write(good, SampleLevel()).Ok());
+    ASSERT_TRUE(LevelFolder::Write(broken, SampleLevel()).Ok());
+    std::filesystem::remove(broken / "mix_1.png");
+    const std::filesystem::path log = folder.Path() / "log.txt";
+
+    EXPECT_EQ(RunLevelmaker("check " + good.string(), log), 0);
+    EXPECT_EQ(RunLevelmaker("check " + good.string() + " " + broken.string(), log), 1);
+    const std::string text = Files::ReadText(log).Value();
+    EXPECT_NE(text.find("good: ok"), std::string::npos) << text;
+    EXPECT_NE(text.find("broken: error: difference 0 (mix_1.png): mix_1.png is missing"),
+        std::string::npos)
+        << text;
+}
+
+TEST(LevelMakerProgramTest, MakeReportsAMissingPictureAndUsage)
+{
+    TempFolder folder;
+    const std::filesystem::path log = folder.Path() / "log.txt";
+    EXPECT_EQ(RunLevelmaker("make " + (folder.Path() / "a.png").string() + " "
+                      + (folder.Path() / "b.png").string() + " " + (folder.Path() / "out").string(),
+                  log),
+        1);
+    EXPECT_NE(Files::ReadText(log).Value().find("a.png: no such file"), std::string::npos);
+    EXPECT_EQ(RunLevelmaker("make only-one.png", log), 1);
+    EXPECT_NE(Files::ReadText(log).Value().find("usage:"), std::string::npos);
+}
+
+} // namespace

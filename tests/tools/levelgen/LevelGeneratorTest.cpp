@@ -1,0 +1,114 @@
+#include "tools/levelgen/LevelGenerator.h"
+
+#include "engine/codec/Png.h"
+#include "tools/levelcontent/ImageOps.h"
+
+#include <gtest/gtest.h>
+
+namespace vistrel::levelgen {
+
+// Names the recipe in test output instead of dumping its bytes.
+void PrintTo(const LevelRecipe& recipe, std::ostream* out)
+{
+    *out << recipe.id << " (" << Themes::Name(recipe.theme) << ", seed " << recipe.seed << ")";
+}
+
+} // namespace vistrel::levelgen
+
+using namespace vistrel;
+using namespace vistrel::levelgen;
+using content::ImageOps;
+using content::PixelRect;
+
+namespace {
+
+// Every file the level folder would hold, as bytes.
+std::vector<std::vector<uint8_t>> Files(const content::Level& level)
+{
+    std::vector<std::vector<uint8_t>> files;
+    const std::string data = level.Data().ToJson();
+    files.emplace_back(data.begin(), data.end());
+    files.push_back(Png::Encode(level.base).Value());
+    for (const content::LevelPatch& patch : level.patches) {
+        files.push_back(Png::Encode(patch.picture).Value());
+    }
+    return files;
+}
+
+TEST(LevelGeneratorTest, SameRecipeGivesTheSameFilesByteForByte)
+{
+    const LevelRecipe recipe{"same", Theme::Harbour, 77, 6, false};
+    Result<GeneratedLevel> first = LevelGenerator::Generate(recipe);
+    Result<GeneratedLevel> second = LevelGenerator::Generate(recipe);
+    ASSERT_TRUE(first.Ok()) << first.ErrorMessage();
+    ASSERT_TRUE(second.Ok()) << second.ErrorMessage();
+    EXPECT_EQ(Files(first->level), Files(second->level));
+}
+
+TEST(LevelGeneratorTest, AnotherSeedDrawsAnotherPicture)
+{
+    Result<GeneratedLevel> first = LevelGenerator::Generate({"a", Theme::Park, 1, 5, false});
+    Result<GeneratedLevel> second = LevelGenerator::Generate({"b", Theme::Park, 2, 5, false});
+    ASSERT_TRUE(first.Ok() && second.Ok());
+    EXPECT_NE(first->level.base, second->level.base);
+}
+
+TEST(LevelGeneratorTest, UnknownThemeAndNoDifferencesAreRefused)
+{
+    EXPECT_FALSE(LevelGenerator::Generate({"x", Theme::Count, 1, 5, false}).Ok());
+    EXPECT_FALSE(LevelGenerator::Generate({"x", Theme::Park, 1, 0, false}).Ok());
+}
+
+class LevelConstraintsTest : public testing::TestWithParam<LevelRecipe> { };
+
+TEST_P(LevelConstraintsTest, PatchesAreSeparateLargeEnoughVisibleAndTheOnlyChanges)
+{
+    const LevelRecipe& recipe = GetParam();
+    Result<GeneratedLevel> generated = LevelGenerator::Generate(recipe);
+    ASSERT_TRUE(generated.Ok()) << generated.ErrorMessage();
+    const content::Level& level = generated->level;
+    const PlannerRules rules = LevelGenerator::RulesFor(recipe);
+
+    EXPECT_EQ(level.id, recipe.id);
+    ASSERT_EQ(static_cast<int>(level.patches.size()), recipe.differences);
+    EXPECT_EQ(level.base.width, 1080);
+    EXPECT_EQ(level.base.height, 810);
+    const PixelRect picture{0, 0, level.base.width, level.base.height};
+    for (size_t i = 0; i < level.patches.size(); ++i) {
+        const PixelRect place = level.patches[i].Place();
+        SCOPED_TRACE(
+            "difference " + std::to_string(i) + ": " + generated->differences[i].description);
+        EXPECT_GE(place.width, 40);
+        EXPECT_GE(place.height, 40);
+        EXPECT_EQ(place.Intersected(picture), place);
+        for (size_t j = i + 1; j < level.patches.size(); ++j) {
+            EXPECT_GE(place.GapTo(level.patches[j].Place()), rules.gap) << "and " << j;
+        }
+        EXPECT_TRUE(rules.floor.Passes(
+            ImageOps::Measure(level.base, level.patches[i].picture, place.x, place.y)));
+    }
+    // The base with the patches drawn on it is exactly the modified scene.
+    EXPECT_EQ(level.Modified(), generated->modified.Render());
+}
+
+INSTANTIATE_TEST_SUITE_P(Recipes, LevelConstraintsTest,
+    testing::Values(LevelRecipe{"tutorial", Theme::Park, 1001, 3, true},
+        LevelRecipe{"kitchen", Theme::Kitchen, 12, 8, false},
+        LevelRecipe{"underwater", Theme::Underwater, 5, 10, false}),
+    [](const testing::TestParamInfo<LevelRecipe>& info) { return info.param.id; });
+
+TEST(LevelGeneratorTest, TutorialDifferencesArePlainOnes)
+{
+    Result<GeneratedLevel> generated = LevelGenerator::Generate({"t", Theme::Beach, 3, 3, true});
+    ASSERT_TRUE(generated.Ok()) << generated.ErrorMessage();
+    for (const Difference& difference : generated->differences) {
+        EXPECT_TRUE(difference.kind == DifferenceKind::Missing
+            || difference.kind == DifferenceKind::Added
+            || difference.kind == DifferenceKind::Recoloured)
+            << difference.description;
+        EXPECT_GE(difference.patch.width, 80);
+        EXPECT_GE(difference.patch.height, 80);
+    }
+}
+
+} // namespace

@@ -1,0 +1,105 @@
+#include "tools/levelgen/LevelGenerator.h"
+
+#include "tools/levelcontent/ImageOps.h"
+#include "tools/levelgen/SceneComposer.h"
+
+#include <algorithm>
+
+namespace vistrel::levelgen {
+
+using content::ImageOps;
+using content::Visibility;
+
+namespace {
+
+constexpr int MaxAttempts = 24;
+
+// Every changed pixel lies in a patch, and every patch passes the floor against the
+// final pictures (another difference could in principle have spoilt one).
+bool Proven(const RgbaImage& base, const RgbaImage& modified,
+    const std::vector<Difference>& differences, const content::VisibilityFloor& floor)
+{
+    RgbaImage outside = modified;
+    for (const Difference& difference : differences) {
+        ImageOps::Paste(outside, ImageOps::Crop(base, difference.patch), difference.patch.x,
+            difference.patch.y);
+        const Visibility visibility = ImageOps::Compare(base, modified, difference.patch);
+        if (!floor.Passes(visibility)) {
+            return false;
+        }
+    }
+    return outside == base;
+}
+
+} // namespace
+
+PlannerRules LevelGenerator::RulesFor(const LevelRecipe& recipe)
+{
+    PlannerRules rules;
+    if (recipe.tutorial) {
+        rules.kinds = {DifferenceKind::Missing, DifferenceKind::Added, DifferenceKind::Recoloured};
+        // Bright things a beginner names at once, seen whole.
+        rules.avoid = {PropKind::Cloud, PropKind::Sun, PropKind::Rock, PropKind::Stump,
+            PropKind::Log, PropKind::Bush, PropKind::TreePine};
+        rules.edgeMargin = 24;
+        rules.distinctKinds = true;
+        rules.floor.minStrongPixels = 3000;
+        rules.floor.minStrongFraction = 0.2;
+        rules.floor.minStrongSide = 50;
+        rules.minSide = 80;
+        rules.gap = 60;
+        rules.maxArea = 90000;
+        rules.maxSide = 360;
+    }
+    return rules;
+}
+
+Result<GeneratedLevel> LevelGenerator::Generate(const LevelRecipe& recipe)
+{
+    if (recipe.theme == Theme::Count) {
+        return Error{"level " + recipe.id + ": unknown theme"};
+    }
+    if (recipe.differences < 1) {
+        return Error{"level " + recipe.id + ": needs at least one difference"};
+    }
+    const PlannerRules rules = RulesFor(recipe);
+    for (int attempt = 0; attempt < MaxAttempts; ++attempt) {
+        Random random(
+            recipe.seed * 0x100000001b3ull + static_cast<uint64_t>(attempt) * 0x9e3779b9ull);
+        Random composing = random.Fork(1);
+        Random planning = random.Fork(2);
+        GeneratedLevel generated;
+        generated.attempts = attempt + 1;
+        generated.base = SceneComposer::Compose(recipe.theme, composing);
+        const RgbaImage basePicture = generated.base.Render();
+        generated.modified = generated.base;
+        DifferencePlanner planner(generated.base, rules, planning);
+        generated.differences = planner.Plan(recipe.differences, generated.modified);
+        if (static_cast<int>(generated.differences.size()) < recipe.differences) {
+            continue;
+        }
+        const RgbaImage modifiedPicture = generated.modified.Render();
+        if (!Proven(basePicture, modifiedPicture, generated.differences, rules.floor)) {
+            continue;
+        }
+        // Patches go in reading order, so difference numbers run across the picture the
+        // way an author would list them.
+        std::sort(generated.differences.begin(), generated.differences.end(),
+            [](const Difference& a, const Difference& b) {
+                const int rowA = a.patch.y / 160, rowB = b.patch.y / 160;
+                return rowA != rowB ? rowA < rowB : a.patch.x < b.patch.x;
+            });
+        generated.level.id = recipe.id;
+        generated.level.base = basePicture;
+        for (const Difference& difference : generated.differences) {
+            generated.level.patches.push_back({ImageOps::Crop(modifiedPicture, difference.patch),
+                difference.patch.x, difference.patch.y});
+        }
+        return generated;
+    }
+    return Error{"level " + recipe.id + ": no scene of theme " + Themes::Name(recipe.theme)
+        + " held " + std::to_string(recipe.differences) + " differences in "
+        + std::to_string(MaxAttempts) + " tries"};
+}
+
+} // namespace vistrel::levelgen
