@@ -298,6 +298,35 @@ TEST(LevelLoadingTest, AFailedFillLeavesItsSlotsEmptyAndTheNextLoadAsksAgain)
     ExpectWindowAt(world, 24);
 }
 
+// A shift whose download then fails must leave the window saying which levels it holds,
+// or the next press would shift it again and play one level's pictures as another's.
+TEST(LevelLoadingTest, AShiftFollowedByAFailedDownloadKeepsEachLevelInItsSlot)
+{
+    TempFolder temp;
+    StoreFixture store(temp.Path());
+    for (int folder = 21; folder <= 35; ++folder)
+        store.WriteLevel(folder, 2);
+    LoadingWorld world(store.Root());
+    world.server.Replace("levels/23/data.json", {'{'});
+    world.currentLevel.SetValue(21);
+    ASSERT_EQ(world.Load(), true);
+    world.FinishFill();
+    ASSERT_EQ(world.SlotId(2), "");
+
+    world.store.SetBaseUrl(ClosedStoreUrl());
+    world.currentLevel.SetValue(23);
+    EXPECT_EQ(world.Load(), false);
+    EXPECT_EQ(world.batchOffset.Value(), 23);
+    EXPECT_EQ(world.SlotId(1), "F24");
+
+    world.store.SetBaseUrl(world.server.Url("levels/"));
+    world.server.Serve("levels/23/data.json");
+    ASSERT_EQ(world.Load(), true);
+    EXPECT_EQ(world.currentLevelData.Value()->ID, "F23");
+    for (int slot = 0; slot < 10; ++slot)
+        EXPECT_EQ(world.SlotId(slot), "F" + std::to_string(23 + slot)) << slot;
+}
+
 // The store's index.json decides where the remote sequence repeats; a download started
 // before it has been read waits for it.
 TEST(LevelLoadingTest, DownloadsWaitForTheStoresSizeAndWrapAfterIt)
