@@ -1,0 +1,358 @@
+// Level loading, from the build's level store (build/<type>/assets/levelstore) served by a
+// local cpp-httplib server from memory:
+//   - a whole window of levels 21 ... 30 (10 data files, then 90 pictures) through
+//     DownloadMultipleFiles, polled as soon as there is activity ("Unpaced") or once per
+//     60 Hz frame as the game polls it ("Paced");
+//   - the same 100 files fetched by the curl program with --parallel --parallel-max 6 in
+//     the same run, as the reference (it also pays for starting a process);
+//   - DownloadLevelBatch: the window's files plus the checks (every picture decoded) and
+//     the Base64 records stored into the slots;
+//   - ResetLevelData of a stored remote level (no network) with the board's pictures
+//     decoded from the record, and of a shipped level read and decoded from its files.
+
+#include "engine/core/Clock.h"
+#include "engine/core/Scheduler.h"
+#include "engine/io/ContentStore.h"
+#include "engine/io/HttpClient.h"
+#include "framework/assets/AssetManagementSystem.h"
+#include "framework/systems/BuiltInResources.h"
+#include "framework/variables/Dispatcher.h"
+#include "game/levels/LevelAddresses.h"
+#include "game/levels/LevelDataFile.h"
+#include "game/levels/LevelDownloads.h"
+#include "game/levels/LevelManager.h"
+
+#include <benchmark/benchmark.h>
+#include <httplib.h>
+
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+using namespace vistrel;
+
+namespace {
+
+const std::filesystem::path Assets = std::filesystem::path(VISTREL_BINARY_DIR) / "assets";
+constexpr int FirstLevel = 21;
+constexpr int WindowSize = 10;
+
+std::string ReadFile(const std::filesystem::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// The store's files, held in memory so the disk does not take part.
+class StoreServer {
+public:
+    StoreServer()
+    {
+        std::signal(SIGPIPE, SIG_IGN);
+        const std::filesystem::path store = Assets / "levelstore";
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(store)) {
+            if (entry.is_regular_file())
+                _files["/" + entry.path().lexically_relative(store).generic_string()]
+                    = ReadFile(entry.path());
+        }
+        _server.set_tcp_nodelay(true);
+        _server.Get(R"(/levels/.*)", [this](const httplib::Request& request, httplib::Response& r) {
+            auto found = _files.find(request.path);
+            if (found == _files.end()) {
+                r.status = 404;
+                return;
+            }
+            r.set_content(found->second, "application/octet-stream");
+        });
+        _port = _server.bind_to_any_port("127.0.0.1");
+        _thread = std::thread([this] { _server.listen_after_bind(); });
+        while (!_server.is_running())
+            std::this_thread::yield();
+    }
+    ~StoreServer()
+    {
+        _server.stop();
+        _thread.join();
+    }
+
+    std::string BaseUrl() const { return "http://127.0.0.1:" + std::to_string(_port) + "/levels/"; }
+    bool Empty() const { return _files.empty(); }
+    const std::string& File(const std::string& path) const { return _files.at("/levels/" + path); }
+
+private:
+    std::map<std::string, std::string> _files;
+    httplib::Server _server;
+    int _port = 0;
+    std::thread _thread;
+};
+
+StoreServer& Server()
+{
+    static StoreServer server;
+    return server;
+}
+
+int DiffCount(int folder)
+{
+    auto parsed
+        = ParseLevelDataFile(Server().File(LevelAddresses::RemoteDataFile(folder)), "bench");
+    return parsed ? parsed->DiffCount : 0;
+}
+
+std::vector<std::string> WindowData()
+{
+    std::vector<std::string> paths;
+    for (int folder = FirstLevel; folder < FirstLevel + WindowSize; ++folder)
+        paths.push_back(LevelAddresses::RemoteDataFile(folder));
+    return paths;
+}
+
+std::vector<std::string> WindowPictures()
+{
+    std::vector<std::string> paths;
+    for (int folder = FirstLevel; folder < FirstLevel + WindowSize; ++folder)
+        for (std::string& path : LevelAddresses::RemotePictures(folder, DiffCount(folder)))
+            paths.push_back(std::move(path));
+    return paths;
+}
+
+size_t BytesOf(const std::vector<std::string>& paths)
+{
+    size_t bytes = 0;
+    for (const std::string& path : paths)
+        bytes += Server().File(path).size();
+    return bytes;
+}
+
+// The frame loop of the game, with a clock that follows real time.
+struct Frames {
+    Frames() { clock.BeginFrame(); }
+
+    void Step()
+    {
+        clock.Advance(1.0 / 60.0);
+        clock.BeginFrame();
+        scheduler.Update();
+        http.Poll();
+        scheduler.EndOfFrame();
+        ++count;
+    }
+    // Frames until `done`: unpaced ones wake as soon as a transfer has news; paced ones
+    // poll once per 60 Hz frame, as the game does.
+    template <typename Done> void Until(Done done, bool paced)
+    {
+        auto next = std::chrono::steady_clock::now();
+        while (!done()) {
+            Step();
+            if (paced) {
+                next += std::chrono::microseconds(16'667);
+                std::this_thread::sleep_until(next);
+            } else {
+                http.WaitForActivity(std::chrono::milliseconds(50));
+            }
+        }
+    }
+
+    ManualClock clock;
+    Scheduler scheduler{clock};
+    HttpClient http;
+    int64_t count = 0;
+};
+
+// Runs the task to its end; one that throws ends with a default value (a failure for the
+// callers here), so a broken run stops instead of waiting for ever.
+template <typename T> Task<void> Into(Task<T> task, std::optional<T>& result)
+{
+    try {
+        result.emplace(co_await std::move(task));
+    } catch (const std::exception& error) {
+        std::fprintf(stderr, "%s\n", error.what());
+        result.emplace();
+    }
+}
+
+void BM_WindowThroughDownloadMultipleFiles(benchmark::State& state)
+{
+    const bool paced = state.range(0) != 0;
+    const std::vector<std::string> data = WindowData();
+    const std::vector<std::string> pictures = WindowPictures();
+    int64_t frames = 0;
+    for (auto _ : state) {
+        Frames loop;
+        LevelDownloads store(loop.http, loop.scheduler, {Server().BaseUrl()});
+        for (const auto* paths : {&data, &pictures}) {
+            std::optional<std::optional<LevelDownloads::Files>> files;
+            ScheduleHandle running
+                = loop.scheduler.Start(Into(store.DownloadMultipleFiles(*paths, 0, 1), files));
+            loop.Until([&] { return files.has_value(); }, paced);
+            if (!*files)
+                state.SkipWithError("a file failed");
+        }
+        frames += loop.count;
+    }
+    state.counters["files"] = double(data.size() + pictures.size());
+    state.counters["frames"]
+        = benchmark::Counter(double(frames), benchmark::Counter::kAvgIterations);
+    state.SetBytesProcessed(int64_t(state.iterations() * (BytesOf(data) + BytesOf(pictures))));
+}
+BENCHMARK(BM_WindowThroughDownloadMultipleFiles)
+    ->ArgName("paced")
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
+void BM_WindowThroughCurlParallel(benchmark::State& state)
+{
+    std::vector<std::string> paths = WindowData();
+    for (std::string& picture : WindowPictures())
+        paths.push_back(std::move(picture));
+    std::string command = "curl --silent --no-progress-meter --fail --parallel --parallel-max 6";
+    for (const std::string& path : paths)
+        command += " -o /dev/null " + Server().BaseUrl() + path;
+    for (auto _ : state) {
+        if (std::system(command.c_str()) != 0)
+            state.SkipWithError("curl failed");
+    }
+    state.counters["files"] = double(paths.size());
+    state.SetBytesProcessed(int64_t(state.iterations() * BytesOf(paths)));
+}
+BENCHMARK(BM_WindowThroughCurlParallel)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// What starting curl costs, to subtract from the figure above.
+void BM_CurlOneFile(benchmark::State& state)
+{
+    const std::string command = "curl --silent --fail -o /dev/null " + Server().BaseUrl()
+        + LevelAddresses::RemoteDataFile(FirstLevel);
+    for (auto _ : state) {
+        if (std::system(command.c_str()) != 0)
+            state.SkipWithError("curl failed");
+    }
+}
+BENCHMARK(BM_CurlOneFile)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The level manager over its own variables, the shipped levels and the store.
+struct Levels {
+    Levels()
+    {
+        store.SetBaseUrl(Server().BaseUrl());
+        ams.Initialize();
+        for (int slot = 0; slot < WindowSize; ++slot)
+            slots.push_back(std::make_unique<LevelDataVariable>(
+                dispatcher, "PlayerData_LevelBatch_" + std::to_string(slot)));
+        std::vector<LevelDataVariable*> batch;
+        for (auto& slot : slots)
+            batch.push_back(slot.get());
+        manager = std::make_unique<LevelManager>(LevelVariables{
+            currentLevel, foundMarkers, currentLevelData, levelOrder, batchOffset, batch});
+        manager->scheduler = &loop.scheduler;
+        manager->ams = &ams;
+        manager->levelStore = &store;
+        manager->remoteLevelCount = 60;
+    }
+    template <typename T> std::optional<T> Run(Task<T> task)
+    {
+        std::optional<T> result;
+        ScheduleHandle running = loop.scheduler.Start(Into(std::move(task), result));
+        loop.Until([&] { return result.has_value(); }, false);
+        return result;
+    }
+
+    Frames loop;
+    BuiltInResources resources{std::filesystem::path(VISTREL_SOURCE_DIR) / "assets" / "config"};
+    SystemContext context{loop.clock, loop.scheduler, resources, {}};
+    ContentStore content{loop.http, loop.scheduler,
+        ContentStoreSettings{Assets / "content", "",
+            std::filesystem::temp_directory_path() / "vistrel-bench-content-cache", {}, {}}};
+    AssetManagementSystem ams{context, content};
+    LevelDownloads store{loop.http, loop.scheduler, {}};
+    Dispatcher dispatcher{loop.scheduler};
+    IntVariable currentLevel{dispatcher, "PlayerData_CurrentLevel", FirstLevel};
+    IntVariable foundMarkers{dispatcher, "PlayerData_FoundMarkers", 0};
+    LevelDataVariable currentLevelData{dispatcher, "PlayerData_CurrentLevelData"};
+    IntArrayVariable levelOrder{dispatcher, "LevelOrder", {}};
+    IntVariable batchOffset{dispatcher, "PlayerData_BatchOffset", 0};
+    std::vector<std::unique_ptr<LevelDataVariable>> slots;
+    std::unique_ptr<LevelManager> manager;
+};
+
+void BM_DownloadLevelBatch(benchmark::State& state)
+{
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto levels = std::make_unique<Levels>();
+        state.ResumeTiming();
+        std::optional<bool> stored = levels->Run(levels->manager->DownloadLevelBatch());
+        if (!stored || !*stored)
+            state.SkipWithError("the window did not download");
+        state.PauseTiming();
+        levels.reset();
+        state.ResumeTiming();
+    }
+    state.SetBytesProcessed(
+        int64_t(state.iterations() * (BytesOf(WindowData()) + BytesOf(WindowPictures()))));
+}
+BENCHMARK(BM_DownloadLevelBatch)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// Loading level 21 again from its stored slot, then (with decode) what the board asks
+// for: the base picture and every patch, decoded from the record.
+void BM_ResetLevelDataStoredRemote(benchmark::State& state)
+{
+    const bool decode = state.range(0) != 0;
+    Levels levels;
+    if (std::optional<bool> first = levels.Run(levels.manager->ResetLevelData()); !first || !*first)
+        state.SkipWithError("the window did not download");
+    levels.loop.Until([&] { return !levels.manager->FillingWindow(); }, false);
+    for (auto _ : state) {
+        std::optional<bool> loaded = levels.Run(levels.manager->ResetLevelData());
+        bool shown = !decode || levels.manager->LevelImage().Ok();
+        for (int patch = 0; decode && patch < levels.manager->DifferenceCount(); ++patch)
+            shown = shown && levels.manager->GetLevelDifference(patch).Ok();
+        if (!loaded || !*loaded || !shown)
+            state.SkipWithError("the stored level did not load");
+    }
+}
+BENCHMARK(BM_ResetLevelDataStoredRemote)
+    ->ArgName("decode")
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
+// A shipped level read from its files each time (released from memory first, so its
+// pictures are decoded again), frames stepped without waiting.
+void BM_ResetLevelDataShipped(benchmark::State& state)
+{
+    Levels levels;
+    levels.currentLevel.SetValue(1);
+    int64_t frames = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        std::vector<std::string> loaded;
+        for (const auto& [address, entry] : levels.ams.InMemory())
+            loaded.push_back(address);
+        for (const std::string& address : loaded)
+            levels.ams.UnloadAsset(address, &levels.ams, true);
+        const int64_t before = levels.loop.count;
+        state.ResumeTiming();
+        std::optional<bool> ready = levels.Run(levels.manager->ResetLevelData());
+        if (!ready || !*ready || !levels.manager->LevelImage().Ok())
+            state.SkipWithError("the shipped level did not load");
+        frames += levels.loop.count - before;
+    }
+    state.counters["frames"]
+        = benchmark::Counter(double(frames), benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(BM_ResetLevelDataShipped)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+} // namespace
