@@ -107,7 +107,8 @@ Result<void> Program::Start()
         return {};
     }
     _project = std::make_unique<Project>(ProjectServices{_clock, _scheduler, _scene, _input,
-        _lifecycle, _tweens, _http, _shapes.get(), _assets, DataFolder(), _options.analyticsLog});
+        _lifecycle, _tweens, _http, _shapes.get(), _assets, DataFolder(), _options.analyticsLog,
+        _options.levelStore, _options.level});
     _project->Start();
     return {};
 }

@@ -16,6 +16,50 @@
 
 namespace vistrel {
 
+namespace {
+
+// The catalogue: 20 levels ship with the game, the rest come from the level store in a
+// window of 10. The store's index.json replaces the remote count when it can be read.
+constexpr int LocalLevelCount = 20;
+constexpr int RemoteLevelCount = 14900;
+constexpr int BatchCount = 10;
+
+std::vector<int32_t> ShippedLevelOrder()
+{
+    std::vector<int32_t> order;
+    for (int32_t asset = 1; asset <= LocalLevelCount; ++asset)
+        order.push_back(asset);
+    return order;
+}
+
+std::vector<std::unique_ptr<LevelDataVariable>> MakeLevelBatch(Dispatcher& dispatcher)
+{
+    std::vector<std::unique_ptr<LevelDataVariable>> slots;
+    for (int slot = 0; slot < BatchCount; ++slot)
+        slots.push_back(std::make_unique<LevelDataVariable>(
+            dispatcher, "PlayerData_LevelBatch_" + std::to_string(slot)));
+    return slots;
+}
+
+std::vector<LevelDataVariable*> Slots(const std::vector<std::unique_ptr<LevelDataVariable>>& batch)
+{
+    std::vector<LevelDataVariable*> slots;
+    for (const auto& slot : batch)
+        slots.push_back(slot.get());
+    return slots;
+}
+
+LevelStoreSettings LevelStore(const ProjectServices& services)
+{
+    LevelStoreSettings settings;
+    settings.baseUrl = services.levelStore.empty()
+        ? LevelDownloads::FolderUrl(services.assetsFolder / "levelstore" / "levels")
+        : services.levelStore;
+    return settings;
+}
+
+} // namespace
+
 Project::Project(ProjectServices givenServices)
     : services(std::move(givenServices))
     , resources(services.assetsFolder / "config")
@@ -35,6 +79,15 @@ Project::Project(ProjectServices givenServices)
           ContentStoreSettings{
               services.assetsFolder / "content", "", services.dataFolder / "content-cache", {}, {}})
     , assetManagement(context, content)
+    , currentLevel(dispatcher, "PlayerData_CurrentLevel", 1)
+    , foundMarkers(dispatcher, "PlayerData_FoundMarkers", 0)
+    , currentLevelData(dispatcher, "PlayerData_CurrentLevelData")
+    , levelOrder(dispatcher, "LevelOrder", ShippedLevelOrder())
+    , batchOffset(dispatcher, "PlayerData_BatchOffset", 0)
+    , levelBatch(MakeLevelBatch(dispatcher))
+    , levelStore(services.http, services.scheduler, LevelStore(services))
+    , levelManager(LevelVariables{
+          currentLevel, foundMarkers, currentLevelData, levelOrder, batchOffset, Slots(levelBatch)})
     , ui(context)
     , fade(services.tweens)
     , popIn(services.tweens)
@@ -65,6 +118,7 @@ Project::Project(ProjectServices givenServices)
 
     systemsData.Add(language);
     language.OnEnable();
+    WireLevels();
     firstGame._storageSystem = &storage;
     localization._firstGame = &firstGame;
     localization.dependencies = {{&storage}};
@@ -82,6 +136,31 @@ Project::~Project()
     initializer.Disable();
     // The facade's subsystems write into this project's files: close them with it.
     Facade::ResetInstance();
+}
+
+void Project::WireLevels()
+{
+    std::vector<PersistentVariable*> variables{
+        &currentLevel, &foundMarkers, &currentLevelData, &levelOrder, &batchOffset};
+    for (const auto& slot : levelBatch)
+        variables.push_back(slot.get());
+    for (PersistentVariable* variable : variables) {
+        gameData.Add(*variable);
+        variable->OnEnable();
+    }
+
+    levelManager.localLevelCount = LocalLevelCount;
+    levelManager.remoteLevelCount = RemoteLevelCount;
+    levelManager.batchCount = BatchCount;
+    levelManager.scheduler = &services.scheduler;
+    levelManager.ams = &assetManagement;
+    levelManager.levelStore = &levelStore;
+    assetManagement._currentLevel = &currentLevel;
+
+    // A level asked for at launch replaces the saved one as soon as that is loaded.
+    if (services.level)
+        _applyLaunchLevel = storage.onSystemInitialized.Subscribe(
+            [this, level = *services.level] { currentLevel.SetValue(level); });
 }
 
 void Project::OpenStore()
@@ -147,6 +226,7 @@ void Project::Start()
     _waitOnPause = lifecycle.onPauseOnly.Subscribe([this] { WaitForSaves(); });
     _waitOnQuit = lifecycle.onQuit.Subscribe([this] { WaitForSaves(); });
     lifecycle.Activate();
+    levelManager.StartReadingRemoteLevelCount();
     initializer.Enable();
     startSystems.Invoke();
 }

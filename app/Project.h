@@ -24,14 +24,21 @@
 #include "framework/ui/TransitionBase.h"
 #include "framework/ui/UISystem.h"
 #include "framework/variables/Dispatcher.h"
+#include "framework/variables/IntArrayVariable.h"
+#include "framework/variables/IntVariable.h"
 #include "framework/variables/LanguageVariable.h"
 #include "framework/variables/LifecycleEvents.h"
 #include "framework/variables/QuillmereGameData.h"
 #include "framework/variables/StorageSystem.h"
+#include "game/levels/LevelDataVariable.h"
+#include "game/levels/LevelDownloads.h"
+#include "game/levels/LevelManager.h"
 
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
+#include <vector>
 
 namespace vistrel {
 
@@ -55,6 +62,10 @@ struct ProjectServices {
     // Where analytics events are written as JSON lines; empty: "analytics.jsonl" in the
     // data folder.
     std::filesystem::path analyticsLog;
+    // Base address of the level store; empty: the store the build embeds in the assets.
+    std::string levelStore;
+    // Made the current level once the saved game is loaded, before the game reads it.
+    std::optional<int> level;
 };
 
 class Project {
@@ -91,6 +102,17 @@ public:
     ContentStore content;
     AssetManagementSystem assetManagement;
 
+    // Levels: the player's level and its record, the window of upcoming remote levels
+    // (all in the game's bucket), and the level store they are downloaded from.
+    IntVariable currentLevel;
+    IntVariable foundMarkers;
+    LevelDataVariable currentLevelData;
+    IntArrayVariable levelOrder;
+    IntVariable batchOffset;
+    std::vector<std::unique_ptr<LevelDataVariable>> levelBatch;
+    LevelDownloads levelStore;
+    LevelManager levelManager;
+
     UISystem ui;
     TransitionFade fade;
     TransitionInstantToggle instant;
@@ -112,10 +134,12 @@ private:
     void WaitForSaves();
     void BuildScreens();
     void StartAnalytics();
+    void WireLevels();
 
     std::string _storeProblem;
     Subscription _waitOnPause;
     Subscription _waitOnQuit;
+    Subscription _applyLaunchLevel;
 };
 
 } // namespace vistrel

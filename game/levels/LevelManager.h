@@ -3,7 +3,11 @@
 // analytics and the journey read and write while it is played; and the catalogue that
 // says where each level's content lives (shipped with the app or on the level store)
 // and which stored records form the window of upcoming levels. One long-lived object,
-// main thread only. Loading and downloading records are added on top of this.
+// main thread only. Loading the current level and downloading the window of upcoming
+// ones are coroutines run by the scheduler (LevelManager_Loading.cpp):
+//
+//     bool ready = co_await manager.ResetLevelData();   // false: a download failed
+//     Result<std::shared_ptr<const LevelPicture>> base = manager.LevelImage();
 //
 //     manager.MarkDifference(3);              // found: counted, flagged, saved this frame
 //     int hint = manager.GetRandomUnfoundHint();
@@ -15,15 +19,26 @@
 // the storage bucket writes it at the end of the frame. Other updates change the record
 // in memory only and reach the store with the next marked change.
 
+#include "engine/core/CallbackList.h"
+#include "engine/core/Result.h"
+#include "engine/core/Scheduler.h"
+#include "engine/core/Task.h"
 #include "engine/core/Vector2.h"
+#include "framework/assets/AssetManagementSystem.h"
 #include "framework/variables/IntArrayVariable.h"
 #include "framework/variables/IntVariable.h"
 #include "game/levels/JourneyProgress.h"
 #include "game/levels/LevelDataVariable.h"
+#include "game/levels/LevelDownloads.h"
+#include "game/levels/LevelPicture.h"
 
 #include <cstdint>
 #include <functional>
+#include <memory>
+#include <optional>
 #include <random>
+#include <set>
+#include <string>
 #include <vector>
 
 namespace vistrel {
@@ -118,12 +133,95 @@ public:
 
     void SeedRandom(uint64_t seed) { _random.seed(seed); }
 
+    // ---- Loading and downloading (LevelManager_Loading.cpp) ---------------------------
+    // Set in the project configuration. Loading needs the scheduler; local levels need
+    // the asset management system, remote ones the level store.
+    Scheduler* scheduler = nullptr;
+    AssetManagementSystem* ams = nullptr;
+    LevelDownloads* levelStore = nullptr;
+    // The current local level's pictures, read by DownloadData.
+    std::shared_ptr<const LevelPicture> levelImage;
+    std::vector<std::shared_ptr<const LevelPicture>> differenceImages;
+    // Loading progress from 0 to 1, for the loading screen.
+    CallbackList<float> onLevelLoadingProgress;
+    [[nodiscard]] Subscription SubscribeToLevelLoadingProgress(std::function<void(float)> handler);
+
+    // Makes the current level ready: moves the window along, downloads it whole when it
+    // does not hold the level, starts filling its gaps in the background and loads the
+    // record (and, for a local level, its pictures). False when a download failed;
+    // throws LevelLoadError when the level's content is missing or unusable. Nothing
+    // stored is lost either way.
+    Task<bool> ResetLevelData();
+    // Levels currentLevel ... + batchCount - 1 into the slots, all or nothing. A level
+    // whose files are unusable is refused: the current one with LevelLoadError, a later
+    // one by leaving its slot empty.
+    Task<bool> DownloadLevelBatch();
+    // Fetches the remote levels whose slots are empty. What arrives is stored into the
+    // slot that describes its level when it arrives, if that slot is still empty and in
+    // the window; never into a slot that meanwhile describes another level.
+    Task<void> DownloadFutureLevels();
+    // A local level's pictures into levelImage and differenceImages.
+    Task<void> DownloadData(int levelID);
+    Task<std::string> GetTextAsset(int levelID);
+    // The picture of a local level's atlas; null when the asset is not a picture.
+    Task<std::shared_ptr<const LevelPicture>> GetRemoteSprite(int level, std::string sprite);
+    // Level store files in parallel (LevelDownloads::DownloadMultipleFiles), progress
+    // reported to onLevelLoadingProgress.
+    Task<std::optional<LevelDownloads::Files>> DownloadMultipleFiles(
+        std::vector<std::string> paths, float progressOffset, float progressTotal);
+    // If every difference of the current level is found, loads it again.
+    Task<void> GetNewLevelIfWon();
+
+    // The pictures of the current level: the loaded ones of a local level, otherwise
+    // decoded anew from the record on every call. An error when there is none to show.
+    Result<std::shared_ptr<const LevelPicture>> LevelImage() const;
+    Result<std::shared_ptr<const LevelPicture>> GetLevelDifference(int i) const;
+    // The same for the level just won, once the win has advanced currentLevel.
+    Result<std::shared_ptr<const LevelPicture>> WinLevelImage() const;
+    Result<std::shared_ptr<const LevelPicture>> GetWinLevelDifference(int i) const;
+
+    // Reads the store's level count and, when it is usable, takes it as remoteLevelCount
+    // (otherwise the configured one stays). Started once at launch; downloads wait for it.
+    void StartReadingRemoteLevelCount();
+    Task<void> UpdateRemoteLevelCount();
+    // A background fill is still fetching.
+    bool FillingWindow() const;
+
 private:
     LevelData* Record();
     const LevelData* Record() const;
     void MarkForSaving() { currentLevelData.ForceSerialize(); }
 
+    // One level fetched from the store: its record with its pictures, or why it was refused.
+    struct FetchedLevel {
+        int level = 0;
+        std::optional<LevelData> record;
+        std::string problem;
+    };
+    // The levels' data files, checked; none when a file did not arrive.
+    Task<std::optional<std::vector<FetchedLevel>>> FetchLevelData(
+        std::vector<int> levels, float progressOffset, float progressTotal);
+    // The pictures of the levels whose data was usable, checked and put into their
+    // records; false when a file did not arrive.
+    Task<bool> FetchLevelPictures(
+        std::vector<FetchedLevel>& levels, float progressOffset, float progressTotal);
+    Task<void> WaitForRemoteLevelCount();
+    Task<void> RunFill();
+    void StartFill();
+    void ShiftWindow(int by);
+    void DropRecordsOfOtherLevels();
+    void ReportProgress(float progress) { onLevelLoadingProgress.Invoke(progress); }
+    Scheduler& RequireScheduler() const;
+    std::string LevelName(int level) const;
+    // The base picture, or the patch of a difference.
+    Result<std::shared_ptr<const LevelPicture>> Picture(
+        bool local, std::optional<int> difference) const;
+
     std::mt19937_64 _random{std::random_device{}()};
+    // Levels a background fill is fetching, so a second fill does not ask for them again.
+    std::set<int> _fetching;
+    std::vector<ScheduleHandle> _fills;
+    ScheduleHandle _remoteLevelCountReading;
 };
 
 } // namespace vistrel

@@ -1,0 +1,584 @@
+// Loading the current level and keeping the window of upcoming remote levels filled.
+//
+//   ResetLevelData        the window moves with the player, the level's record is loaded
+//   DownloadLevelBatch    the whole window at once, when it does not hold the level
+//   DownloadFutureLevels  the empty slots, in the background
+//   FetchLevelData        data files, then FetchLevelPictures: checked before anything is stored
+//   Local content         GetTextAsset, GetRemoteSprite, DownloadData
+//   Pictures              LevelImage and friends
+//
+// The window's rule: slot s always holds the record of level batchOffset + s, or an
+// empty one. Every change of the window keeps it at once, so a download that ends
+// later puts its records where their levels are now, or nowhere.
+
+#include "engine/codec/Base64.h"
+#include "engine/codec/Png.h"
+#include "framework/assets/AssetInjector.h"
+#include "framework/logging/ChannelLogger.h"
+#include "game/levels/LevelAddresses.h"
+#include "game/levels/LevelDataFile.h"
+#include "game/levels/LevelLoadError.h"
+#include "game/levels/LevelManager.h"
+
+#include <algorithm>
+#include <exception>
+#include <utility>
+
+namespace vistrel {
+
+namespace {
+
+bool InRange(int index, size_t size)
+{
+    return index >= 0 && static_cast<size_t>(index) < size;
+}
+
+bool IsEmptySlot(const LevelDataVariable& slot)
+{
+    return !slot.HasRecord() || slot.Value()->IsEmpty();
+}
+
+// What a level keeps when it is loaded again: its flags and counters.
+struct PerLevelState {
+    bool lost = false;
+    bool hintUsed = false;
+    bool halfCluesFound = false;
+    int32_t usedHints = 0;
+    int32_t revives = 0;
+    int32_t totalFound = 0;
+    int32_t secondsSpent = 0;
+
+    explicit PerLevelState(const LevelData& record)
+        : lost(record.LevelLost)
+        , hintUsed(record.HintUsed)
+        , halfCluesFound(record.HalfCluesFound)
+        , usedHints(record.UsedHintsCount)
+        , revives(record.ReviveCount)
+        , totalFound(record.TotalFoundDifferencesCount)
+        , secondsSpent(record.SecondsSpent)
+    {
+    }
+    void WriteBack(LevelData& record) const
+    {
+        record.LevelLost = lost;
+        record.HintUsed = hintUsed;
+        record.HalfCluesFound = halfCluesFound;
+        record.UsedHintsCount = usedHints;
+        record.ReviveCount = revives;
+        record.TotalFoundDifferencesCount = totalFound;
+    }
+};
+
+// The levels one fill is fetching, given back however the fill ends (done, failed, or
+// destroyed with its owner).
+class FetchingLevels {
+public:
+    FetchingLevels(std::set<int>& fetching, std::vector<int> levels)
+        : _fetching(fetching)
+        , _levels(std::move(levels))
+    {
+        _fetching.insert(_levels.begin(), _levels.end());
+    }
+    ~FetchingLevels()
+    {
+        for (int level : _levels)
+            _fetching.erase(level);
+    }
+    FetchingLevels(const FetchingLevels&) = delete;
+    FetchingLevels& operator=(const FetchingLevels&) = delete;
+
+private:
+    std::set<int>& _fetching;
+    std::vector<int> _levels;
+};
+
+} // namespace
+
+// ---- Progress and set-up --------------------------------------------------------------
+
+Subscription LevelManager::SubscribeToLevelLoadingProgress(std::function<void(float)> handler)
+{
+    return onLevelLoadingProgress.Subscribe(std::move(handler));
+}
+
+Scheduler& LevelManager::RequireScheduler() const
+{
+    if (!scheduler)
+        throw LevelLoadError("the level manager has no scheduler to load levels on");
+    return *scheduler;
+}
+
+std::string LevelManager::LevelName(int level) const
+{
+    std::string name = std::to_string(level);
+    if (IsLocalLevel(level)) {
+        const int asset = LocalAssetNumber(level);
+        return asset == level ? name : name + " (local asset " + std::to_string(asset) + ")";
+    }
+    const int folder = RemoteFolderNumber(level);
+    return folder == level ? name : name + " (store folder " + std::to_string(folder) + ")";
+}
+
+bool LevelManager::FillingWindow() const
+{
+    return std::any_of(
+        _fills.begin(), _fills.end(), [](const ScheduleHandle& fill) { return fill.Active(); });
+}
+
+void LevelManager::StartReadingRemoteLevelCount()
+{
+    if (levelStore)
+        _remoteLevelCountReading = RequireScheduler().Start(UpdateRemoteLevelCount());
+}
+
+Task<void> LevelManager::UpdateRemoteLevelCount()
+{
+    if (!levelStore)
+        co_return;
+    Result<int> count = co_await levelStore->ReadLevelCount();
+    if (!count) {
+        VistrelLogger::Warn("the level store's size is unknown, so its levels repeat after "
+            + std::to_string(remoteLevelCount) + ": " + count.ErrorMessage());
+        co_return;
+    }
+    if (*count != remoteLevelCount)
+        VistrelLogger::Info("the level store holds " + std::to_string(*count) + " levels");
+    remoteLevelCount = *count;
+}
+
+Task<void> LevelManager::WaitForRemoteLevelCount()
+{
+    // Folder numbers depend on it: a window fetched before it is known would hold the
+    // wrong folders once it is.
+    while (_remoteLevelCountReading.Active())
+        co_await RequireScheduler().NextFrame();
+}
+
+// ---- The window -----------------------------------------------------------------------
+
+void LevelManager::ShiftWindow(int by)
+{
+    for (int slot = 0; slot + by < batchCount; ++slot) {
+        LevelDataVariable* to = BatchSlot(slot);
+        LevelDataVariable* from = BatchSlot(slot + by);
+        if (!to || !from)
+            continue;
+        to->TakeRecordFrom(*from);
+        to->ForceSerialize();
+    }
+    for (int slot = batchCount - 1; slot >= batchCount - by && slot >= 0; --slot) {
+        if (LevelDataVariable* emptied = BatchSlot(slot)) {
+            emptied->SetValue(LevelData{});
+            emptied->ForceSerialize();
+        }
+    }
+    // At once, not after the downloads: should one fail, the slots must still say which
+    // levels they hold, or the next load would shift them a second time.
+    batchOffset.SetValue(batchOffset.Value() + by);
+}
+
+void LevelManager::DropRecordsOfOtherLevels()
+{
+    // Only a window moved without a shift or a download (backwards, or far ahead onto a
+    // local level) can hold records of levels its slots no longer describe.
+    const int offset = batchOffset.Value();
+    for (int slot = 0; slot < batchCount; ++slot) {
+        LevelDataVariable* variable = BatchSlot(slot);
+        if (!variable || IsEmptySlot(*variable))
+            continue;
+        const int holds = variable->Value()->levelID;
+        if (holds == 0 || holds == offset + slot)
+            continue;
+        VistrelLogger::Info("slot " + std::to_string(slot) + " held level " + std::to_string(holds)
+            + " while it stands for level " + std::to_string(offset + slot) + "; emptied");
+        variable->SetValue(LevelData{});
+        variable->ForceSerialize();
+    }
+}
+
+void LevelManager::StartFill()
+{
+    std::erase_if(_fills, [](const ScheduleHandle& fill) { return !fill.Active(); });
+    _fills.push_back(RequireScheduler().Start(RunFill()));
+}
+
+Task<void> LevelManager::RunFill()
+{
+    try {
+        co_await DownloadFutureLevels();
+    } catch (const std::exception& error) {
+        VistrelLogger::Exception(error, "filling the window of upcoming levels failed");
+    }
+}
+
+// ---- ResetLevelData -------------------------------------------------------------------
+
+Task<bool> LevelManager::ResetLevelData()
+{
+    Scheduler& frames = RequireScheduler();
+    if (currentLevel.Value() < 1)
+        currentLevel.SetValue(1);
+    const int level = currentLevel.Value();
+    const int distance = level - batchOffset.Value();
+    if (distance >= 1 && distance < batchCount)
+        ShiftWindow(distance);
+
+    if (!WindowUsableFor(level) && !IsLocalLevel(level)) {
+        if (!co_await DownloadLevelBatch())
+            co_return false;
+    }
+    batchOffset.SetValue(level);
+    DropRecordsOfOtherLevels();
+    StartFill();
+    ReportProgress(0.5f);
+
+    if (!currentLevelData.HasRecord())
+        currentLevelData.SetValue(LevelData{});
+    foundMarkers.SetValue(0);
+
+    // The record names the content it was made from: a local level by its asset number,
+    // a remote one by its level number. Compare like with like, or a local level shown
+    // out of asset order would lose its flags and counters on every reload (and take
+    // another level's).
+    const bool local = IsLocalLevel(level);
+    const int content = local ? LocalAssetNumber(level) : level;
+    const bool keep = currentLevelData.Value()->levelID == content;
+    const PerLevelState kept(*currentLevelData.Value());
+
+    if (local) {
+        std::string text = co_await GetTextAsset(content);
+        ReportProgress(0.6f);
+        co_await frames.NextFrame();
+        if (Result<void> loaded = currentLevelData.LoadLevelFile(text, LevelName(level)); !loaded)
+            throw LevelLoadError(loaded.ErrorMessage());
+        ResetCurrentLevel();
+        if (keep)
+            kept.WriteBack(*Record());
+        Record()->levelID = content;
+        MarkForSaving();
+        co_await DownloadData(content);
+        co_return true;
+    }
+
+    const LevelDataVariable* first = BatchSlot(0);
+    if (!first || !first->HasRecord() || !first->Value()->IsComplete())
+        throw LevelLoadError(
+            "level " + LevelName(level) + " is not in the window after its download");
+    currentLevelData.CopyRecordFrom(*first);
+    ResetCurrentLevel();
+    if (keep) {
+        kept.WriteBack(*Record());
+        // The slot's copy was not played; the seconds spent on this level are the ones
+        // the record in play counted.
+        Record()->SecondsSpent = kept.secondsSpent;
+    }
+    Record()->levelID = level;
+    MarkForSaving();
+    ReportProgress(1.0f);
+    co_return true;
+}
+
+Task<void> LevelManager::GetNewLevelIfWon()
+{
+    const LevelData* record = Record();
+    if (!record || record->DiffCount < 1 || record->FoundMarkers.empty())
+        co_return;
+    if (!std::all_of(record->FoundMarkers.begin(), record->FoundMarkers.end(),
+            [](bool found) { return found; }))
+        co_return;
+    co_await ResetLevelData();
+}
+
+// ---- Downloads ------------------------------------------------------------------------
+
+Task<std::optional<LevelDownloads::Files>> LevelManager::DownloadMultipleFiles(
+    std::vector<std::string> paths, float progressOffset, float progressTotal)
+{
+    if (!levelStore) {
+        VistrelLogger::Error("no level store is set, so remote levels cannot be fetched");
+        co_return std::nullopt;
+    }
+    co_return co_await levelStore->DownloadMultipleFiles(std::move(paths), progressOffset,
+        progressTotal, [this](float progress) { ReportProgress(progress); });
+}
+
+Task<std::optional<std::vector<LevelManager::FetchedLevel>>> LevelManager::FetchLevelData(
+    std::vector<int> levels, float progressOffset, float progressTotal)
+{
+    std::vector<FetchedLevel> fetched;
+    if (levels.empty())
+        co_return fetched;
+    std::vector<std::string> paths;
+    for (int level : levels)
+        paths.push_back(LevelAddresses::RemoteDataFile(RemoteFolderNumber(level)));
+    std::optional<LevelDownloads::Files> data
+        = co_await DownloadMultipleFiles(std::move(paths), progressOffset, progressTotal);
+    if (!data)
+        co_return std::nullopt;
+
+    // Only what describes the level is taken from the store: the player's counters and
+    // flags start afresh whatever the file says.
+    for (size_t index = 0; index < levels.size(); ++index) {
+        FetchedLevel& level = fetched.emplace_back();
+        level.level = levels[index];
+        const std::vector<uint8_t>& bytes = (*data)[index];
+        Result<LevelData> parsed = ParseLevelDataFile(
+            std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()),
+            LevelName(level.level));
+        if (!parsed) {
+            level.problem = parsed.ErrorMessage();
+            continue;
+        }
+        LevelData& record = level.record.emplace();
+        record.levelID = level.level;
+        record.ID = std::move(parsed->ID);
+        record.DiffCount = parsed->DiffCount;
+        record.DesignSize = parsed->DesignSize;
+        record.DiffPos = std::move(parsed->DiffPos);
+        record.FoundMarkers.assign(static_cast<size_t>(record.DiffCount), false);
+    }
+    co_return fetched;
+}
+
+Task<bool> LevelManager::FetchLevelPictures(
+    std::vector<FetchedLevel>& levels, float progressOffset, float progressTotal)
+{
+    std::vector<std::string> paths;
+    for (const FetchedLevel& level : levels) {
+        if (level.record)
+            for (std::string& path : LevelAddresses::RemotePictures(
+                     RemoteFolderNumber(level.level), level.record->DiffCount))
+                paths.push_back(std::move(path));
+    }
+    const std::vector<std::string> names = paths;
+    std::optional<LevelDownloads::Files> pictures
+        = co_await DownloadMultipleFiles(std::move(paths), progressOffset, progressTotal);
+    if (!pictures)
+        co_return false;
+
+    // Every picture is decoded once here, so a stored level is known to show; one level
+    // a frame, as a base picture takes some milliseconds.
+    size_t next = 0;
+    for (FetchedLevel& level : levels) {
+        if (!level.record)
+            continue;
+        const size_t count = 1 + static_cast<size_t>(level.record->DiffCount);
+        for (size_t picture = next; picture < next + count && level.problem.empty(); ++picture) {
+            if (Result<RgbaImage> decoded = Png::Decode((*pictures)[picture]); !decoded)
+                level.problem = "level " + LevelName(level.level) + ": " + names[picture]
+                    + " is not a usable picture (" + decoded.ErrorMessage() + ")";
+        }
+        if (level.problem.empty()) {
+            level.record->BaseSpriteBase64 = Base64::Encode((*pictures)[next]);
+            for (size_t patch = 1; patch < count; ++patch)
+                level.record->DifferenceSpritesBase64.push_back(
+                    Base64::Encode((*pictures)[next + patch]));
+        } else {
+            level.record.reset();
+        }
+        next += count;
+        co_await RequireScheduler().NextFrame();
+    }
+    co_return true;
+}
+
+Task<bool> LevelManager::DownloadLevelBatch()
+{
+    co_await WaitForRemoteLevelCount();
+    const int first = currentLevel.Value();
+    std::vector<int> levels;
+    for (int slot = 0; slot < batchCount; ++slot) {
+        // Local content never goes into the window.
+        if (!IsLocalLevel(first + slot))
+            levels.push_back(first + slot);
+    }
+    // Nothing is stored unless the level to play is usable (a broken data file is
+    // refused before any picture is asked for); a later level that is not keeps its
+    // slot empty and is asked for again by the next fill.
+    auto refuseTheLevelToPlay = [first](const std::vector<FetchedLevel>& fetched) {
+        for (const FetchedLevel& level : fetched) {
+            if (level.level == first && !level.record)
+                throw LevelLoadError(level.problem);
+        }
+    };
+    std::optional<std::vector<FetchedLevel>> fetched = co_await FetchLevelData(levels, 0.0f, 0.1f);
+    if (!fetched)
+        co_return false;
+    refuseTheLevelToPlay(*fetched);
+    if (!co_await FetchLevelPictures(*fetched, 0.1f, 0.4f))
+        co_return false;
+    refuseTheLevelToPlay(*fetched);
+    for (int slot = 0; slot < batchCount; ++slot) {
+        LevelDataVariable* variable = BatchSlot(slot);
+        if (!variable)
+            continue;
+        auto arrived = std::find_if(fetched->begin(), fetched->end(),
+            [&](const FetchedLevel& level) { return level.level == first + slot; });
+        if (arrived != fetched->end() && arrived->record) {
+            variable->SetValue(std::move(*arrived->record));
+        } else {
+            if (arrived != fetched->end())
+                VistrelLogger::Error(arrived->problem);
+            variable->SetValue(LevelData{});
+        }
+        variable->ForceSerialize();
+    }
+    batchOffset.SetValue(first);
+    co_return true;
+}
+
+Task<void> LevelManager::DownloadFutureLevels()
+{
+    co_await WaitForRemoteLevelCount();
+    if (!levelStore)
+        co_return;
+    const int offset = batchOffset.Value();
+    std::vector<int> levels;
+    for (int slot = 0; slot < batchCount; ++slot) {
+        const int level = offset + slot;
+        const LevelDataVariable* variable = BatchSlot(slot);
+        if (variable && IsEmptySlot(*variable) && !IsLocalLevel(level)
+            && !_fetching.contains(level))
+            levels.push_back(level);
+    }
+    if (levels.empty())
+        co_return;
+
+    FetchingLevels fetching(_fetching, levels);
+    std::optional<std::vector<FetchedLevel>> fetched
+        = co_await FetchLevelData(levels, LevelDownloads::NoProgress, 0.1f);
+    if (!fetched || !co_await FetchLevelPictures(*fetched, LevelDownloads::NoProgress, 0.4f))
+        co_return;
+
+    // The window may have moved while the files came: each record goes to the slot of
+    // its own level as the window stands now.
+    for (FetchedLevel& level : *fetched) {
+        if (!level.record) {
+            VistrelLogger::Error(level.problem);
+            continue;
+        }
+        LevelDataVariable* variable = BatchSlot(level.level - batchOffset.Value());
+        if (!variable || !IsEmptySlot(*variable))
+            continue;
+        variable->SetValue(std::move(*level.record));
+        variable->ForceSerialize();
+    }
+}
+
+// ---- Local content --------------------------------------------------------------------
+
+Task<std::string> LevelManager::GetTextAsset(int levelID)
+{
+    if (!ams)
+        throw LevelLoadError(
+            "no asset management system to read local level " + std::to_string(levelID));
+    AssetInjector injector
+        = co_await AssetInjector::Create(*ams, LevelAddresses::LocalDataFile(levelID));
+    std::shared_ptr<AssetInMemory> entry = co_await injector.LoadAsset<std::string>(ams, false);
+    const std::string* text = entry ? entry->As<std::string>() : nullptr;
+    if (!text)
+        throw LevelLoadError(injector.address + " did not load as a text");
+    co_return *text;
+}
+
+Task<std::shared_ptr<const LevelPicture>> LevelManager::GetRemoteSprite(
+    int level, std::string sprite)
+{
+    if (!ams)
+        throw LevelLoadError(
+            "no asset management system to read local level " + std::to_string(level));
+    AssetInjector injector
+        = co_await AssetInjector::Create(*ams, LevelAddresses::LocalSprite(level, sprite));
+    std::shared_ptr<AssetInMemory> entry = co_await injector.LoadAsset<RgbaImage>(ams, false);
+    const RgbaImage* image = entry ? entry->As<RgbaImage>() : nullptr;
+    if (!image)
+        co_return nullptr;
+    auto picture = std::make_shared<LevelPicture>();
+    picture->pixels = *image;
+    picture->filter
+        = sprite == LevelAddresses::BaseSpriteName() ? TextureFilter::Linear : TextureFilter::Point;
+    co_return picture;
+}
+
+Task<void> LevelManager::DownloadData(int levelID)
+{
+    Scheduler& frames = RequireScheduler();
+    auto missing = [levelID](const std::string& sprite) {
+        return LevelLoadError(LevelAddresses::LocalSprite(levelID, sprite) + " is not a picture");
+    };
+    std::shared_ptr<const LevelPicture> base
+        = co_await GetRemoteSprite(levelID, LevelAddresses::BaseSpriteName());
+    if (!base)
+        throw missing(LevelAddresses::BaseSpriteName());
+    levelImage = std::move(base);
+    const int count = std::clamp(DifferenceCount(), 0, LevelDataFile::MaxDiffCount);
+    ReportProgress(0.6f + 0.4f / static_cast<float>(count + 1));
+    co_await frames.NextFrame();
+
+    differenceImages.assign(static_cast<size_t>(count), nullptr);
+    for (int patch = 1; patch <= count; ++patch) {
+        const std::string sprite = LevelAddresses::PatchSpriteName(patch - 1);
+        std::shared_ptr<const LevelPicture> image = co_await GetRemoteSprite(levelID, sprite);
+        if (!image)
+            throw missing(sprite);
+        differenceImages[static_cast<size_t>(patch - 1)] = std::move(image);
+        // The last report is exactly 1, whatever the rounding of the steps before.
+        ReportProgress(patch == count
+                ? 1.0f
+                : 0.6f + 0.4f * static_cast<float>(patch + 1) / static_cast<float>(count + 1));
+        co_await frames.NextFrame();
+    }
+}
+
+// ---- Pictures -------------------------------------------------------------------------
+
+Result<std::shared_ptr<const LevelPicture>> LevelManager::Picture(
+    bool local, std::optional<int> difference) const
+{
+    using Shown = std::shared_ptr<const LevelPicture>;
+    if (local) {
+        if (!difference)
+            return levelImage ? Result<Shown>(levelImage)
+                              : Error{"no picture of the current local level is loaded"};
+        if (!InRange(*difference, differenceImages.size())
+            || !differenceImages[static_cast<size_t>(*difference)])
+            return Error{"the current local level has no loaded picture of difference "
+                + std::to_string(*difference)};
+        return differenceImages[static_cast<size_t>(*difference)];
+    }
+    const LevelData* record = Record();
+    if (!record)
+        return Error{"there is no current level record to show"};
+    if (difference && !InRange(*difference, record->DifferenceSpritesBase64.size()))
+        return Error{
+            "level " + record->ID + " has no picture of difference " + std::to_string(*difference)};
+    Result<LevelPicture> decoded = difference
+        ? DecodeLevelPicture(record->DifferenceSpritesBase64[static_cast<size_t>(*difference)],
+            LevelPictureKind::Patch)
+        : DecodeLevelPicture(record->BaseSpriteBase64, LevelPictureKind::Base);
+    if (!decoded)
+        return Error{"level " + record->ID + ": " + decoded.ErrorMessage()};
+    return Shown(std::make_shared<const LevelPicture>(std::move(*decoded)));
+}
+
+Result<std::shared_ptr<const LevelPicture>> LevelManager::LevelImage() const
+{
+    return Picture(localLevelCount >= currentLevel.Value(), std::nullopt);
+}
+
+Result<std::shared_ptr<const LevelPicture>> LevelManager::GetLevelDifference(int i) const
+{
+    return Picture(localLevelCount >= currentLevel.Value(), i);
+}
+
+Result<std::shared_ptr<const LevelPicture>> LevelManager::WinLevelImage() const
+{
+    return Picture(localLevelCount >= currentLevel.Value() - 1, std::nullopt);
+}
+
+Result<std::shared_ptr<const LevelPicture>> LevelManager::GetWinLevelDifference(int i) const
+{
+    return Picture(localLevelCount >= currentLevel.Value() - 1, i);
+}
+
+} // namespace vistrel

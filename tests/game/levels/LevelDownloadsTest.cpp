@@ -1,0 +1,210 @@
+// Level store files fetched all at once: their order, the progress they report, the
+// analytics that say which came and which did not, and the store's own size.
+
+#include "game/levels/LevelDownloads.h"
+
+#include "LevelLoadingSupport.h"
+
+#include <gtest/gtest.h>
+
+using namespace vistrel;
+using vistrel::testing::LoadingWorld;
+using vistrel::testing::ReadText;
+using vistrel::testing::Reported;
+using vistrel::testing::StoreFixture;
+
+namespace {
+
+using Files = LevelDownloads::Files;
+
+std::vector<Parameter> Success(const std::string& paths)
+{
+    return {{"status", "success"}, {"download_paths", paths}};
+}
+
+std::vector<Parameter> Failure(const std::string& paths, const std::string& reason)
+{
+    return {{"status", "failed"}, {"download_paths", paths}, {"fail_reason", reason}};
+}
+
+std::vector<uint8_t> FileBytes(const std::filesystem::path& path)
+{
+    std::string text = ReadText(path);
+    return {text.begin(), text.end()};
+}
+
+} // namespace
+
+TEST(LevelDownloadsTest, FilesComeInTheOrderAskedWithProgressEachFrameAndOneSuccessEvent)
+{
+    TempFolder temp;
+    StoreFixture fixture(temp.Path());
+    fixture.WriteLevel(1, 2);
+    fixture.WriteLevel(2, 1);
+    LoadingWorld world(fixture.Root());
+    const std::vector<std::string> paths{"2/mix_1.png", "1/data.json", "1/base.png", "2/data.json"};
+
+    auto outcome = world.Run(world.manager.DownloadMultipleFiles(paths, 0.1f, 0.4f));
+    ASSERT_TRUE(outcome.value && *outcome.value) << outcome.ErrorText();
+    const Files& files = **outcome.value;
+    ASSERT_EQ(files.size(), paths.size());
+    for (size_t index = 0; index < paths.size(); ++index)
+        EXPECT_EQ(files[index], FileBytes(fixture.Root() / "levels" / paths[index]))
+            << paths[index];
+
+    // One report per frame in which more files had come: rising, ending at the top.
+    ASSERT_FALSE(world.progress.empty());
+    for (size_t index = 1; index < world.progress.size(); ++index)
+        EXPECT_GT(world.progress[index], world.progress[index - 1]);
+    EXPECT_GT(world.progress.front(), 0.1f);
+    EXPECT_FLOAT_EQ(world.progress.back(), 0.5f);
+
+    auto events = world.EventsNamed("vtl_image_download");
+    ASSERT_EQ(events.size(), 1u);
+    EXPECT_EQ(events[0]->parameters, Success("2/mix_1.png,1/data.json,1/base.png,2/data.json"));
+}
+
+TEST(LevelDownloadsTest, NoProgressOffsetReportsNothing)
+{
+    TempFolder temp;
+    StoreFixture fixture(temp.Path());
+    fixture.WriteLevel(1, 1);
+    LoadingWorld world(fixture.Root());
+    auto outcome = world.Run(world.manager.DownloadMultipleFiles(
+        {"1/data.json", "1/base.png"}, LevelDownloads::NoProgress, 0.1f));
+    ASSERT_TRUE(outcome.value && *outcome.value);
+    EXPECT_TRUE(world.progress.empty());
+}
+
+// Every path is followed by "," unless it is the last one asked for, on whichever side it
+// lands; the reasons come in a fixed order.
+TEST(LevelDownloadsTest, AFailedFileFailsTheRequestAndEachSideIsReported)
+{
+    struct Case {
+        const char* what;
+        std::vector<std::string> paths;
+        std::uint64_t maxBytes;
+        std::optional<std::string> succeeded;
+        std::string failed;
+        std::string reason;
+    };
+    const Case cases[] = {
+        {"a missing file in the middle", {"1/data.json", "9/data.json", "1/base.png"}, 0,
+            "1/data.json,1/base.png", "9/data.json,", "protocol_error; "},
+        {"a missing last file", {"1/data.json", "9/data.json"}, 0, "1/data.json,", "9/data.json",
+            "protocol_error; "},
+        {"nothing there", {"8/data.json", "9/data.json"}, 0, std::nullopt,
+            "8/data.json,9/data.json", "protocol_error; "},
+        {"a file over the size limit", {"big.bin", "1/data.json"}, 2000, "1/data.json", "big.bin,",
+            "data_processing__error; "},
+        {"both kinds, reasons in order", {"big.bin", "9/data.json", "1/data.json"}, 2000,
+            "1/data.json", "big.bin,9/data.json,", "protocol_error; data_processing__error; "},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.what);
+        TempFolder temp;
+        StoreFixture fixture(temp.Path());
+        fixture.WriteLevel(1, 1);
+        fixture.WriteFile("levels/big.bin", std::vector<uint8_t>(5000, 7));
+        LoadingWorld world(fixture.Root());
+        if (test.maxBytes) {
+            HttpOptions limited = world.store.Options();
+            limited.maxResponseBytes = test.maxBytes;
+            world.store.SetHttpOptions(limited);
+        }
+
+        auto outcome = world.Run(world.manager.DownloadMultipleFiles(test.paths, 0, 1));
+        ASSERT_TRUE(outcome.value.has_value()) << outcome.ErrorText();
+        EXPECT_FALSE(*outcome.value) << "a request with a failed file answers none";
+        std::vector<std::vector<Parameter>> expected;
+        if (test.succeeded)
+            expected.push_back(Success(*test.succeeded));
+        expected.push_back(Failure(test.failed, test.reason));
+        std::vector<std::vector<Parameter>> sent;
+        for (const Reported* event : world.EventsNamed("vtl_image_download"))
+            sent.push_back(event->parameters);
+        EXPECT_EQ(sent, expected);
+        EXPECT_FLOAT_EQ(world.progress.back(), 1.0f) << "failed files count as finished";
+    }
+}
+
+TEST(LevelDownloadsTest, AStoreThatCannotBeReachedIsAConnectionError)
+{
+    TempFolder temp;
+    StoreFixture fixture(temp.Path());
+    LoadingWorld world(fixture.Root());
+    world.store.SetBaseUrl(vistrel::testing::ClosedStoreUrl());
+
+    auto outcome
+        = world.Run(world.manager.DownloadMultipleFiles({"1/data.json", "2/data.json"}, 0, 1));
+    ASSERT_TRUE(outcome.value.has_value());
+    EXPECT_FALSE(*outcome.value);
+    auto events = world.EventsNamed("vtl_image_download");
+    ASSERT_EQ(events.size(), 1u);
+    EXPECT_EQ(events[0]->parameters, Failure("1/data.json,2/data.json", "connection_error; "));
+}
+
+TEST(LevelDownloadsTest, FilesAreFetchedWithTheStoresTimeOuts)
+{
+    const HttpOptions options = LevelStoreSettings::DefaultHttpOptions();
+    EXPECT_EQ(options.timeout, std::chrono::seconds(30));
+    EXPECT_EQ(options.connectTimeout, std::chrono::seconds(10));
+    EXPECT_EQ(options.maxResponseBytes, 16u * 1024 * 1024);
+}
+
+TEST(LevelDownloadsTest, TheStoresSizeIsTakenOnlyWhenItIsAPositiveWholeNumber)
+{
+    struct Case {
+        std::optional<std::string> index;
+        std::optional<int> count;
+    };
+    const Case cases[] = {
+        {R"({"count": 60})", 60},
+        {R"({"count": 1, "other": true})", 1},
+        {R"({"count": 0})", std::nullopt},
+        {R"({"count": -4})", std::nullopt},
+        {R"({"count": 2.5})", std::nullopt},
+        {R"({"count": "60"})", std::nullopt},
+        {R"({"count": 99999999999})", std::nullopt},
+        {R"([60])", std::nullopt},
+        {"count: 60", std::nullopt},
+        {std::nullopt, std::nullopt},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.index.value_or("(no index.json)"));
+        TempFolder temp;
+        StoreFixture fixture(temp.Path());
+        if (test.index)
+            fixture.WriteFile("levels/index.json", *test.index);
+        LoadingWorld world(fixture.Root());
+        auto read = world.Run(world.store.ReadLevelCount());
+        ASSERT_TRUE(read.value);
+        EXPECT_EQ(read.value->Ok(), test.count.has_value()) << read.value->ErrorMessage();
+        if (test.count && read.value->Ok()) {
+            EXPECT_EQ(**read.value, *test.count);
+        }
+
+        world.manager.remoteLevelCount = 14900;
+        world.Run(world.manager.UpdateRemoteLevelCount());
+        EXPECT_EQ(world.manager.remoteLevelCount, test.count.value_or(14900));
+    }
+}
+
+TEST(LevelDownloadsTest, AStoreFolderIsReadThroughItsFileUrl)
+{
+    EXPECT_EQ(LevelDownloads::FolderUrl("/tmp/a b/levels"), "file:///tmp/a%20b/levels/");
+    EXPECT_EQ(LevelDownloads::FolderUrl("/store/levels/"), "file:///store/levels/");
+    EXPECT_EQ(LevelDownloads::WithFinalSlash("https://cdn.example/levels"),
+        "https://cdn.example/levels/");
+
+    TempFolder temp;
+    StoreFixture fixture(temp.Path() / "my store");
+    fixture.WriteLevel(4, 1);
+    LoadingWorld world(fixture.Root());
+    world.store.SetBaseUrl(LevelDownloads::FolderUrl(fixture.Root() / "levels"));
+    auto outcome
+        = world.Run(world.manager.DownloadMultipleFiles({"4/data.json", "4/mix_1.png"}, 0, 1));
+    ASSERT_TRUE(outcome.value && *outcome.value);
+    EXPECT_EQ((**outcome.value)[0], FileBytes(fixture.Root() / "levels/4/data.json"));
+    EXPECT_EQ(world.server.Requests(), 0);
+}

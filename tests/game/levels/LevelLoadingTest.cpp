@@ -1,0 +1,416 @@
+// Making the current level ready: shipped levels through the asset management system,
+// remote ones from the window of stored records, the window moved, downloaded whole or
+// filled in the background from a level store served on 127.0.0.1.
+
+#include "game/levels/LevelManager.h"
+
+#include "game/levels/LevelLoadError.h"
+
+#include "LevelLoadingSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+using namespace vistrel;
+using vistrel::testing::BuiltContent;
+using vistrel::testing::BuiltLevelStore;
+using vistrel::testing::ClosedStoreUrl;
+using vistrel::testing::LoadingWorld;
+using vistrel::testing::ReadText;
+using vistrel::testing::StoreFixture;
+using vistrel::testing::StoreLevelId;
+
+namespace {
+
+std::string StoreId(int folder)
+{
+    return StoreLevelId(BuiltLevelStore(), folder);
+}
+
+LevelData ShippedLevel(int asset)
+{
+    auto parsed = ParseLevelDataFile(
+        ReadText(BuiltContent() / "Levels" / std::to_string(asset) / "data.json"), "shipped");
+    EXPECT_TRUE(parsed.Ok()) << parsed.ErrorMessage();
+    return parsed ? *parsed : LevelData{};
+}
+
+int StoreDiffCount(int folder)
+{
+    auto parsed = ParseLevelDataFile(
+        ReadText(BuiltLevelStore() / "levels" / std::to_string(folder) / "data.json"), "store");
+    return parsed ? parsed->DiffCount : 0;
+}
+
+int FilesOfFolder(int folder)
+{
+    return 2 + StoreDiffCount(folder);
+}
+
+// The window holds levels first ... first + 9, each slot its own level, complete.
+void ExpectWindowAt(const LoadingWorld& world, int first)
+{
+    EXPECT_EQ(world.batchOffset.Value(), first);
+    for (int slot = 0; slot < 10; ++slot) {
+        SCOPED_TRACE("slot " + std::to_string(slot));
+        const LevelDataVariable& variable = world.Slot(slot);
+        ASSERT_TRUE(variable.HasRecord());
+        EXPECT_TRUE(variable.Value()->IsComplete());
+        EXPECT_EQ(variable.Value()->levelID, first + slot);
+        EXPECT_EQ(variable.Value()->ID, StoreId(world.manager.RemoteFolderNumber(first + slot)));
+    }
+}
+
+bool AllFound(LevelManager& manager)
+{
+    for (int id = 0; id < manager.DifferenceCount(); ++id)
+        manager.MarkDifference(id);
+    return manager.CurrentFoundDifferenceCount() == manager.DifferenceCount();
+}
+
+} // namespace
+
+// ============================================================================
+// Shipped levels
+// ============================================================================
+
+TEST(LevelLoadingTest, FirstStartAtLevelOneNeedsNoNetworkAndFillsNothing)
+{
+    LoadingWorld world;
+    EXPECT_EQ(world.Load(), true);
+
+    EXPECT_EQ(world.server.Requests(), 0);
+    EXPECT_EQ(world.batchOffset.Value(), 1);
+    EXPECT_FALSE(world.manager.FillingWindow());
+    for (int slot = 0; slot < 10; ++slot)
+        EXPECT_EQ(world.SlotId(slot), "") << slot;
+    const LevelData shipped = ShippedLevel(1);
+    ASSERT_TRUE(world.currentLevelData.HasRecord());
+    EXPECT_EQ(world.currentLevelData.Value()->ID, shipped.ID);
+    EXPECT_EQ(world.currentLevelData.Value()->levelID, 1);
+    EXPECT_EQ(world.manager.DifferenceCount(), shipped.DiffCount);
+
+    auto base = world.manager.LevelImage();
+    ASSERT_TRUE(base) << base.ErrorMessage();
+    EXPECT_GT((*base)->pixels.width, 0);
+    EXPECT_EQ((*base)->filter, TextureFilter::Linear);
+    EXPECT_EQ(*base, world.manager.levelImage) << "a shipped level's pictures are the loaded ones";
+    ASSERT_EQ(world.manager.differenceImages.size(), size_t(shipped.DiffCount));
+    auto patch = world.manager.GetLevelDifference(shipped.DiffCount - 1);
+    ASSERT_TRUE(patch) << patch.ErrorMessage();
+    EXPECT_EQ((*patch)->filter, TextureFilter::Point);
+    EXPECT_FALSE(world.manager.GetLevelDifference(shipped.DiffCount));
+}
+
+TEST(LevelLoadingTest, AShippedLevelReportsHalfThenClimbsToOneWithEachPicture)
+{
+    LoadingWorld world;
+    world.currentLevel.SetValue(2);
+    const int differences = ShippedLevel(2).DiffCount;
+    ASSERT_EQ(world.Load(), true);
+
+    std::vector<float> expected{0.5f, 0.6f};
+    for (int read = 1; read <= differences + 1; ++read)
+        expected.push_back(0.6f + 0.4f * float(read) / float(differences + 1));
+    ASSERT_EQ(world.progress.size(), expected.size());
+    for (size_t index = 0; index < expected.size(); ++index)
+        EXPECT_FLOAT_EQ(world.progress[index], expected[index]) << index;
+    EXPECT_EQ(world.progress.back(), 1.0f);
+}
+
+TEST(LevelLoadingTest, ALevelNumberBelowOneIsRaisedToOne)
+{
+    LoadingWorld world;
+    world.currentLevel.SetValue(-3);
+    EXPECT_EQ(world.Load(), true);
+    EXPECT_EQ(world.currentLevel.Value(), 1);
+}
+
+TEST(LevelLoadingTest, AShippedLevelThatIsMissingLeavesTheLoadWithAnError)
+{
+    LoadingWorld world;
+    world.levelOrder.SetValue({77});
+    auto loaded = world.Run(world.manager.ResetLevelData());
+    EXPECT_TRUE(loaded.error);
+    EXPECT_NE(loaded.ErrorText().find("Levels/77/data.json"), std::string::npos)
+        << loaded.ErrorText();
+}
+
+// ============================================================================
+// The window of remote levels
+// ============================================================================
+
+TEST(LevelLoadingTest, AtLevelTwelveTheFillFetchesLevelTwentyOneIntoTheLastSlot)
+{
+    LoadingWorld world;
+    world.currentLevel.SetValue(12);
+    ASSERT_EQ(world.Load(), true);
+    world.FinishFill();
+
+    EXPECT_EQ(world.batchOffset.Value(), 12);
+    for (int slot = 0; slot < 9; ++slot)
+        EXPECT_EQ(world.SlotId(slot), "") << "local levels never enter the window";
+    ASSERT_TRUE(world.Slot(9).HasRecord());
+    EXPECT_EQ(world.Slot(9).Value()->ID, StoreId(21));
+    EXPECT_EQ(world.Slot(9).Value()->levelID, 21);
+    EXPECT_TRUE(world.Slot(9).Value()->IsComplete());
+    EXPECT_EQ(world.Slot(9).Value()->DifferenceSpritesBase64.size(), size_t(StoreDiffCount(21)));
+    EXPECT_EQ(world.server.Requests(), FilesOfFolder(21));
+    EXPECT_EQ(world.RequestsForFolder(21), FilesOfFolder(21));
+}
+
+TEST(LevelLoadingTest, WinningLevelTwentyOneShiftsTheWindowAndRefillsItsEnd)
+{
+    LoadingWorld world;
+    world.currentLevel.SetValue(21);
+    ASSERT_EQ(world.Load(), true);
+    ExpectWindowAt(world, 21);
+    const int requested = world.server.Requests();
+
+    // Level 22 is played from the window at once: the load ends in its first step.
+    world.currentLevel.SetValue(22);
+    vistrel::testing::Outcome<bool> loaded;
+    ScheduleHandle running
+        = world.frames.scheduler.Start(Capture(world.manager.ResetLevelData(), loaded));
+    ASSERT_TRUE(loaded.ended);
+    EXPECT_EQ(loaded.value, true);
+    EXPECT_EQ(world.currentLevelData.Value()->ID, StoreId(22));
+    EXPECT_EQ(world.currentLevelData.Value()->levelID, 22);
+    EXPECT_EQ(world.batchOffset.Value(), 22);
+    EXPECT_EQ(world.SlotId(0), StoreId(22));
+    EXPECT_EQ(world.SlotId(8), StoreId(30));
+    EXPECT_EQ(world.SlotId(9), "");
+    EXPECT_EQ(world.progress.back(), 1.0f);
+
+    world.FinishFill();
+    ExpectWindowAt(world, 22);
+    EXPECT_EQ(world.server.Requests(), requested + FilesOfFolder(31))
+        << "only level 31 was fetched";
+}
+
+TEST(LevelLoadingTest, JumpingOutsideTheWindowDownloadsTheWholeWindowBeforePlay)
+{
+    LoadingWorld world;
+    world.currentLevel.SetValue(21);
+    ASSERT_EQ(world.Load(), true);
+
+    world.currentLevel.SetValue(40);
+    world.progress.clear();
+    ASSERT_EQ(world.Load(), true);
+    ExpectWindowAt(world, 40);
+    for (int folder = 40; folder < 50; ++folder)
+        EXPECT_EQ(world.RequestsForFolder(folder), FilesOfFolder(folder)) << folder;
+    EXPECT_FALSE(world.manager.FillingWindow()) << "a full window needs no fill";
+    EXPECT_EQ(world.currentLevelData.Value()->ID, StoreId(40));
+
+    // Data files 0 to 0.1, pictures 0.1 to 0.5, then ready (0.5) and played (1).
+    const std::vector<float>& progress = world.progress;
+    ASSERT_GE(progress.size(), 4u);
+    EXPECT_TRUE(std::is_sorted(progress.begin(), progress.end()));
+    EXPECT_TRUE(std::any_of(progress.begin(), progress.end(), [](float p) { return p <= 0.1f; }));
+    EXPECT_TRUE(std::any_of(
+        progress.begin(), progress.end(), [](float p) { return p > 0.1f && p < 0.5f; }));
+    EXPECT_FLOAT_EQ(progress[progress.size() - 3], 0.5f) << "the last picture";
+    EXPECT_FLOAT_EQ(progress[progress.size() - 2], 0.5f);
+    EXPECT_EQ(progress.back(), 1.0f);
+}
+
+TEST(LevelLoadingTest, OneFailedPictureAmongEightyFailsTheWindowAndKeepsWhatWasStored)
+{
+    TempFolder temp;
+    StoreFixture store(temp.Path());
+    for (int folder = 21; folder <= 40; ++folder)
+        store.WriteLevel(folder, 7);
+    LoadingWorld world(store.Root());
+    world.currentLevel.SetValue(21);
+    ASSERT_EQ(world.Load(), true);
+    const std::string storedCurrent = world.currentLevelData.Serialized();
+
+    std::filesystem::remove(store.Root() / "levels/35/mix_3.png");
+    world.events.clear();
+    world.currentLevel.SetValue(31);
+    EXPECT_EQ(world.Load(), false);
+
+    EXPECT_EQ(world.batchOffset.Value(), 21);
+    for (int slot = 0; slot < 10; ++slot)
+        EXPECT_EQ(world.SlotId(slot), "F" + std::to_string(21 + slot));
+    EXPECT_EQ(world.currentLevelData.Serialized(), storedCurrent);
+
+    std::vector<std::string> pictures;
+    for (int folder = 31; folder <= 40; ++folder) {
+        pictures.push_back(std::to_string(folder) + "/base.png");
+        for (int patch = 1; patch <= 7; ++patch)
+            pictures.push_back(std::to_string(folder) + "/mix_" + std::to_string(patch) + ".png");
+    }
+    ASSERT_EQ(pictures.size(), 80u);
+    std::string others;
+    for (const std::string& path : pictures) {
+        if (path != "35/mix_3.png")
+            others += path + (path == pictures.back() ? "" : ",");
+    }
+    auto events = world.EventsNamed("vtl_image_download");
+    ASSERT_EQ(events.size(), 3u) << "data files, then the pictures' two outcomes";
+    EXPECT_EQ(events[0]->parameters[0].ValueText(), "success");
+    EXPECT_EQ(events[1]->parameters,
+        (std::vector<Parameter>{{"status", "success"}, {"download_paths", others}}));
+    EXPECT_EQ(events[2]->parameters,
+        (std::vector<Parameter>{{"status", "failed"}, {"download_paths", "35/mix_3.png,"},
+            {"fail_reason", "protocol_error; "}}));
+
+    // The next play press tries again and, with the file back, succeeds.
+    store.WriteLevel(35, 7);
+    EXPECT_EQ(world.Load(), true);
+    EXPECT_EQ(world.batchOffset.Value(), 31);
+    EXPECT_EQ(world.SlotId(4), "F35");
+}
+
+TEST(LevelLoadingTest, WithoutTheNetworkARemoteLevelOutsideTheWindowAnswersFalse)
+{
+    LoadingWorld world;
+    world.store.SetBaseUrl(ClosedStoreUrl());
+    world.currentLevel.SetValue(25);
+    EXPECT_EQ(world.Load(), false);
+    EXPECT_EQ(world.batchOffset.Value(), 0);
+    EXPECT_FALSE(world.currentLevelData.HasRecord());
+    for (int slot = 0; slot < 10; ++slot)
+        EXPECT_FALSE(world.Slot(slot).HasRecord());
+}
+
+TEST(LevelLoadingTest, AFailedFillLeavesItsSlotsEmptyAndTheNextLoadAsksAgain)
+{
+    LoadingWorld world;
+    world.currentLevel.SetValue(21);
+    ASSERT_EQ(world.Load(), true);
+
+    world.store.SetBaseUrl(ClosedStoreUrl());
+    world.currentLevel.SetValue(23);
+    ASSERT_EQ(world.Load(), true) << "level 23 was in the window";
+    world.FinishFill();
+    EXPECT_EQ(world.SlotId(7), StoreId(30));
+    EXPECT_EQ(world.SlotId(8), "");
+    EXPECT_EQ(world.SlotId(9), "");
+
+    world.store.SetBaseUrl(world.server.Url("levels/"));
+    world.currentLevel.SetValue(24);
+    ASSERT_EQ(world.Load(), true);
+    world.FinishFill();
+    ExpectWindowAt(world, 24);
+}
+
+// A shift whose download then fails must leave the window saying which levels it holds,
+// or the next press would shift it again and play one level's pictures as another's.
+TEST(LevelLoadingTest, AShiftFollowedByAFailedDownloadKeepsEachLevelInItsSlot)
+{
+    TempFolder temp;
+    StoreFixture store(temp.Path());
+    for (int folder = 21; folder <= 35; ++folder)
+        store.WriteLevel(folder, 2);
+    LoadingWorld world(store.Root());
+    world.server.Replace("levels/23/data.json", {'{'});
+    world.currentLevel.SetValue(21);
+    ASSERT_EQ(world.Load(), true);
+    world.FinishFill();
+    ASSERT_EQ(world.SlotId(2), "");
+
+    world.store.SetBaseUrl(ClosedStoreUrl());
+    world.currentLevel.SetValue(23);
+    EXPECT_EQ(world.Load(), false);
+    EXPECT_EQ(world.batchOffset.Value(), 23);
+    EXPECT_EQ(world.SlotId(1), "F24");
+
+    world.store.SetBaseUrl(world.server.Url("levels/"));
+    world.server.Serve("levels/23/data.json");
+    ASSERT_EQ(world.Load(), true);
+    EXPECT_EQ(world.currentLevelData.Value()->ID, "F23");
+    for (int slot = 0; slot < 10; ++slot)
+        EXPECT_EQ(world.SlotId(slot), "F" + std::to_string(23 + slot)) << slot;
+}
+
+// The store's index.json decides where the remote sequence repeats; a download started
+// before it has been read waits for it.
+TEST(LevelLoadingTest, DownloadsWaitForTheStoresSizeAndWrapAfterIt)
+{
+    LoadingWorld world;
+    world.manager.remoteLevelCount = 14900;
+    world.manager.StartReadingRemoteLevelCount();
+    world.currentLevel.SetValue(61);
+    ASSERT_EQ(world.Load(), true);
+
+    EXPECT_EQ(world.manager.remoteLevelCount, 60);
+    EXPECT_EQ(world.server.Requests("levels/61/data.json"), 0);
+    EXPECT_EQ(world.server.Requests("levels/1/data.json"), 1);
+    EXPECT_EQ(world.currentLevelData.Value()->ID, StoreId(1));
+    EXPECT_EQ(world.currentLevelData.Value()->levelID, 61);
+    ExpectWindowAt(world, 61);
+}
+
+// ============================================================================
+// Pictures for the board and the win screen
+// ============================================================================
+
+TEST(LevelLoadingTest, ARemoteLevelsPicturesAreDecodedAnewFromItsRecord)
+{
+    LoadingWorld world;
+    world.currentLevel.SetValue(21);
+    ASSERT_EQ(world.Load(), true);
+
+    auto base = world.manager.LevelImage();
+    auto again = world.manager.LevelImage();
+    ASSERT_TRUE(base && again) << base.ErrorMessage();
+    EXPECT_NE(*base, *again);
+    EXPECT_EQ((*base)->pixels, (*again)->pixels);
+    EXPECT_EQ((*base)->filter, TextureFilter::Linear);
+    EXPECT_EQ((*base)->pivot, (Vector2{0.5f, 0.5f}));
+    EXPECT_EQ((*base)->pixels.width, 1080);
+    auto patch = world.manager.GetLevelDifference(0);
+    ASSERT_TRUE(patch) << patch.ErrorMessage();
+    EXPECT_EQ((*patch)->filter, TextureFilter::Point);
+    EXPECT_FALSE(world.manager.GetLevelDifference(-1));
+    EXPECT_FALSE(world.manager.GetLevelDifference(world.manager.DifferenceCount()));
+
+    world.currentLevelData.MutableValue()->BaseSpriteBase64 = "not base64!";
+    EXPECT_FALSE(world.manager.LevelImage());
+}
+
+// The win screen runs after the level number went up: it looks one level back.
+TEST(LevelLoadingTest, TheWinScreensPicturesAreThoseOfTheLevelJustWon)
+{
+    struct Case {
+        int played;
+        bool local;
+    };
+    for (Case test : {Case{20, true}, Case{21, false}}) {
+        SCOPED_TRACE(test.played);
+        LoadingWorld world;
+        world.currentLevel.SetValue(test.played);
+        ASSERT_EQ(world.Load(), true);
+        world.currentLevel.SetValue(test.played + 1);
+
+        auto base = world.manager.WinLevelImage();
+        auto patch = world.manager.GetWinLevelDifference(0);
+        ASSERT_TRUE(base && patch) << base.ErrorMessage() << patch.ErrorMessage();
+        EXPECT_EQ(*base == world.manager.levelImage, test.local);
+        const auto& loaded = world.manager.differenceImages;
+        EXPECT_EQ(*patch == (loaded.empty() ? nullptr : loaded[0]), test.local);
+        EXPECT_EQ((*patch)->filter, TextureFilter::Point);
+        if (test.local) {
+            EXPECT_FALSE(world.manager.LevelImage()) << "level 21's board would need its record";
+        }
+    }
+}
+
+TEST(LevelLoadingTest, GetNewLevelIfWonLoadsAgainOnlyWhenEveryDifferenceIsFound)
+{
+    LoadingWorld world;
+    ASSERT_EQ(world.Load(), true);
+    world.progress.clear();
+    world.manager.MarkDifference(0);
+    world.Run(world.manager.GetNewLevelIfWon());
+    EXPECT_TRUE(world.progress.empty());
+
+    ASSERT_TRUE(AllFound(world.manager));
+    world.Run(world.manager.GetNewLevelIfWon());
+    EXPECT_EQ(world.progress.back(), 1.0f);
+    EXPECT_EQ(world.manager.CurrentFoundDifferenceCount(), 0) << "a new attempt";
+}
