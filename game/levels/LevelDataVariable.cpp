@@ -205,6 +205,12 @@ Result<std::vector<uint8_t>> LevelDataVariable::GetDifferenceSprite(int index) c
     return bytes;
 }
 
+void LevelDataVariable::CopyRecordFrom(const LevelDataVariable& other)
+{
+    if (&other != this)
+        SetValue(other.Value());
+}
+
 void LevelDataVariable::TakeRecordFrom(LevelDataVariable& other)
 {
     if (&other == this)

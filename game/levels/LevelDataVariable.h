@@ -53,6 +53,8 @@ public:
     // batch slots sliding forward), leaving `other` holding no record. Both change
     // through SetValue: dirty, notified next frame.
     void TakeRecordFrom(LevelDataVariable& other);
+    // The current level taking a slot's record: a copy, through SetValue.
+    void CopyRecordFrom(const LevelDataVariable& other);
 };
 
 // Gives a record that has no found flags one unfound flag per difference.
