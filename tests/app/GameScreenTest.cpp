@@ -1,0 +1,149 @@
+// The program as a player meets it: straight into level 1 on the game screen, the three
+// differences tapped through the event system win it and level 2 loads; running out of
+// time offers the revive, which (with no video to show) says so, and giving up starts the
+// level again.
+
+#include "app/GameScreen.h"
+#include "app/Program.h"
+#include "app/Project.h"
+#include "app/StraightPlayFlow.h"
+#include "engine/io/TempFolder.h"
+#include "engine/scene/EventSystem.h"
+#include "engine/scene/Text.h"
+#include "game/gameplay/DifferenceMarker.h"
+#include "game/gameplay/LevelUI.h"
+#include "game/gameplay/TimeManager.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+
+using namespace vistrel;
+
+namespace {
+
+// Frames are stepped by 1/60 s headless; ten seconds of game time is plenty for any step.
+constexpr int FrameLimit = 600;
+
+class GameScreenTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        LaunchOptions options;
+        options.headless = true;
+        options.dataDir = (data.Path() / "data").string();
+        program = std::make_unique<Program>(std::move(options));
+        ASSERT_TRUE(program->Start().Ok());
+        ASSERT_NE(project().playFlow, nullptr);
+        ASSERT_TRUE(FramesUntil([&] { return flow().Playing(); }));
+    }
+
+    bool FramesUntil(const std::function<bool()>& done, int limit = FrameLimit)
+    {
+        for (int frame = 0; frame < limit && !done(); ++frame)
+            if (!program->Frame())
+                return false;
+        return done();
+    }
+    void Frames(int count)
+    {
+        for (int frame = 0; frame < count; ++frame)
+            program->Frame();
+    }
+
+    // A short press and release, the way a finger taps.
+    void Tap(Vector2 at)
+    {
+        program->GetScene().Events().PointerDown(0, at);
+        Frames(6);
+        program->GetScene().Events().PointerUp(0, at);
+        Frames(1);
+    }
+    void TapNode(const char* root, const char* path)
+    {
+        Node* node = nullptr;
+        for (size_t i = 0; i < program->GetScene().RootCount(); ++i)
+            if (program->GetScene().Root(i).Name() == root)
+                node = program->GetScene().Root(i).Find(path);
+        ASSERT_NE(node, nullptr) << root << "/" << path;
+        Tap(node->Transform().LocalToScreen({0, 0}));
+    }
+    Vector2 DifferencePoint(int id)
+    {
+        return screen().Board().levelUI.PrimaryMarker(id).Transform().LocalToScreen({0, 0});
+    }
+
+    Project& project() { return *program->GetProject(); }
+    StraightPlayFlow& flow() { return *project().playFlow; }
+    GameScreen& screen() { return *flow().Screen(); }
+    UIStateBase* Current() { return project().ui.CurrentState(); }
+    // The game screen with no popup over it.
+    bool Playing()
+    {
+        return flow().Playing()
+            && (Current() == &screen().state || Current() == &project().emptyPopup);
+    }
+    void SaveFrame(const char* name)
+    {
+        std::filesystem::path shots = std::filesystem::path(VISTREL_BINARY_DIR) / "screenshots";
+        std::filesystem::create_directories(shots);
+        Result<void> saved = program->SaveFrame((shots / name).string());
+        EXPECT_TRUE(saved) << saved.ErrorMessage();
+    }
+
+    TempFolder data;
+    std::unique_ptr<Program> program;
+};
+
+TEST_F(GameScreenTest, OpensOnLevelOneWithTheBoardAndTheCountdownRunning)
+{
+    EXPECT_EQ(Current(), &screen().state);
+    EXPECT_EQ(project().levelManager.CurrentLevelID(), 1);
+    EXPECT_EQ(screen().LevelLabel().GetText(), "Level 1");
+    EXPECT_EQ(project().levelManager.DifferenceCount(), 3);
+    EXPECT_EQ(project().timeManager.GetRemainingTimeAsInt(), 3 * 30);
+    EXPECT_EQ(project().hintManager.HintCount(), 3);
+
+    // Past the screen's fade-in.
+    Frames(60);
+    SaveFrame("game-screen.png");
+}
+
+TEST_F(GameScreenTest, TappingTheThreeDifferencesWinsAndLoadsLevelTwo)
+{
+    for (int id = 0; id < 3; ++id)
+        Tap(DifferencePoint(id));
+    EXPECT_EQ(project().levelManager.CurrentFoundDifferenceCount(), 3);
+
+    ASSERT_TRUE(FramesUntil([&] { return flow().AttemptsStarted() == 2 && flow().Playing(); }));
+    EXPECT_EQ(project().currentLevel.Value(), 2);
+    EXPECT_EQ(screen().LevelLabel().GetText(), "Level 2");
+    EXPECT_EQ(project().levelManager.CurrentFoundDifferenceCount(), 0);
+    EXPECT_TRUE(Playing());
+}
+
+TEST_F(GameScreenTest, OutOfTimeOffersTheReviveAndGivingUpStartsTheLevelAgain)
+{
+    // A wrong tap's charge past the whole budget ends the countdown at once.
+    project().timeManager.RemoveTime(1000);
+    ASSERT_TRUE(FramesUntil([&] { return Current() == &screen().revivePopup; }));
+    Frames(30);
+    SaveFrame("game-screen-revive.png");
+
+    TapNode("RevivePopup", "Content/Card/Revive");
+    ASSERT_TRUE(FramesUntil([&] { return Current() == &screen().noAdPopup; }));
+    Frames(30);
+    TapNode("NoAdPopup", "Content/Card/Ok");
+    ASSERT_TRUE(FramesUntil([&] { return Current() == &screen().revivePopup; }));
+    Frames(30);
+    TapNode("RevivePopup", "Content/Card/GiveUp");
+
+    ASSERT_TRUE(FramesUntil([&] { return Playing(); }));
+    EXPECT_EQ(flow().AttemptsStarted(), 2);
+    EXPECT_EQ(project().levelManager.CurrentLevelID(), 1);
+    // A full budget again, less the frames it took to close the popup.
+    EXPECT_NEAR(project().timeManager.GetRemainingTimeAsInt(), 3 * 30, 1);
+}
+
+} // namespace
