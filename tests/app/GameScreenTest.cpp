@@ -8,14 +8,17 @@
 #include "app/Project.h"
 #include "app/StraightPlayFlow.h"
 #include "engine/io/TempFolder.h"
+#include "engine/scene/Button.h"
 #include "engine/scene/EventSystem.h"
 #include "engine/scene/Text.h"
-#include "game/gameplay/DifferenceMarker.h"
+#include "framework/ui/UIBehaviour_GenericPopup.h"
+#include "game/gameplay/ImageGestureDisplay.h"
 #include "game/gameplay/LevelUI.h"
 #include "game/gameplay/TimeManager.h"
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <functional>
 
@@ -30,20 +33,28 @@ class GameScreenTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        LaunchOptions options;
+        if (!launchedByTest)
+            Launch({});
+    }
+    // A headless run in this test's own folder, up to the systems being ready.
+    void Launch(LaunchOptions options)
+    {
         options.headless = true;
         options.dataDir = (data.Path() / "data").string();
         program = std::make_unique<Program>(std::move(options));
         ASSERT_TRUE(program->Start().Ok());
         ASSERT_NE(project().playFlow, nullptr);
-        ASSERT_TRUE(FramesUntil([&] { return flow().Playing(); }));
+        ASSERT_TRUE(FramesUntil([&] { return flow().Screen() != nullptr; }));
     }
 
+    // Transfers of the level store get a moment between frames.
     bool FramesUntil(const std::function<bool()>& done, int limit = FrameLimit)
     {
-        for (int frame = 0; frame < limit && !done(); ++frame)
+        for (int frame = 0; frame < limit && !done(); ++frame) {
             if (!program->Frame())
                 return false;
+            program->Http().WaitForActivity(std::chrono::milliseconds(1));
+        }
         return done();
     }
     void Frames(int count)
@@ -69,9 +80,17 @@ protected:
         ASSERT_NE(node, nullptr) << root << "/" << path;
         Tap(node->Transform().LocalToScreen({0, 0}));
     }
+    // A difference's centre on the upper picture: level canvas pixels (from the top
+    // left) into the picture's rectangle, then to the screen.
     Vector2 DifferencePoint(int id)
     {
-        return screen().Board().levelUI.PrimaryMarker(id).Transform().LocalToScreen({0, 0});
+        LevelManager& levels = project().levelManager;
+        RectTransform& rect = screen().Board().upperPicture.Transform();
+        Vector2 at = levels.DifferencePosition(id);
+        Vector2 canvas = levels.CanvasSize();
+        Vector2 size = rect.Size();
+        return rect.LocalToScreen(
+            {size.x * (at.x / canvas.x - 0.5f), size.y * (0.5f - at.y / canvas.y)});
     }
 
     Project& project() { return *program->GetProject(); }
@@ -94,10 +113,18 @@ protected:
 
     TempFolder data;
     std::unique_ptr<Program> program;
+    bool launchedByTest = false;
+};
+
+// Launches itself, on a level that only the level store has.
+class GameScreenLoadTest : public GameScreenTest {
+protected:
+    GameScreenLoadTest() { launchedByTest = true; }
 };
 
 TEST_F(GameScreenTest, OpensOnLevelOneWithTheBoardAndTheCountdownRunning)
 {
+    ASSERT_TRUE(FramesUntil([&] { return Playing(); }));
     EXPECT_EQ(Current(), &screen().state);
     EXPECT_EQ(project().levelManager.CurrentLevelID(), 1);
     EXPECT_EQ(screen().LevelLabel().GetText(), "Level 1");
@@ -112,6 +139,7 @@ TEST_F(GameScreenTest, OpensOnLevelOneWithTheBoardAndTheCountdownRunning)
 
 TEST_F(GameScreenTest, TappingTheThreeDifferencesWinsAndLoadsLevelTwo)
 {
+    ASSERT_TRUE(FramesUntil([&] { return Playing(); }));
     for (int id = 0; id < 3; ++id)
         Tap(DifferencePoint(id));
     EXPECT_EQ(project().levelManager.CurrentFoundDifferenceCount(), 3);
@@ -125,6 +153,7 @@ TEST_F(GameScreenTest, TappingTheThreeDifferencesWinsAndLoadsLevelTwo)
 
 TEST_F(GameScreenTest, OutOfTimeOffersTheReviveAndGivingUpStartsTheLevelAgain)
 {
+    ASSERT_TRUE(FramesUntil([&] { return Playing(); }));
     // A wrong tap's charge past the whole budget ends the countdown at once.
     project().timeManager.RemoveTime(1000);
     ASSERT_TRUE(FramesUntil([&] { return Current() == &screen().revivePopup; }));
@@ -144,6 +173,29 @@ TEST_F(GameScreenTest, OutOfTimeOffersTheReviveAndGivingUpStartsTheLevelAgain)
     EXPECT_EQ(project().levelManager.CurrentLevelID(), 1);
     // A full budget again, less the frames it took to close the popup.
     EXPECT_NEAR(project().timeManager.GetRemainingTimeAsInt(), 3 * 30, 1);
+}
+
+TEST_F(GameScreenLoadTest, AFailedLoadSaysSoAndItsRetryLoadsAgain)
+{
+    LaunchOptions options;
+    // Nothing listens there: every download fails at once.
+    options.levelStore = "http://127.0.0.1:9/levels";
+    options.level = 25;
+    Launch(options);
+    ASSERT_TRUE(FramesUntil([&] { return Current() == &project().genericPopupState; }));
+    EXPECT_FALSE(flow().Playing());
+    EXPECT_EQ(project().levelManager.CurrentLevelID(), 25);
+
+    int popups = 0;
+    Subscription counted
+        = project().popupEvent.Subscribe([&](const std::string&, const std::string&,
+                                             const std::vector<GenericPopupButton>&) { ++popups; });
+    Frames(30);
+    SaveFrame("game-screen-load-failed.png");
+    ASSERT_EQ(project().genericPopup->ButtonCount(), 1u);
+    Tap(project().genericPopup->ButtonAt(0).Transform().LocalToScreen({0, 0}));
+    ASSERT_TRUE(FramesUntil([&] { return popups == 1; }));
+    EXPECT_FALSE(flow().Playing());
 }
 
 } // namespace
