@@ -12,6 +12,7 @@
 #include "engine/scene/EventSystem.h"
 #include "engine/scene/Text.h"
 #include "framework/ui/UIBehaviour_GenericPopup.h"
+#include "game/economy/hints/HintManagerDisplay.h"
 #include "game/gameplay/ImageGestureDisplay.h"
 #include "game/gameplay/LevelUI.h"
 #include "game/gameplay/TimeManager.h"
@@ -149,6 +150,18 @@ TEST_F(GameScreenTest, TappingTheThreeDifferencesWinsAndLoadsLevelTwo)
     EXPECT_EQ(screen().LevelLabel().GetText(), "Level 2");
     EXPECT_EQ(project().levelManager.CurrentFoundDifferenceCount(), 0);
     EXPECT_TRUE(Playing());
+}
+
+TEST_F(GameScreenTest, TheHintButtonSpendsAHintAndLightsADifference)
+{
+    ASSERT_TRUE(FramesUntil([&] { return Playing(); }));
+    Frames(60);
+    Tap(screen().HintButton().Transform().LocalToScreen({0, 0}));
+    Frames(30);
+    EXPECT_EQ(project().hintManager.HintCount(), 2);
+    EXPECT_TRUE(screen().Board().levelUI.ShowingHint());
+    EXPECT_TRUE(screen().HintButton().ShowingHint());
+    SaveFrame("game-screen-hint.png");
 }
 
 TEST_F(GameScreenTest, OutOfTimeOffersTheReviveAndGivingUpStartsTheLevelAgain)
