@@ -15,6 +15,7 @@
 #include "game/gameplay/GameManager.h"
 #include "game/gameplay/LevelUI.h"
 #include "game/gameplay/Mistake.h"
+#include "game/gameplay/ReviveScreenTimer.h"
 #include "game/gameplay/TimeManagerDisplayBuilder.h"
 
 #include <cmath>
@@ -96,7 +97,7 @@ Node& PopupCard(Project& project, Shapes& shapes, const char* name, UIStatePopup
     card.Transform().SetSize({920, 820});
     Rounded(card, shapes, 56, Palette::Panel);
     Label(card, "Title", {0, 300}, {800, 120}, TypeScale::Title, true).SetText(title);
-    Label(card, "Description", {0, 120}, {800, 200}, TypeScale::Body, false).SetText(description);
+    Label(card, "Description", {0, 150}, {800, 180}, TypeScale::Body, false).SetText(description);
 
     auto& behaviour = root.AddComponent<UIBehaviour>(project.ui, project.fade);
     behaviour.activeStates = {&state};
@@ -212,11 +213,24 @@ void GameScreen::BuildPopups()
     _clicks.push_back(more.OnClick().Subscribe([this] { _game->StartGame(); }));
     Button& giveUp = ActionButton(
         revive, shapes, "GiveUp", {0, -290}, Palette::Danger, text.Localize("give_up"));
-    _clicks.push_back(giveUp.OnClick().Subscribe([this] {
-        _game->LevelLost();
-        if (onGiveUp)
-            onGiveUp();
-    }));
+    _clicks.push_back(giveUp.OnClick().Subscribe([this] { GiveUp(); }));
+
+    // The offer runs out: a bar shrinks under the text, then the level is given up.
+    Node& track = revive.CreateChild("TimerTrack");
+    track.Transform().SetAnchoredPosition({0, 20});
+    track.Transform().SetSize({640, 24});
+    Rounded(track, shapes, 12, Palette::PanelShade).SetRaycastTarget(false);
+    Node& bar = track.CreateChild("Bar");
+    bar.Transform().SetAnchor({0, 0.5f});
+    bar.Transform().SetPivot({0, 0.5f});
+    bar.Transform().SetSize({640, 24});
+    Rounded(bar, shapes, 12, Palette::Accent).SetRaycastTarget(false);
+    track.AddComponent<ReviveScreenTimer>(bar, &_reviveTimeUp);
+    // Raised every frame once empty: only the first, while the offer is up, counts.
+    _reviveTimeUpHandled = _reviveTimeUp.Subscribe([this] {
+        if (_project.ui.CurrentState() == &revivePopup)
+            GiveUp();
+    });
 
     Node& noAd = PopupCard(_project, shapes, "NoAdPopup", noAdPopup, text.Localize("no_ad_title"),
         text.Localize("no_ad_desc"));
@@ -225,6 +239,13 @@ void GameScreen::BuildPopups()
     // Back to the offer: the player may try the video again or give up.
     _clicks.push_back(ok.OnClick().Subscribe([this] { revivePopup.Activate(); }));
     _project.adManager.noAdScreen = &noAdPopup;
+}
+
+void GameScreen::GiveUp()
+{
+    _game->LevelLost();
+    if (onGiveUp)
+        onGiveUp();
 }
 
 void GameScreen::BuildLoading()

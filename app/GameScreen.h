@@ -9,6 +9,7 @@
 
 #include "app/LevelManagerPictures.h"
 #include "engine/core/CallbackList.h"
+#include "framework/events/SimpleEvent.h"
 #include "framework/ui/UIStateBase.h"
 #include "game/gameplay/BoardBuilder.h"
 #include "game/gameplay/BoardLinks.h"
@@ -36,7 +37,7 @@ public:
     UIState state;
     UIStatePopup revivePopup;
     UIStatePopup noAdPopup;
-    // The out-of-time popup's "give up".
+    // The out-of-time popup's "give up", also taken when its timer runs out.
     std::function<void()> onGiveUp;
 
     // A fresh attempt at the loaded current level: the bar and the board show it, the
@@ -71,6 +72,7 @@ private:
     void BuildTopBar(Node& root);
     void BuildPopups();
     void BuildLoading();
+    void GiveUp();
 
     Project& _project;
     GameFlow& _flow;
@@ -87,6 +89,8 @@ private:
     // The hint stock's notification, passed on in the shape the board listens to.
     CallbackList<bool> _hintUsed;
     Subscription _hintUsedForward;
+    SimpleEvent _reviveTimeUp;
+    Subscription _reviveTimeUpHandled;
     bool _opened = false;
 };
 

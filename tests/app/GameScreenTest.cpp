@@ -211,4 +211,14 @@ TEST_F(GameScreenLoadTest, AFailedLoadSaysSoAndItsRetryLoadsAgain)
     EXPECT_FALSE(flow().Playing());
 }
 
+TEST_F(GameScreenTest, AReviveOfferLeftAloneRunsOutAndStartsTheLevelAgain)
+{
+    ASSERT_TRUE(FramesUntil([&] { return Playing(); }));
+    project().timeManager.RemoveTime(1000);
+    ASSERT_TRUE(FramesUntil([&] { return Current() == &screen().revivePopup; }));
+    ASSERT_TRUE(FramesUntil([&] { return Playing(); }));
+    EXPECT_EQ(flow().AttemptsStarted(), 2);
+    EXPECT_GT(project().timeManager.GetRemainingTimeAsInt(), 80);
+}
+
 } // namespace
