@@ -24,6 +24,9 @@ struct LaunchOptions {
     std::string script;
     std::optional<uint64_t> seed;
     bool demoScene = false;
+    // Not a command-line switch: tests that drive the project's screens and level loading
+    // themselves turn the straight-into-play flow off.
+    bool playLevels = true;
     bool help = false;
 };
 

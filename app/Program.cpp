@@ -106,9 +106,10 @@ Result<void> Program::Start()
         BuildDemoScene(_scene, *_shapes, *_textures, *_textServices, _tweens);
         return {};
     }
-    _project = std::make_unique<Project>(ProjectServices{_clock, _scheduler, _scene, _input,
-        _lifecycle, _tweens, _http, _shapes.get(), _assets, DataFolder(), _options.analyticsLog,
-        _options.levelStore, _options.level});
+    _project = std::make_unique<Project>(
+        ProjectServices{_clock, _scheduler, _scene, _input, _lifecycle, _tweens, _http,
+            _shapes.get(), _assets, DataFolder(), _options.analyticsLog, _options.levelStore,
+            _options.level, _renderer.get(), _textures.get(), _options.playLevels});
     _project->Start();
     return {};
 }

@@ -1,6 +1,8 @@
 #include "app/Project.h"
 
 #include "app/GenericPopupView.h"
+#include "app/StraightPlayFlow.h"
+#include "game/gameplay/GameManager.h"
 
 #include "engine/io/KeyValueStoreMemory.h"
 #include "engine/io/KeyValueStoreSqlite.h"
@@ -23,6 +25,8 @@ namespace {
 constexpr int LocalLevelCount = 20;
 constexpr int RemoteLevelCount = 14900;
 constexpr int BatchCount = 10;
+// Hints a new player starts with.
+constexpr int StartingHints = 3;
 
 std::vector<int32_t> ShippedLevelOrder()
 {
@@ -88,6 +92,15 @@ Project::Project(ProjectServices givenServices)
     , levelStore(services.http, services.scheduler, LevelStore(services))
     , levelManager(LevelVariables{
           currentLevel, foundMarkers, currentLevelData, levelOrder, batchOffset, Slots(levelBatch)})
+    , hintStock(dispatcher, "PlayerData_Hints", StartingHints)
+    , freeHintExpireDate(dispatcher, "PlayerData_FreeHintExpireDate", DateTime{})
+    , shownFreeHintTooltip(dispatcher, "PlayerData_ShownFreeHintTooltip", false)
+    , hintManager(hintStock, freeHintExpireDate, adManager, levelManager, services.clock)
+    , timeManager(services.scheduler)
+    , timePerDifference(
+          dispatcher, "Gameplay_TimePerDifference", GameManager::DefaultTimePerDifference)
+    , showTutorial(dispatcher, "PlayerData_ShowTutorial", true)
+    , UATargetLevels(dispatcher, "Gameplay_UATargetLevels", {})
     , ui(context)
     , fade(services.tweens)
     , popIn(services.tweens)
@@ -119,6 +132,7 @@ Project::Project(ProjectServices givenServices)
     systemsData.Add(language);
     language.OnEnable();
     WireLevels();
+    WirePlay();
     firstGame._storageSystem = &storage;
     localization._firstGame = &firstGame;
     localization.dependencies = {{&storage}};
@@ -133,6 +147,7 @@ Project::Project(ProjectServices givenServices)
 
 Project::~Project()
 {
+    playFlow.reset();
     initializer.Disable();
     // The facade's subsystems write into this project's files: close them with it.
     Facade::ResetInstance();
@@ -161,6 +176,17 @@ void Project::WireLevels()
     if (services.level)
         _applyLaunchLevel = storage.onSystemInitialized.Subscribe(
             [this, level = *services.level] { currentLevel.SetValue(level); });
+}
+
+void Project::WirePlay()
+{
+    for (PersistentVariable* variable :
+        std::initializer_list<PersistentVariable*>{&hintStock, &freeHintExpireDate,
+            &shownFreeHintTooltip, &timePerDifference, &showTutorial, &UATargetLevels}) {
+        gameData.Add(*variable);
+        variable->OnEnable();
+    }
+    timeManager.levelManager = &levelManager;
 }
 
 void Project::OpenStore()
@@ -213,6 +239,8 @@ void Project::BuildScreens()
         return;
     genericPopup = &BuildGenericPopup(
         services.scene, *services.shapes, ui, fade, popupEvent, popupCloseEvent, genericPopupState);
+    if (services.playLevels && services.textures && services.textureCache)
+        playFlow = std::make_unique<StraightPlayFlow>(*this);
 }
 
 void Project::Start()

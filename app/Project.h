@@ -17,12 +17,15 @@
 #include "framework/events/Condition_IsFirstGame.h"
 #include "framework/events/PopupEvent.h"
 #include "framework/events/SimpleEvent.h"
+#include "framework/inventory/Resource_SoftCurrency.h"
 #include "framework/localization/LocalizationSystem.h"
 #include "framework/systems/BuiltInResources.h"
 #include "framework/systems/QuillmereSystem.h"
 #include "framework/systems/QuillmereSystemsInitializer.h"
 #include "framework/ui/TransitionBase.h"
 #include "framework/ui/UISystem.h"
+#include "framework/variables/BoolVariable.h"
+#include "framework/variables/DateTimeVariable.h"
 #include "framework/variables/Dispatcher.h"
 #include "framework/variables/IntArrayVariable.h"
 #include "framework/variables/IntVariable.h"
@@ -30,6 +33,9 @@
 #include "framework/variables/LifecycleEvents.h"
 #include "framework/variables/QuillmereGameData.h"
 #include "framework/variables/StorageSystem.h"
+#include "game/ads/AdManager.h"
+#include "game/economy/hints/HintManager.h"
+#include "game/gameplay/TimeManager.h"
 #include "game/levels/LevelDataVariable.h"
 #include "game/levels/LevelDownloads.h"
 #include "game/levels/LevelManager.h"
@@ -43,6 +49,9 @@
 namespace vistrel {
 
 class Shapes;
+class StraightPlayFlow;
+class TextureCache;
+class TextureFactory;
 class UIBehaviour_GenericPopup;
 
 // What the program gives the project.
@@ -66,6 +75,12 @@ struct ProjectServices {
     std::string levelStore;
     // Made the current level once the saved game is loaded, before the game reads it.
     std::optional<int> level;
+    // What the board's pictures and the hint button are drawn with; null without a
+    // renderer, like shapes.
+    TextureFactory* textures = nullptr;
+    TextureCache* textureCache = nullptr;
+    // Go straight into the levels once the systems are ready.
+    bool playLevels = true;
 };
 
 class Project {
@@ -113,6 +128,18 @@ public:
     LevelDownloads levelStore;
     LevelManager levelManager;
 
+    // Play: the hint stock and its free-hint period, the ads (none connected yet), the
+    // attempt's countdown and the attempt's settings (all in the game's bucket).
+    Resource_SoftCurrency hintStock;
+    DateTimeVariable freeHintExpireDate;
+    BoolVariable shownFreeHintTooltip;
+    AdManager adManager;
+    HintManager hintManager;
+    TimeManager timeManager;
+    IntVariable timePerDifference;
+    BoolVariable showTutorial;
+    IntArrayVariable UATargetLevels;
+
     UISystem ui;
     TransitionFade fade;
     TransitionInstantToggle instant;
@@ -128,6 +155,10 @@ public:
     SimpleEvent allSystemsHandled;
     QuillmereSystemsInitializer initializer;
 
+    // Plays the levels one after another once the systems are ready; null without a
+    // renderer.
+    std::unique_ptr<StraightPlayFlow> playFlow;
+
 private:
     void OpenStore();
     // Blocks until every save handed to the store is on disk.
@@ -135,6 +166,7 @@ private:
     void BuildScreens();
     void StartAnalytics();
     void WireLevels();
+    void WirePlay();
 
     std::string _storeProblem;
     Subscription _waitOnPause;

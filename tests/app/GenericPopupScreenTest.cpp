@@ -60,6 +60,7 @@ protected:
     GenericPopupScreenTest()
         : program([] {
             LaunchOptions options;
+            options.playLevels = false;
             options.headless = true;
             options.dataDir
                 = (std::filesystem::path(::testing::TempDir()) / "vistrel-popup-data").string();

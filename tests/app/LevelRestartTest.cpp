@@ -69,6 +69,7 @@ LaunchOptions Headless(const TempFolder& data)
 {
     LaunchOptions options;
     options.headless = true;
+    options.playLevels = false;
     options.dataDir = (data.Path() / "data").string();
     return options;
 }

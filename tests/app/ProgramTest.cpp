@@ -23,6 +23,7 @@ namespace {
 LaunchOptions TestOptions()
 {
     LaunchOptions options;
+    options.playLevels = false;
     options.dataDir
         = (std::filesystem::path(::testing::TempDir()) / "vistrel-program-data").string();
     return options;

@@ -1,0 +1,295 @@
+#include "app/GameScreen.h"
+
+#include "app/Project.h"
+#include "engine/render/Shapes.h"
+#include "engine/render/Theme.h"
+#include "engine/scene/Button.h"
+#include "engine/scene/Canvas.h"
+#include "engine/scene/CanvasGroup.h"
+#include "engine/scene/Image.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/Text.h"
+#include "framework/ui/UIBehaviour.h"
+#include "game/economy/hints/HintButtonBuilder.h"
+#include "game/economy/hints/HintManagerDisplay.h"
+#include "game/gameplay/GameManager.h"
+#include "game/gameplay/LevelUI.h"
+#include "game/gameplay/Mistake.h"
+#include "game/gameplay/ReviveScreenTimer.h"
+#include "game/gameplay/TimeManagerDisplayBuilder.h"
+
+#include <cmath>
+
+namespace vistrel {
+
+namespace {
+
+// The game screen sits under the popups (the generic one draws at 100); its own popups
+// and the loading label draw between.
+constexpr int ScreenSortingOrder = 0;
+constexpr int ScreenPopupSortingOrder = 50;
+constexpr int LoadingSortingOrder = 60;
+
+void Stretch(Node& node)
+{
+    node.Transform().SetAnchors({0, 0}, {1, 1});
+    node.Transform().SetSizeDelta({0, 0});
+    node.Transform().SetAnchoredPosition({0, 0});
+}
+
+Image& Rounded(Node& node, Shapes& shapes, float radius, Color color)
+{
+    Result<Sprite> sprite = shapes.RoundedRectangle(radius);
+    Image& image = node.AddComponent<Image>(sprite ? *sprite : Sprite{}, color);
+    image.SetType(ImageType::Sliced);
+    return image;
+}
+
+Text& Label(Node& parent, const char* name, Vector2 centre, Vector2 size, float fontSize, bool bold,
+    Color color = Palette::TextDark)
+{
+    Node& node = parent.CreateChild(name);
+    node.Transform().SetAnchoredPosition(centre);
+    node.Transform().SetSize(size);
+    TextStyle style;
+    style.size = fontSize;
+    style.bold = bold;
+    style.color = color;
+    style.horizontal = HorizontalAlignment::Center;
+    style.vertical = VerticalAlignment::Middle;
+    style.overflow = TextOverflow::BestFit;
+    return node.AddComponent<Text>("", style);
+}
+
+Button& ActionButton(
+    Node& parent, Shapes& shapes, const char* name, Vector2 centre, Color color, std::string text)
+{
+    Node& node = parent.CreateChild(name);
+    node.Transform().SetAnchoredPosition(centre);
+    node.Transform().SetSize({640, 140});
+    Image& face = Rounded(node, shapes, 70, color);
+    Button& button = node.AddComponent<Button>(&face);
+    Text& label
+        = Label(node, "Label", {0, 0}, {600, 120}, TypeScale::Button, true, Palette::TextLight);
+    label.SetText(std::move(text));
+    return button;
+}
+
+// A popup root of this screen: a dimmed backdrop and a card with a title and a text.
+Node& PopupCard(Project& project, Shapes& shapes, const char* name, UIStatePopup& state,
+    const std::string& title, const std::string& description)
+{
+    Node& root = project.services.scene.CreateRoot(name);
+    root.AddComponent<Canvas>().SetSortingOrder(ScreenPopupSortingOrder);
+    root.AddComponent<CanvasGroup>();
+    Node& content = root.CreateChild("Content");
+    Stretch(content);
+    Node& backdrop = content.CreateChild("Backdrop");
+    Stretch(backdrop);
+    backdrop.Transform().SetSizeDelta({4000, 4000});
+    backdrop.AddComponent<Image>(Sprite{}, Palette::Overlay);
+
+    Node& shadow = content.CreateChild("Shadow");
+    shadow.Transform().SetAnchoredPosition({0, -14});
+    shadow.Transform().SetSize({920, 820});
+    Rounded(shadow, shapes, 56, Palette::Shadow).SetRaycastTarget(false);
+    Node& card = content.CreateChild("Card");
+    card.Transform().SetSize({920, 820});
+    Rounded(card, shapes, 56, Palette::Panel);
+    Label(card, "Title", {0, 300}, {800, 120}, TypeScale::Title, true).SetText(title);
+    Label(card, "Description", {0, 150}, {800, 180}, TypeScale::Body, false).SetText(description);
+
+    auto& behaviour = root.AddComponent<UIBehaviour>(project.ui, project.fade);
+    behaviour.activeStates = {&state};
+    project.fade.InstantHide(behaviour);
+    return card;
+}
+
+} // namespace
+
+bool GameScreen::BoardHints::ShowingHint() const
+{
+    return _screen._hintButton->ShowingHint();
+}
+
+void GameScreen::BoardHints::OnShowHint(bool isTutorialHint)
+{
+    _screen._hintButton->OnShowHint(isTutorialHint);
+}
+
+void GameScreen::BoardHints::OnMarkerPressed()
+{
+    _screen._hintButton->OnMarkerPressed();
+}
+
+GameScreen::GameScreen(Project& project, GameFlow& flow)
+    : state("Game", project.ui)
+    , revivePopup("Revive", project.ui)
+    , noAdPopup("NoAd", project.ui)
+    , _project(project)
+    , _flow(flow)
+    , _pictures(project.levelManager, *project.services.textures)
+{
+    ProjectServices& services = project.services;
+    Shapes& shapes = *services.shapes;
+
+    Node& root = services.scene.CreateRoot("GameScreen");
+    _root = &root;
+    root.AddComponent<Canvas>().SetSortingOrder(ScreenSortingOrder);
+    root.AddComponent<CanvasGroup>();
+    Node& content = root.CreateChild("Content");
+    Stretch(content);
+    Node& background = content.CreateChild("Background");
+    Stretch(background);
+    background.AddComponent<Image>(Sprite{}, Palette::Background);
+
+    _game = &content.AddComponent<GameManager>(GameManagerAssets{project.timeManager,
+        project.levelManager, project.hintManager, project.adManager, project.timePerDifference,
+        project.showTutorial, project.UATargetLevels});
+    _board = std::make_unique<BoardView>(BuildBoard(content,
+        BoardServices{services.tweens, services.clock, project.levelManager, _pictures, *_game,
+            *services.textures, shapes, shapes.PixelScale()}));
+    BuildTopBar(content);
+
+    LevelUI& board = _board->levelUI;
+    _hintUsedForward = project.hintManager.onHintUsed.Subscribe(
+        [this](bool usedAd) { _hintUsed.Invoke(usedAd); });
+    board.hintUsed = &_hintUsed;
+    board.hintManagerDisplay = &_boardHints;
+    _game->uiManager = &_flow;
+    _game->reviveScreen = &revivePopup;
+    _game->errorScript = &_board->mistake;
+    _game->errorDisplay = &_board->mistake.Transform();
+    _game->hintManagerDisplay = _hintButton;
+
+    auto& behaviour = root.AddComponent<UIBehaviour>(project.ui, project.fade);
+    behaviour.activeStates = {&state};
+    project.fade.InstantHide(behaviour);
+
+    BuildPopups();
+    BuildLoading();
+}
+
+GameScreen::~GameScreen() = default;
+
+void GameScreen::BuildTopBar(Node& root)
+{
+    ProjectServices& services = _project.services;
+    Node& bar = root.CreateChild("TopBar");
+    bar.Transform().SetAnchors({0, 1}, {1, 1});
+    bar.Transform().SetPivot({0.5f, 1});
+    bar.Transform().SetSizeDelta({0, BoardLayout::TopBar});
+    bar.AddComponent<Image>(Sprite{}, Palette::Primary).SetRaycastTarget(false);
+
+    // Level number on the left, the countdown in the middle, the hint button on the right.
+    Text& level
+        = Label(bar, "Level", {-330, 0}, {360, 110}, TypeScale::Title, true, Palette::TextLight);
+    _levelLabel = &level;
+
+    Node& timer = bar.CreateChild("Timer");
+    timer.Transform().SetAnchoredPosition({40, 0});
+    timer.Transform().SetSize({TimerPillWidth, TimerPillHeight});
+    BuildTimeManagerDisplay(timer, *services.shapes, services.tweens, _project.timeManager);
+
+    Node& hint = bar.CreateChild("Hint");
+    hint.Transform().SetAnchoredPosition({400, -20});
+    hint.Transform().SetSize({HintButtonSize, HintButtonSize});
+    _hintButton = &BuildHintButton(hint,
+        {*services.shapes, *services.textureCache, services.tweens, &_project.localization},
+        _project.hintManager, _project.shownFreeHintTooltip);
+    _hintButton->levelWon = [this] { return _game->LevelWonScreenShown(); };
+}
+
+void GameScreen::BuildPopups()
+{
+    Shapes& shapes = *_project.services.shapes;
+    LocalizationSystem& text = _project.localization;
+
+    Node& revive = PopupCard(_project, shapes, "RevivePopup", revivePopup,
+        text.Localize("out_of_time_title"), text.Localize("revive_desc"));
+    Button& more = ActionButton(
+        revive, shapes, "Revive", {0, -110}, Palette::Success, text.Localize("revive_button"));
+    // The controller asks for the ad; with none to show, the "no video" popup answers.
+    _clicks.push_back(more.OnClick().Subscribe([this] { _game->StartGame(); }));
+    Button& giveUp = ActionButton(
+        revive, shapes, "GiveUp", {0, -290}, Palette::Danger, text.Localize("give_up"));
+    _clicks.push_back(giveUp.OnClick().Subscribe([this] { GiveUp(); }));
+
+    // The offer runs out: a bar shrinks under the text, then the level is given up.
+    Node& track = revive.CreateChild("TimerTrack");
+    track.Transform().SetAnchoredPosition({0, 20});
+    track.Transform().SetSize({640, 24});
+    Rounded(track, shapes, 12, Palette::PanelShade).SetRaycastTarget(false);
+    Node& bar = track.CreateChild("Bar");
+    bar.Transform().SetAnchor({0, 0.5f});
+    bar.Transform().SetPivot({0, 0.5f});
+    bar.Transform().SetSize({640, 24});
+    Rounded(bar, shapes, 12, Palette::Accent).SetRaycastTarget(false);
+    track.AddComponent<ReviveScreenTimer>(bar, &_reviveTimeUp);
+    // Raised every frame once empty: only the first, while the offer is up, counts.
+    _reviveTimeUpHandled = _reviveTimeUp.Subscribe([this] {
+        if (_project.ui.CurrentState() == &revivePopup)
+            GiveUp();
+    });
+
+    Node& noAd = PopupCard(_project, shapes, "NoAdPopup", noAdPopup, text.Localize("no_ad_title"),
+        text.Localize("no_ad_desc"));
+    Button& ok = ActionButton(
+        noAd, shapes, "Ok", {0, -200}, Palette::Primary, text.Localize("sys_generic_ok"));
+    // Back to the offer: the player may try the video again or give up.
+    _clicks.push_back(ok.OnClick().Subscribe([this] { revivePopup.Activate(); }));
+    _project.adManager.noAdScreen = &noAdPopup;
+}
+
+void GameScreen::GiveUp()
+{
+    _game->LevelLost();
+    if (onGiveUp)
+        onGiveUp();
+}
+
+void GameScreen::BuildLoading()
+{
+    Node& root = _project.services.scene.CreateRoot("Loading");
+    root.AddComponent<Canvas>().SetSortingOrder(LoadingSortingOrder);
+    Node& backdrop = root.CreateChild("Backdrop");
+    Stretch(backdrop);
+    backdrop.AddComponent<Image>(Sprite{}, Palette::Background);
+    _loadingLabel
+        = &Label(root, "Label", {0, 0}, {900, 160}, TypeScale::Headline, true, Palette::Primary);
+    _loading = &root;
+    root.SetActive(false);
+}
+
+void GameScreen::ShowLoading(float progress)
+{
+    int percent = static_cast<int>(std::lround(std::clamp(progress, 0.0f, 1.0f) * 100));
+    _loadingLabel->SetText(
+        _project.localization.Localize("loading") + " " + std::to_string(percent) + "%");
+    _loading->SetActive(true);
+}
+
+void GameScreen::HideLoading()
+{
+    _loading->SetActive(false);
+}
+
+void GameScreen::StartAttempt()
+{
+    HideLoading();
+    _levelLabel->SetText(_project.localization.Localize(
+        "level_number", TextCase::AsIs, {_project.levelManager.CurrentLevelID()}));
+    _project.ui.ClearAllPopups();
+    _pictures.Forget();
+    if (!_opened) {
+        // Opening the screen activates the board and the hint button with it.
+        _opened = true;
+        state.Activate();
+    } else {
+        _board->levelUI.Deactivated();
+        _board->levelUI.Activated();
+    }
+    _game->Initialize();
+}
+
+} // namespace vistrel

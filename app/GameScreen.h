@@ -1,0 +1,97 @@
+#pragma once
+// The game screen: the top bar (level number, countdown, hint button) over the difference
+// board, the attempt's controller wired to both, and the out-of-time popup with its
+// "no video" answer. It is a screen of the screen system ("Game"); which level is loaded
+// and what follows a win or a loss is the play flow's business, told through GameFlow.
+//
+//     GameScreen screen(project, flow);
+//     screen.StartAttempt();          // after the level loaded: refresh and play
+
+#include "app/LevelManagerPictures.h"
+#include "engine/core/CallbackList.h"
+#include "framework/events/SimpleEvent.h"
+#include "framework/ui/UIStateBase.h"
+#include "game/gameplay/BoardBuilder.h"
+#include "game/gameplay/BoardLinks.h"
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace vistrel {
+
+class GameFlow;
+class GameManager;
+class HintManagerDisplay;
+class Node;
+class Project;
+class Text;
+
+class GameScreen {
+public:
+    GameScreen(Project& project, GameFlow& flow);
+    ~GameScreen();
+    GameScreen(const GameScreen&) = delete;
+    GameScreen& operator=(const GameScreen&) = delete;
+
+    UIState state;
+    UIStatePopup revivePopup;
+    UIStatePopup noAdPopup;
+    // The out-of-time popup's "give up", also taken when its timer runs out.
+    std::function<void()> onGiveUp;
+
+    // A fresh attempt at the loaded current level: the bar and the board show it, the
+    // countdown starts. Opens the screen the first time.
+    void StartAttempt();
+    // The loading label over the screen, with the progress from 0 to 1; hidden by
+    // StartAttempt or HideLoading.
+    void ShowLoading(float progress);
+    void HideLoading();
+
+    GameManager& Game() { return *_game; }
+    BoardView& Board() { return *_board; }
+    HintManagerDisplay& HintButton() { return *_hintButton; }
+    const Text& LevelLabel() const { return *_levelLabel; }
+
+private:
+    // The hint button as the board sees it.
+    class BoardHints final : public BoardHintDisplay {
+    public:
+        explicit BoardHints(GameScreen& screen)
+            : _screen(screen)
+        {
+        }
+        bool ShowingHint() const override;
+        void OnShowHint(bool isTutorialHint) override;
+        void OnMarkerPressed() override;
+
+    private:
+        GameScreen& _screen;
+    };
+
+    void BuildTopBar(Node& root);
+    void BuildPopups();
+    void BuildLoading();
+    void GiveUp();
+
+    Project& _project;
+    GameFlow& _flow;
+    LevelManagerPictures _pictures;
+    BoardHints _boardHints{*this};
+    Node* _root = nullptr;
+    Node* _loading = nullptr;
+    Text* _loadingLabel = nullptr;
+    Text* _levelLabel = nullptr;
+    GameManager* _game = nullptr;
+    HintManagerDisplay* _hintButton = nullptr;
+    std::unique_ptr<BoardView> _board;
+    std::vector<Subscription> _clicks;
+    // The hint stock's notification, passed on in the shape the board listens to.
+    CallbackList<bool> _hintUsed;
+    Subscription _hintUsedForward;
+    SimpleEvent _reviveTimeUp;
+    Subscription _reviveTimeUpHandled;
+    bool _opened = false;
+};
+
+} // namespace vistrel

@@ -1,0 +1,86 @@
+#include "app/StraightPlayFlow.h"
+
+#include "app/GameScreen.h"
+#include "app/Project.h"
+#include "framework/logging/ChannelLogger.h"
+#include "game/gameplay/GameManager.h"
+#include "game/levels/LevelLoadError.h"
+
+namespace vistrel {
+
+StraightPlayFlow::StraightPlayFlow(Project& project)
+    : _project(project)
+{
+    _systemsReady = project.allSystemsHandled.Subscribe([this] { OnSystemsReady(); });
+}
+
+StraightPlayFlow::~StraightPlayFlow() = default;
+
+void StraightPlayFlow::OnSystemsReady()
+{
+    if (_screen)
+        return;
+    // Built now, so its texts come from the loaded language.
+    _screen = std::make_unique<GameScreen>(_project, *this);
+    _screen->onGiveUp = [this] {
+        _project.ui.ClearAllPopups();
+        _screen->StartAttempt();
+        ++_attempts;
+    };
+    _progress = _project.levelManager.SubscribeToLevelLoadingProgress(
+        [this](float progress) { _screen->ShowLoading(progress); });
+    Load(0);
+}
+
+void StraightPlayFlow::Load(double delay)
+{
+    _playing = false;
+    _loading = _project.services.scheduler.Start(LoadLevel(delay));
+}
+
+Task<void> StraightPlayFlow::LoadLevel(double delay)
+{
+    if (delay > 0)
+        co_await _project.services.scheduler.Delay(delay);
+    _screen->ShowLoading(0);
+    std::string problem;
+    try {
+        if (!co_await _project.levelManager.ResetLevelData())
+            problem = "The level could not be downloaded. Check your connection and try again.";
+    } catch (const LevelLoadError& error) {
+        problem = error.what();
+    }
+    if (!problem.empty()) {
+        ShowLoadProblem(problem);
+        co_return;
+    }
+    _screen->StartAttempt();
+    _playing = true;
+    ++_attempts;
+}
+
+void StraightPlayFlow::ShowLoadProblem(const std::string& problem)
+{
+    VistrelLogger::Error("level " + std::to_string(_project.levelManager.CurrentLevelID())
+        + " did not load: " + problem);
+    _screen->HideLoading();
+    _project.popupEvent.Invoke(_project.localization.Localize("error_title"),
+        _project.localization.Localize("error_description") + problem,
+        {GenericPopupButton(
+            _project.localization.Localize("try_again"), [this] { Load(0); },
+            GenericButtonColor::Green)});
+}
+
+void StraightPlayFlow::Win(bool)
+{
+    _playing = false;
+    _project.currentLevel.SetValue(_project.currentLevel.Value() + 1);
+    Load(WinPause);
+}
+
+void StraightPlayFlow::ClosePopups()
+{
+    _project.ui.ClearAllPopups();
+}
+
+} // namespace vistrel

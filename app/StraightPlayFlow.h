@@ -1,0 +1,56 @@
+#pragma once
+// For now the game goes straight into play: once the systems are ready it loads the
+// current level into the game screen and starts the attempt; a win loads the next level,
+// a given-up revive starts the same level again, and a failed load offers a retry. It is
+// a stand-in for the screen flow (menus, win and lose screens), kept in this one place
+// so that flow replaces it whole.
+
+#include "engine/core/CallbackList.h"
+#include "engine/core/Scheduler.h"
+#include "engine/core/Task.h"
+#include "game/gameplay/GameManagerLinks.h"
+
+#include <memory>
+#include <string>
+
+namespace vistrel {
+
+class GameScreen;
+class Project;
+
+class StraightPlayFlow final : public GameFlow {
+public:
+    explicit StraightPlayFlow(Project& project);
+    ~StraightPlayFlow() override;
+    StraightPlayFlow(const StraightPlayFlow&) = delete;
+    StraightPlayFlow& operator=(const StraightPlayFlow&) = delete;
+
+    // Seconds the finished board stays on screen before the next level loads.
+    static constexpr double WinPause = 1.0;
+
+    // Null until the systems are ready.
+    GameScreen* Screen() { return _screen.get(); }
+    // The current level is loaded and its attempt running.
+    bool Playing() const { return _playing; }
+    // Levels loaded and started since launch.
+    int AttemptsStarted() const { return _attempts; }
+
+    void Win(bool wonOnFirstTry) override;
+    void ClosePopups() override;
+
+private:
+    void OnSystemsReady();
+    void Load(double delay);
+    Task<void> LoadLevel(double delay);
+    void ShowLoadProblem(const std::string& problem);
+
+    Project& _project;
+    std::unique_ptr<GameScreen> _screen;
+    Subscription _systemsReady;
+    Subscription _progress;
+    ScheduleHandle _loading;
+    bool _playing = false;
+    int _attempts = 0;
+};
+
+} // namespace vistrel

@@ -1,0 +1,224 @@
+// The program as a player meets it: straight into level 1 on the game screen, the three
+// differences tapped through the event system win it and level 2 loads; running out of
+// time offers the revive, which (with no video to show) says so, and giving up starts the
+// level again.
+
+#include "app/GameScreen.h"
+#include "app/Program.h"
+#include "app/Project.h"
+#include "app/StraightPlayFlow.h"
+#include "engine/io/TempFolder.h"
+#include "engine/scene/Button.h"
+#include "engine/scene/EventSystem.h"
+#include "engine/scene/Text.h"
+#include "framework/ui/UIBehaviour_GenericPopup.h"
+#include "game/economy/hints/HintManagerDisplay.h"
+#include "game/gameplay/ImageGestureDisplay.h"
+#include "game/gameplay/LevelUI.h"
+#include "game/gameplay/TimeManager.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <functional>
+
+using namespace vistrel;
+
+namespace {
+
+// Frames are stepped by 1/60 s headless; ten seconds of game time is plenty for any step.
+constexpr int FrameLimit = 600;
+
+class GameScreenTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (!launchedByTest)
+            Launch({});
+    }
+    // A headless run in this test's own folder, up to the systems being ready.
+    void Launch(LaunchOptions options)
+    {
+        options.headless = true;
+        options.dataDir = (data.Path() / "data").string();
+        program = std::make_unique<Program>(std::move(options));
+        ASSERT_TRUE(program->Start().Ok());
+        ASSERT_NE(project().playFlow, nullptr);
+        ASSERT_TRUE(FramesUntil([&] { return flow().Screen() != nullptr; }));
+    }
+
+    // Transfers of the level store get a moment between frames.
+    bool FramesUntil(const std::function<bool()>& done, int limit = FrameLimit)
+    {
+        for (int frame = 0; frame < limit && !done(); ++frame) {
+            if (!program->Frame())
+                return false;
+            program->Http().WaitForActivity(std::chrono::milliseconds(1));
+        }
+        return done();
+    }
+    void Frames(int count)
+    {
+        for (int frame = 0; frame < count; ++frame)
+            program->Frame();
+    }
+
+    // A short press and release, the way a finger taps.
+    void Tap(Vector2 at)
+    {
+        program->GetScene().Events().PointerDown(0, at);
+        Frames(6);
+        program->GetScene().Events().PointerUp(0, at);
+        Frames(1);
+    }
+    void TapNode(const char* root, const char* path)
+    {
+        Node* node = nullptr;
+        for (size_t i = 0; i < program->GetScene().RootCount(); ++i)
+            if (program->GetScene().Root(i).Name() == root)
+                node = program->GetScene().Root(i).Find(path);
+        ASSERT_NE(node, nullptr) << root << "/" << path;
+        Tap(node->Transform().LocalToScreen({0, 0}));
+    }
+    // A difference's centre on the upper picture: level canvas pixels (from the top
+    // left) into the picture's rectangle, then to the screen.
+    Vector2 DifferencePoint(int id)
+    {
+        LevelManager& levels = project().levelManager;
+        RectTransform& rect = screen().Board().upperPicture.Transform();
+        Vector2 at = levels.DifferencePosition(id);
+        Vector2 canvas = levels.CanvasSize();
+        Vector2 size = rect.Size();
+        return rect.LocalToScreen(
+            {size.x * (at.x / canvas.x - 0.5f), size.y * (0.5f - at.y / canvas.y)});
+    }
+
+    Project& project() { return *program->GetProject(); }
+    StraightPlayFlow& flow() { return *project().playFlow; }
+    GameScreen& screen() { return *flow().Screen(); }
+    UIStateBase* Current() { return project().ui.CurrentState(); }
+    // The game screen with no popup over it.
+    bool Playing()
+    {
+        return flow().Playing()
+            && (Current() == &screen().state || Current() == &project().emptyPopup);
+    }
+    void SaveFrame(const char* name)
+    {
+        std::filesystem::path shots = std::filesystem::path(VISTREL_BINARY_DIR) / "screenshots";
+        std::filesystem::create_directories(shots);
+        Result<void> saved = program->SaveFrame((shots / name).string());
+        EXPECT_TRUE(saved) << saved.ErrorMessage();
+    }
+
+    TempFolder data;
+    std::unique_ptr<Program> program;
+    bool launchedByTest = false;
+};
+
+// Launches itself, on a level that only the level store has.
+class GameScreenLoadTest : public GameScreenTest {
+protected:
+    GameScreenLoadTest() { launchedByTest = true; }
+};
+
+TEST_F(GameScreenTest, OpensOnLevelOneWithTheBoardAndTheCountdownRunning)
+{
+    ASSERT_TRUE(FramesUntil([&] { return Playing(); }));
+    EXPECT_EQ(Current(), &screen().state);
+    EXPECT_EQ(project().levelManager.CurrentLevelID(), 1);
+    EXPECT_EQ(screen().LevelLabel().GetText(), "Level 1");
+    EXPECT_EQ(project().levelManager.DifferenceCount(), 3);
+    EXPECT_EQ(project().timeManager.GetRemainingTimeAsInt(), 3 * 30);
+    EXPECT_EQ(project().hintManager.HintCount(), 3);
+
+    // Past the screen's fade-in.
+    Frames(60);
+    SaveFrame("game-screen.png");
+}
+
+TEST_F(GameScreenTest, TappingTheThreeDifferencesWinsAndLoadsLevelTwo)
+{
+    ASSERT_TRUE(FramesUntil([&] { return Playing(); }));
+    for (int id = 0; id < 3; ++id)
+        Tap(DifferencePoint(id));
+    EXPECT_EQ(project().levelManager.CurrentFoundDifferenceCount(), 3);
+
+    ASSERT_TRUE(FramesUntil([&] { return flow().AttemptsStarted() == 2 && flow().Playing(); }));
+    EXPECT_EQ(project().currentLevel.Value(), 2);
+    EXPECT_EQ(screen().LevelLabel().GetText(), "Level 2");
+    EXPECT_EQ(project().levelManager.CurrentFoundDifferenceCount(), 0);
+    EXPECT_TRUE(Playing());
+}
+
+TEST_F(GameScreenTest, TheHintButtonSpendsAHintAndLightsADifference)
+{
+    ASSERT_TRUE(FramesUntil([&] { return Playing(); }));
+    Frames(60);
+    Tap(screen().HintButton().Transform().LocalToScreen({0, 0}));
+    Frames(30);
+    EXPECT_EQ(project().hintManager.HintCount(), 2);
+    EXPECT_TRUE(screen().Board().levelUI.ShowingHint());
+    EXPECT_TRUE(screen().HintButton().ShowingHint());
+    SaveFrame("game-screen-hint.png");
+}
+
+TEST_F(GameScreenTest, OutOfTimeOffersTheReviveAndGivingUpStartsTheLevelAgain)
+{
+    ASSERT_TRUE(FramesUntil([&] { return Playing(); }));
+    // A wrong tap's charge past the whole budget ends the countdown at once.
+    project().timeManager.RemoveTime(1000);
+    ASSERT_TRUE(FramesUntil([&] { return Current() == &screen().revivePopup; }));
+    Frames(30);
+    SaveFrame("game-screen-revive.png");
+
+    TapNode("RevivePopup", "Content/Card/Revive");
+    ASSERT_TRUE(FramesUntil([&] { return Current() == &screen().noAdPopup; }));
+    Frames(30);
+    TapNode("NoAdPopup", "Content/Card/Ok");
+    ASSERT_TRUE(FramesUntil([&] { return Current() == &screen().revivePopup; }));
+    Frames(30);
+    TapNode("RevivePopup", "Content/Card/GiveUp");
+
+    ASSERT_TRUE(FramesUntil([&] { return Playing(); }));
+    EXPECT_EQ(flow().AttemptsStarted(), 2);
+    EXPECT_EQ(project().levelManager.CurrentLevelID(), 1);
+    // A full budget again, less the frames it took to close the popup.
+    EXPECT_NEAR(project().timeManager.GetRemainingTimeAsInt(), 3 * 30, 1);
+}
+
+TEST_F(GameScreenLoadTest, AFailedLoadSaysSoAndItsRetryLoadsAgain)
+{
+    LaunchOptions options;
+    // Nothing listens there: every download fails at once.
+    options.levelStore = "http://127.0.0.1:9/levels";
+    options.level = 25;
+    Launch(options);
+    ASSERT_TRUE(FramesUntil([&] { return Current() == &project().genericPopupState; }));
+    EXPECT_FALSE(flow().Playing());
+    EXPECT_EQ(project().levelManager.CurrentLevelID(), 25);
+
+    int popups = 0;
+    Subscription counted
+        = project().popupEvent.Subscribe([&](const std::string&, const std::string&,
+                                             const std::vector<GenericPopupButton>&) { ++popups; });
+    Frames(30);
+    SaveFrame("game-screen-load-failed.png");
+    ASSERT_EQ(project().genericPopup->ButtonCount(), 1u);
+    Tap(project().genericPopup->ButtonAt(0).Transform().LocalToScreen({0, 0}));
+    ASSERT_TRUE(FramesUntil([&] { return popups == 1; }));
+    EXPECT_FALSE(flow().Playing());
+}
+
+TEST_F(GameScreenTest, AReviveOfferLeftAloneRunsOutAndStartsTheLevelAgain)
+{
+    ASSERT_TRUE(FramesUntil([&] { return Playing(); }));
+    project().timeManager.RemoveTime(1000);
+    ASSERT_TRUE(FramesUntil([&] { return Current() == &screen().revivePopup; }));
+    ASSERT_TRUE(FramesUntil([&] { return Playing(); }));
+    EXPECT_EQ(flow().AttemptsStarted(), 2);
+    EXPECT_GT(project().timeManager.GetRemainingTimeAsInt(), 80);
+}
+
+} // namespace
