@@ -85,19 +85,19 @@ bool StartsWith(std::span<const std::uint8_t> bytes, std::string_view magic)
 Result<double> InspectWithoutMixer(std::span<const std::uint8_t> bytes)
 {
     if (StartsWith(bytes, "RIFF")) {
-        SDL_AudioSpec spec;
+        SDL_AudioSpec wave;
         Uint8* samples = nullptr;
         Uint32 length = 0;
         SDL_RWops* source = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
-        if (SDL_LoadWAV_RW(source, 1, &spec, &samples, &length) == nullptr) {
+        if (SDL_LoadWAV_RW(source, 1, &wave, &samples, &length) == nullptr) {
             return Error{SDL_GetError()};
         }
         SDL_FreeWAV(samples);
-        const int frameBytes = SDL_AUDIO_BITSIZE(spec.format) / 8 * spec.channels;
-        if (frameBytes <= 0 || spec.freq <= 0) {
+        const int frameBytes = SDL_AUDIO_BITSIZE(wave.format) / 8 * wave.channels;
+        if (frameBytes <= 0 || wave.freq <= 0) {
             return 0.0;
         }
-        return static_cast<double>(length) / frameBytes / spec.freq;
+        return static_cast<double>(length) / frameBytes / wave.freq;
     }
     const bool mpegFrame = bytes.size() >= 2 && bytes[0] == 0xff && (bytes[1] & 0xe0) == 0xe0;
     if (StartsWith(bytes, "OggS") || StartsWith(bytes, "fLaC") || StartsWith(bytes, "ID3")

@@ -28,18 +28,18 @@ std::string WithThousands(std::string digits)
     return digits;
 }
 
-Result<std::string> Apply(const FormatArg& arg, std::string_view spec)
+Result<std::string> Apply(const FormatArg& arg, std::string_view specifier)
 {
-    if (spec.empty())
+    if (specifier.empty())
         return arg.ToString();
-    char kind = static_cast<char>(spec[0] & ~0x20); // upper case
+    char kind = static_cast<char>(specifier[0] & ~0x20); // upper case
     int precision = -1;
-    if (spec.size() > 1) {
-        auto digits = spec.substr(1);
+    if (specifier.size() > 1) {
+        auto digits = specifier.substr(1);
         auto [end, error]
             = std::from_chars(digits.data(), digits.data() + digits.size(), precision);
         if (error != std::errc{} || end != digits.data() + digits.size() || precision > 99)
-            return Error{"bad format specifier '" + std::string(spec) + "'"};
+            return Error{"bad format specifier '" + std::string(specifier) + "'"};
     }
     const auto& value = arg.Value();
     const int64_t* whole = std::get_if<int64_t>(&value);
@@ -54,7 +54,7 @@ Result<std::string> Apply(const FormatArg& arg, std::string_view spec)
     case 'X':
         if (!whole)
             return Error{"format 'X' needs a whole number"};
-        if (spec[0] == 'x')
+        if (specifier[0] == 'x')
             return fmt::format("{:0{}x}", *whole, std::max(precision, 1));
         return fmt::format("{:0{}X}", *whole, std::max(precision, 1));
     case 'F':
@@ -66,7 +66,7 @@ Result<std::string> Apply(const FormatArg& arg, std::string_view spec)
         return kind == 'N' ? WithThousands(std::move(text)) : text;
     }
     default:
-        return Error{"unknown format specifier '" + std::string(spec) + "'"};
+        return Error{"unknown format specifier '" + std::string(specifier) + "'"};
     }
 }
 
@@ -116,9 +116,9 @@ Result<std::string> Format(std::string_view format, const FormatArgs& args)
         if (close == std::string_view::npos)
             return Error{"input string was not in a correct format: unclosed '{'"};
         std::string_view item = format.substr(i + 1, close - i - 1);
-        std::string_view spec;
+        std::string_view specifier;
         if (size_t colon = item.find(':'); colon != std::string_view::npos) {
-            spec = item.substr(colon + 1);
+            specifier = item.substr(colon + 1);
             item = item.substr(0, colon);
         }
         int alignment = 0;
@@ -143,7 +143,7 @@ Result<std::string> Format(std::string_view format, const FormatArgs& args)
         if (index >= args.size())
             return Error{"index (zero based) must be less than the size of the argument list: {"
                 + std::to_string(index) + "} with " + std::to_string(args.size()) + " argument(s)"};
-        auto text = Apply(args[index], spec);
+        auto text = Apply(args[index], specifier);
         if (!text)
             return text;
         size_t width = static_cast<size_t>(std::abs(alignment));

@@ -79,17 +79,17 @@ TEST(ToneSynthTest, SdlReadsEveryCueBackAsMono16BitAtTheSynthRate)
     for (ToneCue cue : ToneSynth::AllCues) {
         SCOPED_TRACE(std::string(ToneSynth::Name(cue)));
         const std::vector<std::uint8_t> wav = ToneSynth::RenderWav(cue);
-        SDL_AudioSpec spec;
+        SDL_AudioSpec wave;
         Uint8* buffer = nullptr;
         Uint32 length = 0;
         ASSERT_NE(SDL_LoadWAV_RW(SDL_RWFromConstMem(wav.data(), static_cast<int>(wav.size())), 1,
-                      &spec, &buffer, &length),
+                      &wave, &buffer, &length),
             nullptr)
             << SDL_GetError();
         SDL_FreeWAV(buffer);
-        EXPECT_EQ(spec.freq, ToneSynth::SampleRate);
-        EXPECT_EQ(spec.format, AUDIO_S16LSB);
-        EXPECT_EQ(spec.channels, 1);
+        EXPECT_EQ(wave.freq, ToneSynth::SampleRate);
+        EXPECT_EQ(wave.format, AUDIO_S16LSB);
+        EXPECT_EQ(wave.channels, 1);
         EXPECT_EQ(length, 2 * ToneSynth::SampleCount(cue));
     }
 }
