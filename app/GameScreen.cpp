@@ -1,5 +1,7 @@
 #include "app/GameScreen.h"
 
+#include "app/ScreenKit.h"
+
 #include "app/Project.h"
 #include "engine/render/Shapes.h"
 #include "engine/render/Theme.h"
@@ -24,42 +26,15 @@ namespace vistrel {
 
 namespace {
 
+using ScreenKit::Label;
+using ScreenKit::Rounded;
+using ScreenKit::Stretch;
+
 // The game screen sits under the popups (the generic one draws at 100); its own popups
 // and the loading label draw between.
 constexpr int ScreenSortingOrder = 0;
 constexpr int ScreenPopupSortingOrder = 50;
 constexpr int LoadingSortingOrder = 60;
-
-void Stretch(Node& node)
-{
-    node.Transform().SetAnchors({0, 0}, {1, 1});
-    node.Transform().SetSizeDelta({0, 0});
-    node.Transform().SetAnchoredPosition({0, 0});
-}
-
-Image& Rounded(Node& node, Shapes& shapes, float radius, Color color)
-{
-    Result<Sprite> sprite = shapes.RoundedRectangle(radius);
-    Image& image = node.AddComponent<Image>(sprite ? *sprite : Sprite{}, color);
-    image.SetType(ImageType::Sliced);
-    return image;
-}
-
-Text& Label(Node& parent, const char* name, Vector2 centre, Vector2 size, float fontSize, bool bold,
-    Color color = Palette::TextDark)
-{
-    Node& node = parent.CreateChild(name);
-    node.Transform().SetAnchoredPosition(centre);
-    node.Transform().SetSize(size);
-    TextStyle style;
-    style.size = fontSize;
-    style.bold = bold;
-    style.color = color;
-    style.horizontal = HorizontalAlignment::Center;
-    style.vertical = VerticalAlignment::Middle;
-    style.overflow = TextOverflow::BestFit;
-    return node.AddComponent<Text>("", style);
-}
 
 Button& ActionButton(
     Node& parent, Shapes& shapes, const char* name, Vector2 centre, Color color, std::string text)
@@ -79,23 +54,8 @@ Button& ActionButton(
 Node& PopupCard(Project& project, Shapes& shapes, const char* name, UIStatePopup& state,
     const std::string& title, const std::string& description)
 {
-    Node& root = project.services.scene.CreateRoot(name);
-    root.AddComponent<Canvas>().SetSortingOrder(ScreenPopupSortingOrder);
-    root.AddComponent<CanvasGroup>();
-    Node& content = root.CreateChild("Content");
-    Stretch(content);
-    Node& backdrop = content.CreateChild("Backdrop");
-    Stretch(backdrop);
-    backdrop.Transform().SetSizeDelta({4000, 4000});
-    backdrop.AddComponent<Image>(Sprite{}, Palette::Overlay);
-
-    Node& shadow = content.CreateChild("Shadow");
-    shadow.Transform().SetAnchoredPosition({0, -14});
-    shadow.Transform().SetSize({920, 820});
-    Rounded(shadow, shapes, 56, Palette::Shadow).SetRaycastTarget(false);
-    Node& card = content.CreateChild("Card");
-    card.Transform().SetSize({920, 820});
-    Rounded(card, shapes, 56, Palette::Panel);
+    auto [root, card] = ScreenKit::PopupCard(
+        project.services.scene, shapes, name, ScreenPopupSortingOrder, {920, 820});
     Label(card, "Title", {0, 300}, {800, 120}, TypeScale::Title, true).SetText(title);
     Label(card, "Description", {0, 150}, {800, 180}, TypeScale::Body, false).SetText(description);
 

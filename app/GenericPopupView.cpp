@@ -1,5 +1,7 @@
 #include "app/GenericPopupView.h"
 
+#include "app/ScreenKit.h"
+
 #include "engine/render/Shapes.h"
 #include "engine/render/Theme.h"
 #include "engine/scene/Button.h"
@@ -17,38 +19,12 @@ namespace vistrel {
 
 namespace {
 
+using ScreenKit::Label;
+using ScreenKit::Rounded;
+using ScreenKit::Stretch;
+
 // Popups draw above every screen.
 constexpr int PopupSortingOrder = 100;
-
-void Stretch(Node& node)
-{
-    node.Transform().SetAnchors({0, 0}, {1, 1});
-    node.Transform().SetSizeDelta({0, 0});
-    node.Transform().SetAnchoredPosition({0, 0});
-}
-
-Image& Rounded(Node& node, Shapes& shapes, float radius, Color color)
-{
-    Result<Sprite> sprite = shapes.RoundedRectangle(radius);
-    Image& image = node.AddComponent<Image>(sprite ? *sprite : Sprite{}, color);
-    image.SetType(ImageType::Sliced);
-    return image;
-}
-
-Text& Label(Node& parent, const char* name, Vector2 centre, Vector2 size, float fontSize, bool bold)
-{
-    Node& node = parent.CreateChild(name);
-    node.Transform().SetAnchoredPosition(centre);
-    node.Transform().SetSize(size);
-    TextStyle style;
-    style.size = fontSize;
-    style.bold = bold;
-    style.color = Palette::TextDark;
-    style.horizontal = HorizontalAlignment::Center;
-    style.vertical = VerticalAlignment::Middle;
-    style.overflow = TextOverflow::BestFit;
-    return node.AddComponent<Text>("", style);
-}
 
 } // namespace
 
@@ -56,27 +32,8 @@ UIBehaviour_GenericPopup& BuildGenericPopup(Scene& scene, Shapes& shapes, UISyst
     TransitionBase& transition, PopupEvent& popupEvent, SimpleEvent& popupCloseEvent,
     UIStatePopup& state)
 {
-    Node& root = scene.CreateRoot("GenericPopup");
-    root.AddComponent<Canvas>().SetSortingOrder(PopupSortingOrder);
-    root.AddComponent<CanvasGroup>();
-    Node& content = root.CreateChild("Content");
-    Stretch(content);
-
-    // The backdrop dims the screen and takes the taps meant for what lies under it.
-    Node& backdrop = content.CreateChild("Backdrop");
-    Stretch(backdrop);
-    backdrop.Transform().SetSizeDelta({4000, 4000});
-    backdrop.AddComponent<Image>(Sprite{}, Palette::Overlay);
-
-    Node& shadow = content.CreateChild("Shadow");
-    shadow.Transform().SetAnchoredPosition({0, -14});
-    shadow.Transform().SetSize({920, 760});
-    Rounded(shadow, shapes, 56, Palette::Shadow).SetRaycastTarget(false);
-
-    Node& card = content.CreateChild("Card");
-    card.Transform().SetSize({920, 760});
-    Rounded(card, shapes, 56, Palette::Panel);
-
+    auto [root, card]
+        = ScreenKit::PopupCard(scene, shapes, "GenericPopup", PopupSortingOrder, {920, 760});
     auto& popup = root.AddComponent<UIBehaviour_GenericPopup>(
         ui, transition, popupEvent, popupCloseEvent, state);
     popup.activeStates = {&state};

@@ -1,0 +1,66 @@
+#include "app/ScreenKit.h"
+
+#include "engine/render/Shapes.h"
+#include "engine/scene/Canvas.h"
+#include "engine/scene/CanvasGroup.h"
+#include "engine/scene/Image.h"
+#include "engine/scene/Node.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/Text.h"
+
+namespace vistrel::ScreenKit {
+
+void Stretch(Node& node)
+{
+    node.Transform().SetAnchors({0, 0}, {1, 1});
+    node.Transform().SetSizeDelta({0, 0});
+    node.Transform().SetAnchoredPosition({0, 0});
+}
+
+Image& Rounded(Node& node, Shapes& shapes, float radius, Color color)
+{
+    Result<Sprite> sprite = shapes.RoundedRectangle(radius);
+    Image& image = node.AddComponent<Image>(sprite ? *sprite : Sprite{}, color);
+    image.SetType(ImageType::Sliced);
+    return image;
+}
+
+Text& Label(Node& parent, const char* name, Vector2 centre, Vector2 size, float fontSize, bool bold,
+    Color color)
+{
+    Node& node = parent.CreateChild(name);
+    node.Transform().SetAnchoredPosition(centre);
+    node.Transform().SetSize(size);
+    TextStyle style;
+    style.size = fontSize;
+    style.bold = bold;
+    style.color = color;
+    style.horizontal = HorizontalAlignment::Center;
+    style.vertical = VerticalAlignment::Middle;
+    style.overflow = TextOverflow::BestFit;
+    return node.AddComponent<Text>("", style);
+}
+
+PopupParts PopupCard(
+    Scene& scene, Shapes& shapes, const char* name, int sortingOrder, Vector2 cardSize)
+{
+    Node& root = scene.CreateRoot(name);
+    root.AddComponent<Canvas>().SetSortingOrder(sortingOrder);
+    root.AddComponent<CanvasGroup>();
+    Node& content = root.CreateChild("Content");
+    Stretch(content);
+    Node& backdrop = content.CreateChild("Backdrop");
+    Stretch(backdrop);
+    backdrop.Transform().SetSizeDelta({4000, 4000});
+    backdrop.AddComponent<Image>(Sprite{}, Palette::Overlay);
+    Node& shadow = content.CreateChild("Shadow");
+    shadow.Transform().SetAnchoredPosition({0, -14});
+    shadow.Transform().SetSize(cardSize);
+    Rounded(shadow, shapes, 56, Palette::Shadow).SetRaycastTarget(false);
+    Node& card = content.CreateChild("Card");
+    card.Transform().SetSize(cardSize);
+    Rounded(card, shapes, 56, Palette::Panel);
+    return {root, card};
+}
+
+} // namespace vistrel::ScreenKit

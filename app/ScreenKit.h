@@ -1,0 +1,38 @@
+#pragma once
+// Small builders every screen of the game uses, so popups and bars look alike: a
+// stretched node, a rounded panel, a centred label, and a popup's backdrop and card.
+
+#include "engine/core/Color.h"
+#include "engine/core/Vector2.h"
+#include "engine/render/Theme.h"
+
+namespace vistrel {
+
+class Image;
+class Node;
+class Scene;
+class Shapes;
+class Text;
+
+namespace ScreenKit {
+
+// Fills the parent's rectangle.
+void Stretch(Node& node);
+// A rounded rectangle that stretches without blurring its corners.
+Image& Rounded(Node& node, Shapes& shapes, float radius, Color color);
+// A centred label that shrinks its text to fit its box.
+Text& Label(Node& parent, const char* name, Vector2 centre, Vector2 size, float fontSize, bool bold,
+    Color color = Palette::TextDark);
+
+struct PopupParts {
+    Node& root;
+    Node& card;
+};
+// A popup's root on its own canvas: a dimmed backdrop that takes the taps meant for
+// what lies under it, and a white card with a soft shadow.
+PopupParts PopupCard(
+    Scene& scene, Shapes& shapes, const char* name, int sortingOrder, Vector2 cardSize);
+
+} // namespace ScreenKit
+
+} // namespace vistrel
