@@ -1,6 +1,7 @@
 #include "app/Program.h"
 
 #include "app/AssetFolder.h"
+#include "app/Autoplay.h"
 #include "app/DemoScene.h"
 #include "app/Project.h"
 #include "engine/render/Theme.h"
@@ -53,6 +54,7 @@ Program::Program(LaunchOptions options)
 Program::~Program()
 {
     // The game's objects first: their screens hold nodes, textures and sounds.
+    _autoplay.reset();
     _project.reset();
     // Everything holding SDL textures, fonts or the mixer goes before SDL does.
     _scene.SetTextServices(nullptr);
@@ -111,6 +113,8 @@ Result<void> Program::Start()
             _shapes.get(), _assets, DataFolder(), _options.analyticsLog, _options.levelStore,
             _options.level, _renderer.get(), _textures.get(), _options.playLevels});
     _project->Start();
+    if (_options.autoplay)
+        _autoplay = std::make_unique<Autoplay>(*_project, _input, _options.seed.value_or(1));
     return {};
 }
 
@@ -171,6 +175,9 @@ bool Program::Frame()
     if (&_clock == &_steppedClock)
         _steppedClock.Advance(1.0 / DefaultFrameRate);
     _clock.BeginFrame();
+    // Its taps are polled with the frame's other events.
+    if (_autoplay)
+        _autoplay->Update(_clock.FrameDelta());
     SDL_Event event;
     while (SDL_PollEvent(&event)) {
         if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)

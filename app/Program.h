@@ -32,8 +32,9 @@
 struct SDL_Window;
 
 namespace vistrel {
+class Autoplay;
 class Project;
-}
+} // namespace vistrel
 struct SDL_Renderer;
 
 namespace vistrel {
@@ -58,6 +59,8 @@ public:
     HttpClient& Http() { return _http; }
     // The game's long-lived objects; null in the demo scene.
     Project* GetProject() { return _project.get(); }
+    // The built-in player of --autoplay; null without it.
+    Autoplay* GetAutoplay() { return _autoplay.get(); }
 
     // Available once Start succeeded.
     const std::filesystem::path& AssetsFolder() const { return _assets; }
@@ -116,6 +119,7 @@ private:
     FramePacer _pacer;
     DrawList _drawList;
     std::unique_ptr<Project> _project;
+    std::unique_ptr<Autoplay> _autoplay;
     std::string _drawProblem; // the last one reported, so a broken frame is told once
     std::string _screenshotProblem;
 };

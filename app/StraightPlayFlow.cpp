@@ -2,6 +2,7 @@
 
 #include "app/GameScreen.h"
 #include "app/Project.h"
+#include "engine/scene/EventSystem.h"
 #include "framework/logging/ChannelLogger.h"
 #include "game/gameplay/GameManager.h"
 #include "game/levels/LevelLoadError.h"
@@ -54,6 +55,10 @@ Task<void> StraightPlayFlow::LoadLevel(double delay)
         ShowLoadProblem(problem);
         co_return;
     }
+    // The board switches the scene's input off once a level's last difference is found,
+    // so no tap lands while the win plays out; the win screen that would switch it back
+    // on is not there yet, so the next level does.
+    _project.services.scene.Events().SetEnabled(true);
     _screen->StartAttempt();
     _playing = true;
     ++_attempts;
