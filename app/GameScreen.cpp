@@ -14,6 +14,7 @@
 #include "framework/ui/UIBehaviour.h"
 #include "game/economy/hints/HintButtonBuilder.h"
 #include "game/economy/hints/HintManagerDisplay.h"
+#include "game/gameplay/ApprovalText.h"
 #include "game/gameplay/GameManager.h"
 #include "game/gameplay/LevelUI.h"
 #include "game/gameplay/Mistake.h"
@@ -110,6 +111,10 @@ GameScreen::GameScreen(Project& project, GameFlow& flow)
         BoardServices{services.tweens, services.clock, project.levelManager, _pictures, *_game,
             *services.textures, shapes, shapes.PixelScale()}));
     BuildTopBar(content);
+    // The praise words are string-table keys.
+    LocalizationSystem* localization = &project.localization;
+    _board->approvalText.localize
+        = [localization](const std::string& key) { return localization->Localize(key); };
 
     LevelUI& board = _board->levelUI;
     _hintUsedForward = project.hintManager.onHintUsed.Subscribe(
