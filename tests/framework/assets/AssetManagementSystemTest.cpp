@@ -11,6 +11,7 @@
 #include "support/ContentFixture.h"
 #include "support/ContentServer.h"
 #include "support/FrameStepper.h"
+#include "support/TaskOutcome.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -28,9 +29,12 @@
 
 using namespace vistrel;
 using namespace std::chrono_literals;
+using vistrel::testing::Capture;
 using vistrel::testing::ContentFixture;
 using vistrel::testing::ContentServer;
 using vistrel::testing::FrameStepper;
+using vistrel::testing::Nothing;
+using vistrel::testing::Outcome;
 
 namespace {
 
@@ -60,46 +64,6 @@ public:
 private:
     std::vector<Reported>& _reports;
 };
-
-// What a task ended with: its value, or what it threw.
-template <typename T> struct Outcome {
-    bool ended = false;
-    std::optional<T> value;
-    std::exception_ptr error;
-
-    std::string ErrorText() const
-    {
-        try {
-            if (error)
-                std::rethrow_exception(error);
-        } catch (const std::exception& thrown) {
-            return thrown.what();
-        }
-        return {};
-    }
-};
-struct Nothing { };
-
-template <typename T> Task<void> Capture(Task<T> task, Outcome<T>& outcome)
-{
-    try {
-        outcome.value.emplace(co_await std::move(task));
-    } catch (...) {
-        outcome.error = std::current_exception();
-    }
-    outcome.ended = true;
-}
-
-Task<void> Capture(Task<void> task, Outcome<Nothing>& outcome)
-{
-    try {
-        co_await std::move(task);
-        outcome.value.emplace();
-    } catch (...) {
-        outcome.error = std::current_exception();
-    }
-    outcome.ended = true;
-}
 
 // The way level loading reads one address: the injector lives only for the statement.
 Task<std::shared_ptr<AssetInMemory>> LoadText(AssetManagementSystem& ams, std::string address)

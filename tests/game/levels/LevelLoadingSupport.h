@@ -38,6 +38,8 @@
 #include <string>
 #include <vector>
 
+#include "support/TaskOutcome.h"
+
 namespace vistrel::testing {
 
 // The build's generated level store (levels/<N>/ and levels/index.json) and shipped levels.
@@ -96,46 +98,6 @@ public:
 private:
     std::vector<Reported>& _reports;
 };
-
-// What a task ended with: its value, or what it threw.
-template <typename T> struct Outcome {
-    bool ended = false;
-    std::optional<T> value;
-    std::exception_ptr error;
-
-    std::string ErrorText() const
-    {
-        try {
-            if (error)
-                std::rethrow_exception(error);
-        } catch (const std::exception& thrown) {
-            return thrown.what();
-        }
-        return {};
-    }
-};
-struct Nothing { };
-
-template <typename T> Task<void> Capture(Task<T> task, Outcome<T>& outcome)
-{
-    try {
-        outcome.value.emplace(co_await std::move(task));
-    } catch (...) {
-        outcome.error = std::current_exception();
-    }
-    outcome.ended = true;
-}
-
-inline Task<void> Capture(Task<void> task, Outcome<Nothing>& outcome)
-{
-    try {
-        co_await std::move(task);
-        outcome.value.emplace();
-    } catch (...) {
-        outcome.error = std::current_exception();
-    }
-    outcome.ended = true;
-}
 
 // A folder laid out as a level store: <root>/levels/<N>/data.json, base.png, mix_<n>.png.
 // Small pictures, a level's identifier "F<N>".
