@@ -4,34 +4,91 @@
 #include "app/Project.h"
 #include "app/StraightPlayFlow.h"
 #include "engine/platform/InputSystem.h"
+#include "engine/scene/EventSystem.h"
+#include "game/gameplay/DifferenceMarker.h"
 #include "game/gameplay/ImageGestureDisplay.h"
+#include "game/gameplay/LevelUI.h"
 
 #include <SDL2/SDL.h>
 
+#include <algorithm>
+#include <cmath>
 #include <vector>
 
 namespace vistrel {
 
-Autoplay::Autoplay(Project& project, InputSystem& input, uint64_t seed)
+namespace {
+
+// Touch ids of the autoplay's two fingers; any id but SDL's mouse stand-in will do.
+constexpr SDL_TouchID TouchDevice = 1;
+// Motion events per pinch or drag: enough for the gesture handling to follow.
+constexpr int GestureSteps = 12;
+// A deliberate miss lands at least this far (screen pixels) beyond any difference's edge.
+constexpr float MissClearance = 60;
+// A difference this close to the frame's edge (screen pixels) counts as out of view.
+constexpr float ViewMargin = 12;
+
+struct ScreenRect {
+    Vector2 min;
+    Vector2 max;
+    bool Contains(Vector2 p, float inset) const
+    {
+        return p.x >= min.x + inset && p.x <= max.x - inset && p.y >= min.y + inset
+            && p.y <= max.y - inset;
+    }
+    Vector2 Centre() const { return (min + max) / 2; }
+    Vector2 Size() const { return max - min; }
+};
+
+// The frame a picture is seen through (its mask), in screen pixels.
+ScreenRect Frame(const ImageGestureDisplay& picture)
+{
+    const RectTransform& mask = picture.GetNode().Parent()->Transform();
+    Rect local = mask.LocalRect();
+    Vector2 a = mask.LocalToScreen(local.Min());
+    Vector2 b = mask.LocalToScreen(local.Max());
+    return {{std::min(a.x, b.x), std::min(a.y, b.y)}, {std::max(a.x, b.x), std::max(a.y, b.y)}};
+}
+
+// A difference's centre on a picture: level canvas pixels (from the top left) into the
+// picture's rectangle, then to the screen, zoom and pan included.
+Vector2 DifferenceOn(const ImageGestureDisplay& picture, LevelManager& levels, int id)
+{
+    const RectTransform& rect = picture.Transform();
+    Vector2 at = levels.DifferencePosition(id);
+    Vector2 canvas = levels.CanvasSize();
+    Vector2 size = rect.Size();
+    return rect.LocalToScreen(
+        {size.x * (at.x / canvas.x - 0.5f), size.y * (0.5f - at.y / canvas.y)});
+}
+
+} // namespace
+
+Autoplay::Autoplay(Project& project, InputSystem& input, AutoplayOptions options)
     : _project(project)
     , _input(input)
-    , _random(seed)
+    , _options(options)
+    , _random(options.seed)
 {
     _wait = NextGap();
 }
 
 void Autoplay::Update(double seconds)
 {
-    if (_pressed) {
-        _wait -= seconds;
-        if (_wait <= 0) {
-            PushButton(_pressedAt, false);
-            _pressed = false;
-            _wait = NextGap() - PressSeconds;
+    if (_sincePromptPinch >= 0)
+        _sincePromptPinch += seconds;
+    if (!_plan.empty()) {
+        _planClock += seconds;
+        while (!_plan.empty() && _plan.front().at <= _planClock) {
+            SDL_PushEvent(&_plan.front().event);
+            _plan.pop_front();
         }
+        if (_plan.empty())
+            _wait = NextGap();
         return;
     }
-    if (!CanPlay()) {
+    GameScreen* screen = PlayableScreen();
+    if (!screen) {
         // A player takes a moment to look at a board that has just appeared.
         if (_wait < ShortestGap)
             _wait = NextGap();
@@ -40,23 +97,100 @@ void Autoplay::Update(double seconds)
     _wait -= seconds;
     if (_wait > 0)
         return;
-    int id = PickDifference();
-    if (id < 0)
-        return;
-    _pressedAt = DifferencePoint(id);
-    PushButton(_pressedAt, true);
-    _pressed = true;
-    _wait = PressSeconds;
-    ++_taps;
+    Decide(*screen);
 }
 
-bool Autoplay::CanPlay() const
+GameScreen* Autoplay::PlayableScreen() const
 {
     StraightPlayFlow* flow = _project.playFlow.get();
     if (!flow || !flow->Screen() || !flow->Playing())
-        return false;
+        return nullptr;
     UIStateBase* current = _project.ui.CurrentState();
-    return current == &flow->Screen()->state || current == &_project.emptyPopup;
+    if (current != &flow->Screen()->state && current != &_project.emptyPopup)
+        return nullptr;
+    // The last find switches the input off while the win plays out.
+    if (!_project.services.scene.Events().Enabled())
+        return nullptr;
+    return flow->Screen();
+}
+
+void Autoplay::Decide(GameScreen& screen)
+{
+    LevelUI& board = screen.Board().levelUI;
+    ImageGestureDisplay& upper = screen.Board().upperPicture;
+    Vector2 centre = Frame(upper).Centre();
+    float frameWidth = Frame(upper).Size().x;
+
+    // Someone new to the game watches the tutorial show its first hint.
+    if (screen.TutorialHintPending())
+        return;
+    // The tutorial asks for a pinch: do as it says, then wait for its next hint.
+    if (board.zoomObject && board.zoomObject->ActiveSelf()) {
+        if (_sincePromptPinch < 0 || _sincePromptPinch > PinchRetrySeconds) {
+            bool zoomIn = upper.GetZoom() < 1.5f;
+            PlanPinch(
+                centre, frameWidth * (zoomIn ? 0.12f : 0.3f), frameWidth * (zoomIn ? 0.3f : 0.12f));
+            _sincePromptPinch = 0;
+        }
+        return;
+    }
+    _sincePromptPinch = -1;
+
+    if (_options.gestures) {
+        StraightPlayFlow& flow = *_project.playFlow;
+        if (flow.AttemptsStarted() != _attempt) {
+            _attempt = flow.AttemptsStarted();
+            _attemptMistakes = 0;
+        }
+        // Everyone misses once in a while: at the latest before the last difference.
+        LevelManager& levels = _project.levelManager;
+        bool lastOne = levels.DifferenceCount() - levels.CurrentFoundDifferenceCount() == 1;
+        double roll = lastOne && _attemptMistakes == 0 ? 0 : Uniform();
+        if (roll < MistakeChance) {
+            if (std::optional<Vector2> miss = MissPoint(screen)) {
+                PlanTap(*miss);
+                ++_mistakes;
+                ++_attemptMistakes;
+                return;
+            }
+        } else if (roll < MistakeChance + PinchChance) {
+            // In when at the whole picture, back out otherwise.
+            bool zoomIn = upper.GetZoom() < 1.25f;
+            float near = frameWidth * 0.12f;
+            float far = frameWidth * (0.12f + 0.25f * float(0.5 + Uniform()));
+            PlanPinch(centre, zoomIn ? near : far, zoomIn ? far : near);
+            return;
+        } else if (roll < MistakeChance + PinchChance + PanChance && upper.GetZoom() > 1.05f) {
+            double angle = Uniform() * 2 * M_PI;
+            float reach = frameWidth * float(0.15 + 0.2 * Uniform());
+            Vector2 move{float(std::cos(angle)) * reach, float(std::sin(angle)) * reach};
+            PlanDrag(centre - move / 2, centre + move / 2);
+            return;
+        }
+    }
+
+    int id = board.ShowingHint() ? board.HintMarkerID() : PickDifference();
+    if (id < 0 || id >= _project.levelManager.DifferenceCount())
+        return;
+    if (std::optional<Vector2> point = VisiblePoint(screen, id)) {
+        _pansWithoutSight = 0;
+        PlanTap(*point);
+        ++_taps;
+        return;
+    }
+    // Out of view at this zoom: drag it towards the middle of the frame, and after two
+    // drags that did not bring it in, zoom back out instead.
+    if (_pansWithoutSight >= 2) {
+        _pansWithoutSight = 0;
+        PlanPinch(centre, frameWidth * 0.35f, frameWidth * 0.1f);
+        return;
+    }
+    ++_pansWithoutSight;
+    Vector2 move = centre - DifferenceOn(upper, _project.levelManager, id);
+    Vector2 limit = Frame(upper).Size() * 0.8f;
+    move.x = std::clamp(move.x, -limit.x, limit.x);
+    move.y = std::clamp(move.y, -limit.y, limit.y);
+    PlanDrag(centre - move / 2, centre + move / 2);
 }
 
 int Autoplay::PickDifference()
@@ -71,41 +205,144 @@ int Autoplay::PickDifference()
     return unfound[_random() % unfound.size()];
 }
 
-Vector2 Autoplay::DifferencePoint(int id) const
+std::optional<Vector2> Autoplay::VisiblePoint(GameScreen& screen, int id) const
 {
-    // Level canvas pixels (from the top left) into the picture's rectangle.
-    LevelManager& levels = _project.levelManager;
-    RectTransform& rect = _project.playFlow->Screen()->Board().upperPicture.Transform();
-    Vector2 at = levels.DifferencePosition(id);
-    Vector2 canvas = levels.CanvasSize();
-    Vector2 size = rect.Size();
-    return rect.LocalToScreen(
-        {size.x * (at.x / canvas.x - 0.5f), size.y * (0.5f - at.y / canvas.y)});
+    for (ImageGestureDisplay* picture :
+        {&screen.Board().upperPicture, &screen.Board().lowerPicture}) {
+        Vector2 point = DifferenceOn(*picture, _project.levelManager, id);
+        if (Frame(*picture).Contains(point, ViewMargin))
+            return point;
+    }
+    return std::nullopt;
 }
 
-void Autoplay::PushButton(Vector2 screenPixels, bool down)
+std::optional<Vector2> Autoplay::MissPoint(GameScreen& screen)
 {
-    // Screen pixels (bottom-left origin) back into window points, as SDL reports them.
+    LevelUI& board = screen.Board().levelUI;
+    ScreenRect frame = Frame(screen.Board().upperPicture);
+    for (int attempt = 0; attempt < 40; ++attempt) {
+        Vector2 point{frame.min.x + float(Uniform()) * frame.Size().x,
+            frame.min.y + float(Uniform()) * frame.Size().y};
+        if (!frame.Contains(point, ViewMargin * 2))
+            continue;
+        bool clear = true;
+        for (int id = 0; id < board.DifferenceMarkerCount() && clear; ++id) {
+            // The marker's own rectangle, grown by the clearance on every side.
+            const RectTransform& marker = board.PrimaryMarker(id).Transform();
+            Rect local = marker.LocalRect();
+            Vector2 a = marker.LocalToScreen(local.Min());
+            Vector2 b = marker.LocalToScreen(local.Max());
+            clear = point.x < std::min(a.x, b.x) - MissClearance
+                || point.x > std::max(a.x, b.x) + MissClearance
+                || point.y < std::min(a.y, b.y) - MissClearance
+                || point.y > std::max(a.y, b.y) + MissClearance;
+        }
+        if (clear)
+            return point;
+    }
+    return std::nullopt;
+}
+
+// ============================================================================
+// Planned gestures
+// ============================================================================
+
+void Autoplay::PlanTap(Vector2 at)
+{
+    _planClock = 0;
+    _plan.push_back({0, MouseButton(at, true)});
+    _plan.push_back({PressSeconds, MouseButton(at, false)});
+}
+
+void Autoplay::PlanDrag(Vector2 from, Vector2 to)
+{
+    _planClock = 0;
+    _plan.push_back({0, MouseMotion(from)});
+    _plan.push_back({0, MouseButton(from, true)});
+    for (int step = 1; step <= GestureSteps; ++step) {
+        float t = float(step) / GestureSteps;
+        _plan.push_back({GestureSeconds * t, MouseMotion(from + (to - from) * t)});
+    }
+    _plan.push_back({GestureSeconds, MouseButton(to, false)});
+    ++_pans;
+}
+
+void Autoplay::PlanPinch(Vector2 centre, float fromSpread, float toSpread)
+{
+    _planClock = 0;
+    // Fingers on a slant through the centre, as a hand holds a phone.
+    Vector2 direction{0.8f, 0.6f};
+    auto at = [&](float spread, int side) { return centre + direction * (spread * float(side)); };
+    _plan.push_back({0, Finger(SDL_FINGERDOWN, 1, at(fromSpread, -1))});
+    _plan.push_back({0, Finger(SDL_FINGERDOWN, 2, at(fromSpread, 1))});
+    for (int step = 1; step <= GestureSteps; ++step) {
+        float t = float(step) / GestureSteps;
+        float spread = fromSpread + (toSpread - fromSpread) * t;
+        double when = GestureSeconds * t;
+        _plan.push_back({when, Finger(SDL_FINGERMOTION, 1, at(spread, -1))});
+        _plan.push_back({when, Finger(SDL_FINGERMOTION, 2, at(spread, 1))});
+    }
+    double end = GestureSeconds + PressSeconds;
+    _plan.push_back({end, Finger(SDL_FINGERUP, 1, at(toSpread, -1))});
+    _plan.push_back({end, Finger(SDL_FINGERUP, 2, at(toSpread, 1))});
+    ++_pinches;
+}
+
+Vector2 Autoplay::ToWindow(Vector2 screenPixels) const
+{
     const WindowMetrics& metrics = _input.Metrics();
     Vector2 perPoint = metrics.PixelsPerPoint();
-    float x = screenPixels.x / perPoint.x;
-    float y = (metrics.OutputPixels().y - screenPixels.y) / perPoint.y;
+    return {screenPixels.x / perPoint.x, (metrics.OutputPixels().y - screenPixels.y) / perPoint.y};
+}
+
+SDL_Event Autoplay::MouseButton(Vector2 at, bool down) const
+{
+    Vector2 point = ToWindow(at);
     SDL_Event event{};
     event.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
     event.button.which = 0;
     event.button.button = SDL_BUTTON_LEFT;
     event.button.state = down ? SDL_PRESSED : SDL_RELEASED;
     event.button.clicks = 1;
-    event.button.x = int(x + 0.5f);
-    event.button.y = int(y + 0.5f);
-    SDL_PushEvent(&event);
+    event.button.x = int(std::lround(point.x));
+    event.button.y = int(std::lround(point.y));
+    return event;
+}
+
+SDL_Event Autoplay::MouseMotion(Vector2 at) const
+{
+    Vector2 point = ToWindow(at);
+    SDL_Event event{};
+    event.type = SDL_MOUSEMOTION;
+    event.motion.which = 0;
+    event.motion.x = int(std::lround(point.x));
+    event.motion.y = int(std::lround(point.y));
+    return event;
+}
+
+SDL_Event Autoplay::Finger(Uint32 type, int64_t finger, Vector2 at) const
+{
+    // Touches come normalized to the window, from its top left.
+    Vector2 pixels = _input.Metrics().OutputPixels();
+    SDL_Event event{};
+    event.type = type;
+    event.tfinger.touchId = TouchDevice;
+    event.tfinger.fingerId = finger;
+    event.tfinger.x = at.x / pixels.x;
+    event.tfinger.y = (pixels.y - at.y) / pixels.y;
+    event.tfinger.pressure = type == SDL_FINGERUP ? 0 : 1;
+    return event;
+}
+
+double Autoplay::Uniform()
+{
+    // From the generator's raw bits, so the choices are the same with any standard library.
+    return double(_random() >> 11) * 0x1.0p-53;
 }
 
 double Autoplay::NextGap()
 {
-    // From the generator's raw bits, so the pace is the same with any standard library.
-    double unit = double(_random() >> 11) * 0x1.0p-53;
-    return ShortestGap + (LongestGap - ShortestGap) * unit;
+    return ShortestGap + (LongestGap - ShortestGap) * Uniform();
 }
 
 } // namespace vistrel

@@ -1,58 +1,114 @@
 #pragma once
 // A built-in player for unattended runs (--autoplay): it finds each level's differences
-// by tapping them one after another, at a human pace, through SDL's own mouse events,
-// so the taps go the whole way a player's do (InputSystem, the event system, the
-// pictures' gesture handling). It waits while a level loads or a popup is up, and keeps
-// going level after level until the run ends. The pace and the order of the taps come
-// from the seed alone, so a headless run with the same seed and frame count repeats
+// by tapping them one after another, at a human pace, through SDL's own events (the
+// mouse for taps and drags, two touch fingers for pinches), so its input goes the whole
+// way a player's does (InputSystem, the event system, the pictures' gesture handling).
+// It waits while a level loads or a popup is up, follows the tutorial's prompts (it
+// taps the difference a hint points at and pinches when asked to), pans a difference
+// that a zoom has pushed out of view back into the frame, and keeps going level after
+// level until the run ends. With gestures on (--autoplay-gestures) it also pinches, pans
+// and taps beside the differences now and then, as people do. The pace and every choice
+// come from the seed alone, so a headless run with the same seed and frame count repeats
 // exactly.
 //
-//     Autoplay player(project, input, seed);
+//     Autoplay player(project, input, {.seed = 7, .gestures = true});
 //     player.Update(clock.FrameDelta()); // each frame, before SDL's events are polled
 
 #include "engine/core/Vector2.h"
 
+#include <SDL2/SDL_events.h>
+
 #include <cstdint>
+#include <deque>
+#include <optional>
 #include <random>
 
 namespace vistrel {
 
+class GameScreen;
+class ImageGestureDisplay;
 class InputSystem;
 class Project;
 
+struct AutoplayOptions {
+    uint64_t seed = 1;
+    // Pinches, pans and a few mistakes besides the taps the level needs.
+    bool gestures = false;
+};
+
 class Autoplay {
 public:
-    // Seconds between one tap and the next, a player's pace; each gap is drawn anew.
+    // Seconds between one move and the next, a player's pace; each gap is drawn anew.
     static constexpr double ShortestGap = 0.6;
     static constexpr double LongestGap = 1.0;
     // How long the button stays down: well inside a tap.
     static constexpr double PressSeconds = 0.1;
+    // A pinch or a drag takes this long from touch to release.
+    static constexpr double GestureSeconds = 0.4;
+    // A pinch asked for but not seen (the zoom was at its limit) is tried again after this.
+    static constexpr double PinchRetrySeconds = 2.5;
+    // With gestures on: the chance that a move is a mistake, a pinch or a pan.
+    static constexpr double MistakeChance = 0.12;
+    static constexpr double PinchChance = 0.10;
+    static constexpr double PanChance = 0.10;
 
-    Autoplay(Project& project, InputSystem& input, uint64_t seed);
+    Autoplay(Project& project, InputSystem& input, AutoplayOptions options);
 
     // Once per frame with the game seconds since the previous one; pushes the frame's
-    // mouse events (if any) for the frame loop to poll.
+    // events (if any) for the frame loop to poll.
     void Update(double seconds);
 
+    // Taps aimed at a difference, taps aimed beside every difference, pinches and drags.
     int TapsMade() const { return _taps; }
+    int MistakesMade() const { return _mistakes; }
+    int PinchesMade() const { return _pinches; }
+    int PansMade() const { return _pans; }
 
 private:
+    // One event of a planned gesture, due `at` seconds after the gesture began.
+    struct Planned {
+        double at;
+        SDL_Event event;
+    };
+
     // The game screen with its attempt running and no popup over it.
-    bool CanPlay() const;
+    GameScreen* PlayableScreen() const;
+    void Decide(GameScreen& screen);
     // An unfound difference picked by the seed; -1 when all are found.
     int PickDifference();
-    // A difference's centre on the upper picture, in screen pixels.
-    Vector2 DifferencePoint(int id) const;
-    void PushButton(Vector2 screenPixels, bool down);
+    // Where a difference shows on screen, on whichever picture has it in view.
+    std::optional<Vector2> VisiblePoint(GameScreen& screen, int id) const;
+    // A point on the upper picture, in view and clear of every difference.
+    std::optional<Vector2> MissPoint(GameScreen& screen);
+
+    void PlanTap(Vector2 at);
+    void PlanDrag(Vector2 from, Vector2 to);
+    void PlanPinch(Vector2 centre, float fromSpread, float toSpread);
+    SDL_Event MouseButton(Vector2 at, bool down) const;
+    SDL_Event MouseMotion(Vector2 at) const;
+    SDL_Event Finger(Uint32 type, int64_t finger, Vector2 at) const;
+    // Screen pixels (bottom-left origin) as window points (top-left origin).
+    Vector2 ToWindow(Vector2 screenPixels) const;
+    double Uniform();
     double NextGap();
 
     Project& _project;
     InputSystem& _input;
+    AutoplayOptions _options;
     std::mt19937_64 _random;
     double _wait = 0;
-    bool _pressed = false;
-    Vector2 _pressedAt;
+    std::deque<Planned> _plan;
+    double _planClock = 0;
+    // Seconds since the tutorial's pinch prompt was last answered; < 0: not yet.
+    double _sincePromptPinch = -1;
+    int _pansWithoutSight = 0;
+    // The attempt being played and its mistakes so far.
+    int _attempt = -1;
+    int _attemptMistakes = 0;
     int _taps = 0;
+    int _mistakes = 0;
+    int _pinches = 0;
+    int _pans = 0;
 };
 
 } // namespace vistrel

@@ -80,6 +80,13 @@ const std::map<std::string, Option>& Options()
                     o.autoplay = true;
                     return true;
                 }}},
+        {"--autoplay-gestures",
+            {nullptr, "the built-in player also pinches, pans and misses now and then",
+                [](LaunchOptions& o, const std::string&) {
+                    o.autoplay = true;
+                    o.autoplayGestures = true;
+                    return true;
+                }}},
         {"--script",
             {"FILE", "play timed input events from FILE",
                 [](LaunchOptions& o, const std::string& v) {

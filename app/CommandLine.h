@@ -21,6 +21,8 @@ struct LaunchOptions {
     std::string analyticsLog;
     std::optional<int> level;
     bool autoplay = false;
+    // The built-in player also zooms, pans and taps beside the differences now and then.
+    bool autoplayGestures = false;
     std::string script;
     std::optional<uint64_t> seed;
     bool demoScene = false;

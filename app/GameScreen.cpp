@@ -19,6 +19,7 @@
 #include "game/gameplay/LevelUI.h"
 #include "game/gameplay/Mistake.h"
 #include "game/gameplay/ReviveScreenTimer.h"
+#include "game/gameplay/TimeManagerDisplay.h"
 #include "game/gameplay/TimeManagerDisplayBuilder.h"
 
 #include <cmath>
@@ -154,7 +155,8 @@ void GameScreen::BuildTopBar(Node& root)
     Node& timer = bar.CreateChild("Timer");
     timer.Transform().SetAnchoredPosition({40, 0});
     timer.Transform().SetSize({TimerPillWidth, TimerPillHeight});
-    BuildTimeManagerDisplay(timer, *services.shapes, services.tweens, _project.timeManager);
+    _timeDisplay
+        = &BuildTimeManagerDisplay(timer, *services.shapes, services.tweens, _project.timeManager);
 
     Node& hint = bar.CreateChild("Hint");
     hint.Transform().SetAnchoredPosition({400, -20});
@@ -246,15 +248,29 @@ void GameScreen::StartAttempt()
         "level_number", TextCase::AsIs, {_project.levelManager.CurrentLevelID()}));
     _project.ui.ClearAllPopups();
     _pictures.Forget();
+    _tutorialHint = {};
     if (!_opened) {
-        // Opening the screen activates the board and the hint button with it.
+        // Opening the screen activates the board, the countdown and the hint button.
         _opened = true;
         state.Activate();
     } else {
+        // The screen stays open from one attempt to the next; the board and the
+        // countdown (hidden by a tutorial) start over as if it had just opened.
+        _timeDisplay->Deactivated();
+        _timeDisplay->Activated();
         _board->levelUI.Deactivated();
         _board->levelUI.Activated();
     }
     _game->Initialize();
+}
+
+void GameScreen::StartTutorial(double hintDelaySeconds)
+{
+    _timeDisplay->Hide();
+    LevelUI& board = _board->levelUI;
+    board.TrackTutorialStep("level_1_open");
+    _tutorialHint = _project.services.scheduler.After(
+        hintDelaySeconds, [this] { _board->levelUI.ShowTutorialHint(); });
 }
 
 } // namespace vistrel

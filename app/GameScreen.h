@@ -9,6 +9,7 @@
 
 #include "app/LevelManagerPictures.h"
 #include "engine/core/CallbackList.h"
+#include "engine/core/Scheduler.h"
 #include "framework/events/SimpleEvent.h"
 #include "framework/ui/UIStateBase.h"
 #include "game/gameplay/BoardBuilder.h"
@@ -24,6 +25,7 @@ class GameFlow;
 class GameManager;
 class HintManagerDisplay;
 class Node;
+class TimeManagerDisplay;
 class Project;
 class Text;
 
@@ -47,6 +49,11 @@ public:
     // StartAttempt or HideLoading.
     void ShowLoading(float progress);
     void HideLoading();
+    // After StartAttempt on the first level while the tutorial is still to be shown: no
+    // countdown, and after `hintDelaySeconds` the board points at its first difference.
+    void StartTutorial(double hintDelaySeconds);
+    // The tutorial has started and its first hint is still to come.
+    bool TutorialHintPending() const { return _tutorialHint.Active(); }
 
     GameManager& Game() { return *_game; }
     BoardView& Board() { return *_board; }
@@ -84,6 +91,8 @@ private:
     Text* _levelLabel = nullptr;
     GameManager* _game = nullptr;
     HintManagerDisplay* _hintButton = nullptr;
+    TimeManagerDisplay* _timeDisplay = nullptr;
+    ScheduleHandle _tutorialHint;
     std::unique_ptr<BoardView> _board;
     std::vector<Subscription> _clicks;
     // The hint stock's notification, passed on in the shape the board listens to.

@@ -114,7 +114,8 @@ Result<void> Program::Start()
             _options.level, _renderer.get(), _textures.get(), _options.playLevels});
     _project->Start();
     if (_options.autoplay)
-        _autoplay = std::make_unique<Autoplay>(*_project, _input, _options.seed.value_or(1));
+        _autoplay = std::make_unique<Autoplay>(*_project, _input,
+            AutoplayOptions{_options.seed.value_or(1), _options.autoplayGestures});
     return {};
 }
 
@@ -194,7 +195,11 @@ bool Program::Frame()
     _scene.EndOfFrame();
     if (_options.frames && _clock.FrameNumber() >= *_options.frames)
         _quit = true;
-    Draw(_quit && !_options.screenshot.empty());
+    bool screenshot = _quit && !_options.screenshot.empty();
+    // Nobody sees a headless frame: it is drawn only when it is the screenshot, which
+    // keeps long unattended runs (autoplay, end-to-end tests) quick.
+    if (!_options.headless || screenshot)
+        Draw(screenshot);
     return !_quit;
 }
 

@@ -100,6 +100,7 @@ Project::Project(ProjectServices givenServices)
     , timePerDifference(
           dispatcher, "Gameplay_TimePerDifference", GameManager::DefaultTimePerDifference)
     , showTutorial(dispatcher, "PlayerData_ShowTutorial", true)
+    , secondsBeforeTutoStarts(dispatcher, "Gameplay_SecondsBeforeTutoStarts", 2)
     , UATargetLevels(dispatcher, "Gameplay_UATargetLevels", {})
     , ui(context)
     , fade(services.tweens)

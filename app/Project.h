@@ -138,6 +138,8 @@ public:
     TimeManager timeManager;
     IntVariable timePerDifference;
     BoolVariable showTutorial;
+    // Seconds the tutorial level shows before the board points at its first difference.
+    IntVariable secondsBeforeTutoStarts;
     IntArrayVariable UATargetLevels;
 
     UISystem ui;

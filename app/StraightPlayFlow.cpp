@@ -60,6 +60,9 @@ Task<void> StraightPlayFlow::LoadLevel(double delay)
     // on is not there yet, so the next level does.
     _project.services.scene.Events().SetEnabled(true);
     _screen->StartAttempt();
+    // Until the first win a new player meets the first level as the tutorial.
+    if (_project.showTutorial.Value() && _project.levelManager.CurrentLevelID() == 1)
+        _screen->StartTutorial(_project.secondsBeforeTutoStarts.Value());
     _playing = true;
     ++_attempts;
 }

@@ -18,45 +18,58 @@ using namespace vistrel;
 
 namespace {
 
-// Three levels of three differences at a tap a second or less, each level's load and
-// the pause after a win, with room to spare.
-constexpr int64_t FrameBound = 2500;
+// Three levels (3, 5 and 5 differences) at a move a second or less, the tutorial's
+// pauses, each level's load and the pause after a win, with room to spare.
+constexpr int64_t FrameBound = 4000;
 
-// The level of each "level_start" and "level_won", in the order they were sent, and the
-// differences of the levels won.
-std::vector<std::pair<std::string, int>> LevelEvents(
-    const std::filesystem::path& log, int* differencesWon = nullptr)
+struct Played {
+    // The level of each "level_start" and "level_won", in the order they were sent.
+    std::vector<std::pair<std::string, int>> levels;
+    std::vector<std::string> tutorialSteps;
+    int differencesWon = 0;
+    int pinches = 0;
+};
+
+Played ReadLog(const std::filesystem::path& log)
 {
-    std::vector<std::pair<std::string, int>> events;
+    Played played;
     std::ifstream in(log);
     for (std::string line; std::getline(in, line);) {
         nlohmann::json entry = nlohmann::json::parse(line);
         std::string name = entry.value("event", "");
+        const nlohmann::json& parameters = entry["parameters"];
         if (name == "level_start" || name == "level_won")
-            events.emplace_back(name, entry["parameters"]["level_id"].get<int>());
-        if (name == "level_won" && differencesWon)
-            *differencesWon += entry["parameters"]["diffs_total"].get<int>();
+            played.levels.emplace_back(name, parameters["level_id"].get<int>());
+        if (name == "level_won")
+            played.differencesWon += parameters["diffs_total"].get<int>();
+        if (name == "tutorial_steps")
+            played.tutorialSteps.push_back(parameters["step_id"].get<std::string>());
+        if (name == "pinch_used")
+            ++played.pinches;
     }
-    return events;
+    return played;
 }
 
-TEST(AutoplayTest, PlaysLevelsOneToThreeThroughTheInputPath)
+TEST(AutoplayTest, PlaysTheTutorialAndTheNextLevelsWithPinchesPansAndMistakes)
 {
     TempFolder data;
     LaunchOptions options;
     options.headless = true;
     options.autoplay = true;
+    options.autoplayGestures = true;
     options.seed = 7;
     options.frames = FrameBound;
     options.dataDir = (data.Path() / "data").string();
     options.analyticsLog = (data.Path() / "analytics.jsonl").string();
     Program program(options);
     ASSERT_TRUE(program.Start().Ok());
-    ASSERT_NE(program.GetAutoplay(), nullptr);
+    Autoplay* player = program.GetAutoplay();
+    ASSERT_NE(player, nullptr);
 
     auto wonThree = [&] {
-        std::vector<std::pair<std::string, int>> events = LevelEvents(options.analyticsLog);
-        return !events.empty() && events.back() == std::make_pair(std::string("level_won"), 3);
+        Played played = ReadLog(options.analyticsLog);
+        return !played.levels.empty()
+            && played.levels.back() == std::make_pair(std::string("level_won"), 3);
     };
     // Reading the log every frame would be slow; once a second of game time is enough.
     for (int64_t frame = 1; program.Frame(); ++frame) {
@@ -65,16 +78,24 @@ TEST(AutoplayTest, PlaysLevelsOneToThreeThroughTheInputPath)
             break;
     }
 
+    Played played = ReadLog(options.analyticsLog);
     std::vector<std::pair<std::string, int>> expected = {{"level_start", 1}, {"level_won", 1},
         {"level_start", 2}, {"level_won", 2}, {"level_start", 3}, {"level_won", 3}};
-    int differences = 0;
-    std::vector<std::pair<std::string, int>> events
-        = LevelEvents(options.analyticsLog, &differences);
-    ASSERT_GE(events.size(), expected.size());
-    events.resize(expected.size());
-    EXPECT_EQ(events, expected);
-    // One tap per difference: the player never needed a second try.
-    EXPECT_EQ(program.GetAutoplay()->TapsMade(), differences);
+    ASSERT_GE(played.levels.size(), expected.size());
+    played.levels.resize(expected.size());
+    EXPECT_EQ(played.levels, expected);
+    // The tutorial as a new player meets it: a pointer, a pinch when asked, a second
+    // pointer, then the rest of the level on their own.
+    EXPECT_EQ(played.tutorialSteps,
+        (std::vector<std::string>{"level_1_open", "diff_1_shown", "pinch_display", "diff_1_found",
+            "pinch_done", "diff_2_shown", "diff_2_found", "diff_3_found", "level_2_open"}));
+    // Every tap aimed at a difference found it, zoomed and panned or not; the misses were
+    // taken as mistakes and the levels were still won.
+    EXPECT_EQ(player->TapsMade(), played.differencesWon);
+    EXPECT_GT(player->MistakesMade(), 0);
+    EXPECT_GT(player->PansMade(), 0);
+    EXPECT_GE(player->PinchesMade(), 2);
+    EXPECT_EQ(played.pinches, player->PinchesMade());
 }
 
 } // namespace

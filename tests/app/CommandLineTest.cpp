@@ -9,7 +9,7 @@ TEST(CommandLineTest, ReadsEveryOptionInBothSpellings)
     auto options
         = CommandLine::Parse({"--data-dir", "/tmp/v", "--level-store=file:///store/levels/",
             "--headless", "--frames", "120", "--screenshot", "shot.png", "--analytics-log",
-            "a.jsonl", "--level=21", "--autoplay", "--seed", "7", "--demo-scene"});
+            "a.jsonl", "--level=21", "--autoplay-gestures", "--seed", "7", "--demo-scene"});
     ASSERT_TRUE(options.Ok()) << options.ErrorMessage();
     EXPECT_EQ(options->dataDir, "/tmp/v");
     EXPECT_EQ(options->levelStore, "file:///store/levels/");
@@ -19,6 +19,7 @@ TEST(CommandLineTest, ReadsEveryOptionInBothSpellings)
     EXPECT_EQ(options->analyticsLog, "a.jsonl");
     EXPECT_EQ(options->level, 21);
     EXPECT_TRUE(options->autoplay);
+    EXPECT_TRUE(options->autoplayGestures);
     EXPECT_EQ(options->seed, 7u);
     EXPECT_TRUE(options->demoScene);
 }

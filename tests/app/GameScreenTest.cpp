@@ -18,10 +18,14 @@
 #include "game/gameplay/TimeManager.h"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <functional>
+#include <string>
+#include <vector>
 
 using namespace vistrel;
 
@@ -34,8 +38,12 @@ class GameScreenTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        if (!launchedByTest)
-            Launch({});
+        if (!launchedByTest) {
+            // Level 2: the first level is the tutorial, played without a countdown.
+            LaunchOptions options;
+            options.level = 2;
+            Launch(options);
+        }
     }
     // A headless run in this test's own folder, up to the systems being ready.
     void Launch(LaunchOptions options)
@@ -123,14 +131,14 @@ protected:
     GameScreenLoadTest() { launchedByTest = true; }
 };
 
-TEST_F(GameScreenTest, OpensOnLevelOneWithTheBoardAndTheCountdownRunning)
+TEST_F(GameScreenTest, OpensOnTheLevelWithTheBoardAndTheCountdownRunning)
 {
     ASSERT_TRUE(FramesUntil([&] { return Playing(); }));
     EXPECT_EQ(Current(), &screen().state);
-    EXPECT_EQ(project().levelManager.CurrentLevelID(), 1);
-    EXPECT_EQ(screen().LevelLabel().GetText(), "Level 1");
-    EXPECT_EQ(project().levelManager.DifferenceCount(), 3);
-    EXPECT_EQ(project().timeManager.GetRemainingTimeAsInt(), 3 * 30);
+    EXPECT_EQ(project().levelManager.CurrentLevelID(), 2);
+    EXPECT_EQ(screen().LevelLabel().GetText(), "Level 2");
+    EXPECT_EQ(project().levelManager.DifferenceCount(), 5);
+    EXPECT_EQ(project().timeManager.GetRemainingTimeAsInt(), 5 * 30);
     EXPECT_EQ(project().hintManager.HintCount(), 3);
 
     // Past the screen's fade-in.
@@ -138,16 +146,16 @@ TEST_F(GameScreenTest, OpensOnLevelOneWithTheBoardAndTheCountdownRunning)
     SaveFrame("game-screen.png");
 }
 
-TEST_F(GameScreenTest, TappingTheThreeDifferencesWinsAndLoadsLevelTwo)
+TEST_F(GameScreenTest, TappingEveryDifferenceWinsAndLoadsTheNextLevel)
 {
     ASSERT_TRUE(FramesUntil([&] { return Playing(); }));
-    for (int id = 0; id < 3; ++id)
+    for (int id = 0; id < 5; ++id)
         Tap(DifferencePoint(id));
-    EXPECT_EQ(project().levelManager.CurrentFoundDifferenceCount(), 3);
+    EXPECT_EQ(project().levelManager.CurrentFoundDifferenceCount(), 5);
 
     ASSERT_TRUE(FramesUntil([&] { return flow().AttemptsStarted() == 2 && flow().Playing(); }));
-    EXPECT_EQ(project().currentLevel.Value(), 2);
-    EXPECT_EQ(screen().LevelLabel().GetText(), "Level 2");
+    EXPECT_EQ(project().currentLevel.Value(), 3);
+    EXPECT_EQ(screen().LevelLabel().GetText(), "Level 3");
     EXPECT_EQ(project().levelManager.CurrentFoundDifferenceCount(), 0);
     EXPECT_TRUE(Playing());
 }
@@ -183,9 +191,9 @@ TEST_F(GameScreenTest, OutOfTimeOffersTheReviveAndGivingUpStartsTheLevelAgain)
 
     ASSERT_TRUE(FramesUntil([&] { return Playing(); }));
     EXPECT_EQ(flow().AttemptsStarted(), 2);
-    EXPECT_EQ(project().levelManager.CurrentLevelID(), 1);
+    EXPECT_EQ(project().levelManager.CurrentLevelID(), 2);
     // A full budget again, less the frames it took to close the popup.
-    EXPECT_NEAR(project().timeManager.GetRemainingTimeAsInt(), 3 * 30, 1);
+    EXPECT_NEAR(project().timeManager.GetRemainingTimeAsInt(), 5 * 30, 1);
 }
 
 TEST_F(GameScreenLoadTest, AFailedLoadSaysSoAndItsRetryLoadsAgain)
@@ -222,3 +230,103 @@ TEST_F(GameScreenTest, AReviveOfferLeftAloneRunsOutAndStartsTheLevelAgain)
 }
 
 } // namespace
+
+namespace {
+
+// Steps of the tutorial the analytics log holds, in order.
+std::vector<std::string> TutorialSteps(const std::filesystem::path& log)
+{
+    std::vector<std::string> steps;
+    std::ifstream in(log);
+    for (std::string line; std::getline(in, line);) {
+        nlohmann::json entry = nlohmann::json::parse(line);
+        if (entry.value("event", "") == "tutorial_steps")
+            steps.push_back(entry["parameters"]["step_id"].get<std::string>());
+    }
+    return steps;
+}
+
+class GameScreenTutorialTest : public GameScreenTest {
+protected:
+    GameScreenTutorialTest() { launchedByTest = true; }
+    void SetUp() override
+    {
+        LaunchOptions options;
+        options.analyticsLog = Log().string();
+        Launch(options);
+    }
+    std::filesystem::path Log() const { return data.Path() / "analytics.jsonl"; }
+    LevelUI& board() { return screen().Board().levelUI; }
+    // Two fingers spread apart over the upper picture.
+    void Pinch()
+    {
+        Vector2 centre = screen().Board().upperPicture.Transform().LocalToScreen({0, 0});
+        EventSystem& events = program->GetScene().Events();
+        events.PointerDown(0, centre - Vector2{100, 0});
+        events.PointerDown(1, centre + Vector2{100, 0});
+        for (int step = 1; step <= 20; ++step) {
+            Frames(1);
+            float spread = 100 + 10.0f * float(step);
+            events.PointerMove(0, centre - Vector2{spread, 0});
+            events.PointerMove(1, centre + Vector2{spread, 0});
+        }
+        Frames(1);
+        events.PointerUp(0, centre - Vector2{300, 0});
+        events.PointerUp(1, centre + Vector2{300, 0});
+        Frames(1);
+    }
+};
+
+} // namespace
+
+TEST_F(GameScreenTutorialTest, TheFirstLevelPointsAtADifferenceAsksForAPinchThenPointsAgain)
+{
+    using Steps = std::vector<std::string>;
+    ASSERT_TRUE(FramesUntil([&] { return Playing(); }));
+    ASSERT_EQ(project().levelManager.CurrentLevelID(), 1);
+    // No countdown in the tutorial: the time stands still.
+    int budget = project().timeManager.GetRemainingTimeAsInt();
+    Frames(60);
+    EXPECT_EQ(project().timeManager.GetRemainingTimeAsInt(), budget);
+    EXPECT_EQ(TutorialSteps(Log()), Steps{"level_1_open"});
+
+    // The first hint comes after the configured pause, pointing at difference 1.
+    ASSERT_TRUE(FramesUntil([&] { return !screen().TutorialHintPending(); }));
+    Frames(30);
+    EXPECT_EQ(board().HintMarkerID(), 1);
+    EXPECT_TRUE(board().ShowingHint());
+    EXPECT_TRUE(board().hintTouchObject->ActiveSelf());
+    SaveFrame("game-screen-tutorial.png");
+
+    // While it shows, only the hinted difference counts.
+    Tap(DifferencePoint(0));
+    EXPECT_FALSE(project().levelManager.IsDifferenceFound(0));
+    Tap(DifferencePoint(1));
+    EXPECT_TRUE(project().levelManager.IsDifferenceFound(1));
+    EXPECT_TRUE(board().zoomObject->ActiveSelf());
+    EXPECT_EQ(TutorialSteps(Log()),
+        (Steps{"level_1_open", "diff_1_shown", "pinch_display", "diff_1_found"}));
+
+    // A pinch, and a second after the zoom settles the next hint shows.
+    Pinch();
+    Frames(30);
+    EXPECT_TRUE(board().zoomObject->ActiveSelf());
+    ASSERT_TRUE(FramesUntil([&] { return !board().zoomObject->ActiveSelf(); }, 90));
+    int second = board().HintMarkerID();
+    EXPECT_NE(second, 1);
+    EXPECT_TRUE(board().ShowingHint());
+    Frames(30);
+    Tap(DifferencePoint(second));
+    // Ids 0, 1 and 2: the one neither hint named.
+    Tap(DifferencePoint(2 - second));
+    ASSERT_TRUE(FramesUntil([&] { return flow().AttemptsStarted() == 2 && flow().Playing(); }));
+
+    EXPECT_EQ(TutorialSteps(Log()),
+        (Steps{"level_1_open", "diff_1_shown", "pinch_display", "diff_1_found", "pinch_done",
+            "diff_2_shown", "diff_2_found", "diff_3_found", "level_2_open"}));
+    // Won once: the next start goes to the levels, and level 2 has its countdown.
+    EXPECT_FALSE(project().showTutorial.Value());
+    budget = project().timeManager.GetRemainingTimeAsInt();
+    Frames(120);
+    EXPECT_LT(project().timeManager.GetRemainingTimeAsInt(), budget);
+}

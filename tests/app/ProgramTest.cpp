@@ -175,7 +175,6 @@ TEST(ProgramTest, HeadlessRunsAreSilentUnpacedAndReadTheBuildsAssets)
         std::filesystem::weakly_canonical(std::filesystem::path(VISTREL_BINARY_DIR) / "assets"));
     EXPECT_TRUE(program.Fonts().Font("NotoSansCJK", 20));
     EXPECT_TRUE(program.Fonts().HasFamily("Jost/Jost Bold"));
-    // An empty scene still draws a frame.
     EXPECT_TRUE(program.Frame());
 }
 
