@@ -20,6 +20,7 @@
 
 namespace vistrel {
 
+class Button;
 class GameFlow;
 class GameManager;
 class HintManagerDisplay;
@@ -72,6 +73,8 @@ private:
     void BuildTopBar(Node& root);
     void BuildPopups();
     void BuildLoading();
+    // A press of one of the screen's own buttons is heard.
+    void ClickSound(Button& button);
     void GiveUp();
 
     Project& _project;
