@@ -3,6 +3,7 @@
 #include "app/ScreenKit.h"
 
 #include "app/Project.h"
+#include "app/SoundPlayer.h"
 #include "engine/render/Shapes.h"
 #include "engine/render/Theme.h"
 #include "engine/scene/Button.h"
@@ -50,6 +51,14 @@ Button& ActionButton(
         = Label(node, "Label", {0, 0}, {600, 120}, TypeScale::Button, true, Palette::TextLight);
     label.SetText(std::move(text));
     return button;
+}
+
+// A sound hook that plays `cue`; none without a player.
+std::function<void()> Cue(SoundPlayer* sounds, ToneCue cue)
+{
+    if (!sounds)
+        return {};
+    return [sounds, cue] { sounds->Play(cue); };
 }
 
 // A popup root of this screen: a dimmed backdrop and a card with a title and a text.
@@ -110,7 +119,7 @@ GameScreen::GameScreen(Project& project, GameFlow& flow)
         project.showTutorial, project.UATargetLevels});
     _board = std::make_unique<BoardView>(BuildBoard(content,
         BoardServices{services.tweens, services.clock, project.levelManager, _pictures, *_game,
-            *services.textures, shapes, shapes.PixelScale()}));
+            *services.textures, shapes, shapes.PixelScale(), Cue(services.sounds, ToneCue::Find)}));
     BuildTopBar(content);
     // The praise words are string-table keys.
     LocalizationSystem* localization = &project.localization;
@@ -127,6 +136,11 @@ GameScreen::GameScreen(Project& project, GameFlow& flow)
     _game->errorScript = &_board->mistake;
     _game->errorDisplay = &_board->mistake.Transform();
     _game->hintManagerDisplay = _hintButton;
+
+    _game->screenSound = Cue(services.sounds, ToneCue::Tap);
+    _game->winSound = Cue(services.sounds, ToneCue::Win);
+    _board->mistake.sound = Cue(services.sounds, ToneCue::Mistake);
+    _hintButton->hintShowSound = Cue(services.sounds, ToneCue::Chest);
 
     auto& behaviour = root.AddComponent<UIBehaviour>(project.ui, project.fade);
     behaviour.activeStates = {&state};
@@ -165,6 +179,9 @@ void GameScreen::BuildTopBar(Node& root)
         {*services.shapes, *services.textureCache, services.tweens, &_project.localization},
         _project.hintManager, _project.shownFreeHintTooltip);
     _hintButton->levelWon = [this] { return _game->LevelWonScreenShown(); };
+    if (Node* face = _hintButton->GetNode().Find("Face"))
+        if (Button* press = face->GetComponent<Button>())
+            ClickSound(*press);
 }
 
 void GameScreen::BuildPopups()
@@ -178,9 +195,11 @@ void GameScreen::BuildPopups()
         revive, shapes, "Revive", {0, -110}, Palette::Success, text.Localize("revive_button"));
     // The controller asks for the ad; with none to show, the "no video" popup answers.
     _clicks.push_back(more.OnClick().Subscribe([this] { _game->StartGame(); }));
+    ClickSound(more);
     Button& giveUp = ActionButton(
         revive, shapes, "GiveUp", {0, -290}, Palette::Danger, text.Localize("give_up"));
     _clicks.push_back(giveUp.OnClick().Subscribe([this] { GiveUp(); }));
+    ClickSound(giveUp);
 
     // The offer runs out: a bar shrinks under the text, then the level is given up.
     Node& track = revive.CreateChild("TimerTrack");
@@ -205,7 +224,14 @@ void GameScreen::BuildPopups()
         noAd, shapes, "Ok", {0, -200}, Palette::Primary, text.Localize("sys_generic_ok"));
     // Back to the offer: the player may try the video again or give up.
     _clicks.push_back(ok.OnClick().Subscribe([this] { revivePopup.Activate(); }));
+    ClickSound(ok);
     _project.adManager.noAdScreen = &noAdPopup;
+}
+
+void GameScreen::ClickSound(Button& button)
+{
+    if (std::function<void()> click = Cue(_project.services.sounds, ToneCue::Click))
+        _clicks.push_back(button.OnClick().Subscribe(std::move(click)));
 }
 
 void GameScreen::GiveUp()

@@ -21,6 +21,7 @@
 
 namespace vistrel {
 
+class Button;
 class GameFlow;
 class GameManager;
 class HintManagerDisplay;
@@ -79,6 +80,8 @@ private:
     void BuildTopBar(Node& root);
     void BuildPopups();
     void BuildLoading();
+    // A press of one of the screen's own buttons is heard.
+    void ClickSound(Button& button);
     void GiveUp();
 
     Project& _project;

@@ -3,6 +3,7 @@
 #include "app/AssetFolder.h"
 #include "app/Autoplay.h"
 #include "app/DemoScene.h"
+#include "app/GameSounds.h"
 #include "app/Project.h"
 #include "engine/render/Theme.h"
 
@@ -58,6 +59,7 @@ Program::~Program()
     _project.reset();
     // Everything holding SDL textures, fonts or the mixer goes before SDL does.
     _scene.SetTextServices(nullptr);
+    _sounds.reset();
     _audio.reset();
     _shapes.reset();
     _textServices.reset();
@@ -108,10 +110,16 @@ Result<void> Program::Start()
         BuildDemoScene(_scene, *_shapes, *_textures, *_textServices, _tweens);
         return {};
     }
+    if (!_soundPlayer) {
+        _sounds = std::make_unique<GameSounds>(*_audio);
+        if (!_sounds->Problem().empty())
+            std::fprintf(stderr, "vistrel: %s\n", _sounds->Problem().c_str());
+        _soundPlayer = _sounds.get();
+    }
     _project = std::make_unique<Project>(
         ProjectServices{_clock, _scheduler, _scene, _input, _lifecycle, _tweens, _http,
             _shapes.get(), _assets, DataFolder(), _options.analyticsLog, _options.levelStore,
-            _options.level, _renderer.get(), _textures.get(), _options.playLevels});
+            _options.level, _renderer.get(), _textures.get(), _options.playLevels, _soundPlayer});
     _project->Start();
     if (_options.autoplay)
         _autoplay = std::make_unique<Autoplay>(*_project, _input,

@@ -33,7 +33,9 @@ struct SDL_Window;
 
 namespace vistrel {
 class Autoplay;
+class GameSounds;
 class Project;
+class SoundPlayer;
 } // namespace vistrel
 struct SDL_Renderer;
 
@@ -47,6 +49,9 @@ public:
     Program& operator=(const Program&) = delete;
 
     Result<void> Start();
+    // The game's cues go to `player` instead of the audio; call before Start. The
+    // player must outlive the program's game objects.
+    void SetSoundPlayer(SoundPlayer& player) { _soundPlayer = &player; }
     // One frame: events, scheduled work, drawing. False once the program should end.
     bool Frame();
     int Run();
@@ -115,6 +120,9 @@ private:
     std::unique_ptr<TextServices> _textServices;
     std::unique_ptr<Shapes> _shapes;
     std::unique_ptr<Audio> _audio;
+    // The cues loaded into the audio, unless a player was given to play them instead.
+    std::unique_ptr<GameSounds> _sounds;
+    SoundPlayer* _soundPlayer = nullptr;
     Subscription _pauseSubscription;
     FramePacer _pacer;
     DrawList _drawList;

@@ -49,6 +49,7 @@
 namespace vistrel {
 
 class Shapes;
+class SoundPlayer;
 class StraightPlayFlow;
 class TextureCache;
 class TextureFactory;
@@ -81,6 +82,8 @@ struct ProjectServices {
     TextureCache* textureCache = nullptr;
     // Go straight into the levels once the systems are ready.
     bool playLevels = true;
+    // What the screens play their cues through; null: no sound.
+    SoundPlayer* sounds = nullptr;
 };
 
 class Project {

@@ -242,13 +242,15 @@ BoardView BuildBoard(Node& parent, const BoardServices& services)
         services.clock, services.gameManager, levelUI, *upper.display, *lower.display);
 
     pools.markers = std::make_unique<ObjectPool<DifferenceMarker>>(
-        [&tweens, &art](Node& at) -> DifferenceMarker& {
+        [&tweens, &art, findSound = services.findSound](Node& at) -> DifferenceMarker& {
             Node& node = at.CreateChild("Marker");
             node.Transform().SetAnchor({0, 1});
             Image& image = AddImage(node, art.foundRing, Color::ClearWhite());
             image.SetStateTint(Palette::Success);
             auto& pop = node.AddComponent<UIAnimatable>(tweens);
-            return node.AddComponent<DifferenceMarker>(image, pop);
+            auto& marker = node.AddComponent<DifferenceMarker>(image, pop);
+            marker.clickSound = findSound;
+            return marker;
         },
         4);
     pools.patches = std::make_unique<ObjectPool<Image>>(

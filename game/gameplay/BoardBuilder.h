@@ -12,6 +12,8 @@
 
 #include "engine/core/Vector2.h"
 
+#include <functional>
+
 namespace vistrel {
 
 class ApprovalText;
@@ -38,6 +40,8 @@ struct BoardServices {
     Shapes& shapes;
     // Pixels per canvas unit the art is rasterized at.
     float pixelScale = 1;
+    // Given to every marker, heard when a tap finds its difference; none: silent.
+    std::function<void()> findSound = {};
 };
 
 struct BoardView {

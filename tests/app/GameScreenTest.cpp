@@ -1,11 +1,12 @@
 // The program as a player meets it: straight into level 1 on the game screen, the three
 // differences tapped through the event system win it and level 2 loads; running out of
 // time offers the revive, which (with no video to show) says so, and giving up starts the
-// level again.
+// level again. The attempt is heard too: its start, a miss, each find and the win.
 
 #include "app/GameScreen.h"
 #include "app/Program.h"
 #include "app/Project.h"
+#include "app/SoundPlayer.h"
 #include "app/StraightPlayFlow.h"
 #include "engine/io/TempFolder.h"
 #include "engine/scene/Button.h"
@@ -20,16 +21,33 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <limits>
+#include <ostream>
 #include <string>
 #include <vector>
+
+namespace vistrel {
+// Failures name the cues instead of printing their bytes.
+void PrintTo(ToneCue cue, std::ostream* out)
+{
+    *out << ToneSynth::Name(cue);
+}
+} // namespace vistrel
 
 using namespace vistrel;
 
 namespace {
+
+class RecordedSounds final : public SoundPlayer {
+public:
+    void Play(ToneCue cue) override { cues.push_back(cue); }
+    std::vector<ToneCue> cues;
+};
 
 // Frames are stepped by 1/60 s headless; ten seconds of game time is plenty for any step.
 constexpr int FrameLimit = 600;
@@ -51,6 +69,8 @@ protected:
         options.headless = true;
         options.dataDir = (data.Path() / "data").string();
         program = std::make_unique<Program>(std::move(options));
+        if (recordSounds)
+            program->SetSoundPlayer(heard);
         ASSERT_TRUE(program->Start().Ok());
         ASSERT_NE(project().playFlow, nullptr);
         ASSERT_TRUE(FramesUntil([&] { return flow().Screen() != nullptr; }));
@@ -93,13 +113,36 @@ protected:
     // left) into the picture's rectangle, then to the screen.
     Vector2 DifferencePoint(int id)
     {
-        LevelManager& levels = project().levelManager;
+        return PicturePoint(project().levelManager.DifferencePosition(id));
+    }
+    Vector2 PicturePoint(Vector2 at)
+    {
         RectTransform& rect = screen().Board().upperPicture.Transform();
-        Vector2 at = levels.DifferencePosition(id);
-        Vector2 canvas = levels.CanvasSize();
+        Vector2 canvas = project().levelManager.CanvasSize();
         Vector2 size = rect.Size();
         return rect.LocalToScreen(
             {size.x * (at.x / canvas.x - 0.5f), size.y * (0.5f - at.y / canvas.y)});
+    }
+    // Near an edge or the middle of the upper picture, wherever lies farthest from every
+    // difference: a tap there misses.
+    Vector2 MissPoint()
+    {
+        LevelManager& levels = project().levelManager;
+        Vector2 canvas = levels.CanvasSize();
+        Vector2 best;
+        float bestDistance = -1;
+        for (float x : {0.06f, 0.5f, 0.94f})
+            for (float y : {0.06f, 0.5f, 0.94f}) {
+                Vector2 at{canvas.x * x, canvas.y * y};
+                float nearest = std::numeric_limits<float>::max();
+                for (int id = 0; id < levels.DifferenceCount(); ++id)
+                    nearest = std::min(nearest, (levels.DifferencePosition(id) - at).Length());
+                if (nearest > bestDistance) {
+                    bestDistance = nearest;
+                    best = at;
+                }
+            }
+        return PicturePoint(best);
     }
 
     Project& project() { return *program->GetProject(); }
@@ -121,14 +164,27 @@ protected:
     }
 
     TempFolder data;
+    // Before the program, which plays into it until it is gone.
+    RecordedSounds heard;
     std::unique_ptr<Program> program;
     bool launchedByTest = false;
+    bool recordSounds = false;
 };
 
 // Launches itself, on a level that only the level store has.
 class GameScreenLoadTest : public GameScreenTest {
 protected:
     GameScreenLoadTest() { launchedByTest = true; }
+};
+
+// Launches itself, with its ears on the program's sound cues.
+class GameScreenSoundTest : public GameScreenTest {
+protected:
+    GameScreenSoundTest()
+    {
+        launchedByTest = true;
+        recordSounds = true;
+    }
 };
 
 TEST_F(GameScreenTest, OpensOnTheLevelWithTheBoardAndTheCountdownRunning)
@@ -227,6 +283,31 @@ TEST_F(GameScreenTest, AReviveOfferLeftAloneRunsOutAndStartsTheLevelAgain)
     ASSERT_TRUE(FramesUntil([&] { return Playing(); }));
     EXPECT_EQ(flow().AttemptsStarted(), 2);
     EXPECT_GT(project().timeManager.GetRemainingTimeAsInt(), 80);
+}
+
+// Level 2, so no tutorial is running: every tap is judged.
+TEST_F(GameScreenSoundTest, AnAttemptIsHeardFromItsStartThroughAMissAndEachFindToTheWin)
+{
+    LaunchOptions options;
+    options.level = 2;
+    Launch(options);
+    ASSERT_TRUE(FramesUntil([&] { return Playing(); }));
+    ASSERT_EQ(project().levelManager.CurrentLevelID(), 2);
+    EXPECT_EQ(heard.cues, std::vector<ToneCue>{ToneCue::Tap});
+
+    heard.cues.clear();
+    Tap(MissPoint());
+    EXPECT_EQ(heard.cues, std::vector<ToneCue>{ToneCue::Mistake});
+
+    heard.cues.clear();
+    int differences = project().levelManager.DifferenceCount();
+    for (int id = 0; id < differences; ++id)
+        Tap(DifferencePoint(id));
+    auto win = [&] { return std::find(heard.cues.begin(), heard.cues.end(), ToneCue::Win); };
+    ASSERT_TRUE(FramesUntil([&] { return win() != heard.cues.end(); }));
+    std::vector<ToneCue> expected(size_t(differences), ToneCue::Find);
+    expected.push_back(ToneCue::Win);
+    EXPECT_EQ(std::vector<ToneCue>(heard.cues.begin(), win() + 1), expected);
 }
 
 } // namespace
