@@ -44,6 +44,9 @@ void Stretch(Node& node, float inset = 0)
     node.Transform().SetAnchoredPosition({});
 }
 
+// World units per second of a found difference's spark on its way to the tick row.
+constexpr float FlightSpeed = 8;
+
 Image& AddImage(Node& node, const Sprite& sprite, Color color, bool sliced = false)
 {
     Image& image = node.AddComponent<Image>(sprite, color);
@@ -281,6 +284,8 @@ BoardView BuildBoard(Node& parent, const BoardServices& services)
             Node& core = Child(node, "Core", {38, 38});
             AddImage(core, art.pointerDot, Palette::Panel);
             auto& follower = node.AddComponent<PathFollower>();
+            // Lands in well under a second from anywhere on the pictures.
+            follower.travelSpeed = FlightSpeed;
             auto& trail
                 = node.AddComponent<SparkleTrail>(flights, art.sparkle, Palette::AccentYellow);
             auto& flight = node.AddComponent<MarkerAnimation>(follower, trail);

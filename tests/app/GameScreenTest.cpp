@@ -216,15 +216,20 @@ TEST_F(GameScreenTest, TappingEveryDifferenceWinsAndLoadsTheNextLevel)
     EXPECT_TRUE(Playing());
 }
 
-TEST_F(GameScreenTest, TheHintButtonSpendsAHintAndLightsADifference)
+TEST_F(GameScreenTest, TheHintButtonSpendsAHintAndLightsAnUnfoundDifference)
 {
     ASSERT_TRUE(FramesUntil([&] { return Playing(); }));
     Frames(60);
+    Tap(DifferencePoint(0));
+    Tap(DifferencePoint(1));
+    // Past the two flights to their ticks.
+    Frames(90);
     Tap(screen().HintButton().Transform().LocalToScreen({0, 0}));
     Frames(30);
     EXPECT_EQ(project().hintManager.HintCount(), 2);
     EXPECT_TRUE(screen().Board().levelUI.ShowingHint());
     EXPECT_TRUE(screen().HintButton().ShowingHint());
+    EXPECT_GE(screen().Board().levelUI.HintMarkerID(), 2);
     SaveFrame("game-screen-hint.png");
 }
 
