@@ -12,6 +12,8 @@
 #include "engine/scene/Image.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Text.h"
+#include "framework/localization/LocalizedTextWithKeySelection.h"
+#include "framework/localization/LocalizedTextWithKeySelection_Formatted.h"
 #include "framework/ui/UIBehaviour.h"
 #include "game/economy/hints/HintButtonBuilder.h"
 #include "game/economy/hints/HintManagerDisplay.h"
@@ -39,17 +41,22 @@ constexpr int ScreenSortingOrder = 0;
 constexpr int ScreenPopupSortingOrder = 50;
 constexpr int LoadingSortingOrder = 60;
 
-Button& ActionButton(
-    Node& parent, Shapes& shapes, const char* name, Vector2 centre, Color color, std::string text)
+// A label that shows a string-table key in the player's language, following changes.
+void Localized(Text& label, LocalizationSystem& localization, const char* key)
+{
+    label.GetNode().AddComponent<LocalizedTextWithKeySelection>(localization, key);
+}
+
+Button& ActionButton(Node& parent, Shapes& shapes, LocalizationSystem& localization,
+    const char* name, Vector2 centre, Color color, const char* key)
 {
     Node& node = parent.CreateChild(name);
     node.Transform().SetAnchoredPosition(centre);
     node.Transform().SetSize({640, 140});
     Image& face = Rounded(node, shapes, 70, color);
     Button& button = node.AddComponent<Button>(&face);
-    Text& label
-        = Label(node, "Label", {0, 0}, {600, 120}, TypeScale::Button, true, Palette::TextLight);
-    label.SetText(std::move(text));
+    Localized(Label(node, "Label", {0, 0}, {600, 120}, TypeScale::Button, true, Palette::TextLight),
+        localization, key);
     return button;
 }
 
@@ -63,12 +70,14 @@ std::function<void()> Cue(SoundPlayer* sounds, ToneCue cue)
 
 // A popup root of this screen: a dimmed backdrop and a card with a title and a text.
 Node& PopupCard(Project& project, Shapes& shapes, const char* name, UIStatePopup& state,
-    const std::string& title, const std::string& description)
+    const char* titleKey, const char* descriptionKey)
 {
     auto [root, card] = ScreenKit::PopupCard(
         project.services.scene, shapes, name, ScreenPopupSortingOrder, {920, 820});
-    Label(card, "Title", {0, 300}, {800, 120}, TypeScale::Title, true).SetText(title);
-    Label(card, "Description", {0, 150}, {800, 180}, TypeScale::Body, false).SetText(description);
+    Localized(Label(card, "Title", {0, 300}, {800, 120}, TypeScale::Title, true),
+        project.localization, titleKey);
+    Localized(Label(card, "Description", {0, 150}, {800, 180}, TypeScale::Body, false),
+        project.localization, descriptionKey);
 
     auto& behaviour = root.AddComponent<UIBehaviour>(project.ui, project.fade);
     behaviour.activeStates = {&state};
@@ -165,6 +174,12 @@ void GameScreen::BuildTopBar(Node& root)
     Text& level
         = Label(bar, "Level", {-330, 0}, {360, 110}, TypeScale::Title, true, Palette::TextLight);
     _levelLabel = &level;
+    // Its number is in place before it first shows.
+    level.GetNode().SetActive(false);
+    _levelText = &level.GetNode().AddComponent<LocalizedTextWithKeySelection_Formatted>(
+        _project.localization, "level_number");
+    _levelText->format = {_project.levelManager.CurrentLevelID()};
+    level.GetNode().SetActive(true);
 
     Node& timer = bar.CreateChild("Timer");
     timer.Transform().SetAnchoredPosition({40, 0});
@@ -189,15 +204,15 @@ void GameScreen::BuildPopups()
     Shapes& shapes = *_project.services.shapes;
     LocalizationSystem& text = _project.localization;
 
-    Node& revive = PopupCard(_project, shapes, "RevivePopup", revivePopup,
-        text.Localize("out_of_time_title"), text.Localize("revive_desc"));
+    Node& revive = PopupCard(
+        _project, shapes, "RevivePopup", revivePopup, "out_of_time_title", "revive_desc");
     Button& more = ActionButton(
-        revive, shapes, "Revive", {0, -110}, Palette::Success, text.Localize("revive_button"));
+        revive, shapes, text, "Revive", {0, -110}, Palette::Success, "revive_button");
     // The controller asks for the ad; with none to show, the "no video" popup answers.
     _clicks.push_back(more.OnClick().Subscribe([this] { _game->StartGame(); }));
     ClickSound(more);
-    Button& giveUp = ActionButton(
-        revive, shapes, "GiveUp", {0, -290}, Palette::Danger, text.Localize("give_up"));
+    Button& giveUp
+        = ActionButton(revive, shapes, text, "GiveUp", {0, -290}, Palette::Danger, "give_up");
     _clicks.push_back(giveUp.OnClick().Subscribe([this] { GiveUp(); }));
     ClickSound(giveUp);
 
@@ -218,10 +233,9 @@ void GameScreen::BuildPopups()
             GiveUp();
     });
 
-    Node& noAd = PopupCard(_project, shapes, "NoAdPopup", noAdPopup, text.Localize("no_ad_title"),
-        text.Localize("no_ad_desc"));
-    Button& ok = ActionButton(
-        noAd, shapes, "Ok", {0, -200}, Palette::Primary, text.Localize("sys_generic_ok"));
+    Node& noAd = PopupCard(_project, shapes, "NoAdPopup", noAdPopup, "no_ad_title", "no_ad_desc");
+    Button& ok
+        = ActionButton(noAd, shapes, text, "Ok", {0, -200}, Palette::Primary, "sys_generic_ok");
     // Back to the offer: the player may try the video again or give up.
     _clicks.push_back(ok.OnClick().Subscribe([this] { revivePopup.Activate(); }));
     ClickSound(ok);
@@ -270,8 +284,8 @@ void GameScreen::HideLoading()
 void GameScreen::StartAttempt()
 {
     HideLoading();
-    _levelLabel->SetText(_project.localization.Localize(
-        "level_number", TextCase::AsIs, {_project.levelManager.CurrentLevelID()}));
+    _levelText->format = {_project.levelManager.CurrentLevelID()};
+    _levelText->ApplyLocalization();
     _project.ui.ClearAllPopups();
     _pictures.Forget();
     _tutorialHint = {};

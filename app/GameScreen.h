@@ -25,6 +25,7 @@ class Button;
 class GameFlow;
 class GameManager;
 class HintManagerDisplay;
+class LocalizedTextWithKeySelection_Formatted;
 class Node;
 class TimeManagerDisplay;
 class Project;
@@ -92,6 +93,7 @@ private:
     Node* _loading = nullptr;
     Text* _loadingLabel = nullptr;
     Text* _levelLabel = nullptr;
+    LocalizedTextWithKeySelection_Formatted* _levelText = nullptr;
     GameManager* _game = nullptr;
     HintManagerDisplay* _hintButton = nullptr;
     TimeManagerDisplay* _timeDisplay = nullptr;

@@ -47,7 +47,7 @@ Task<void> StraightPlayFlow::LoadLevel(double delay)
     std::string problem;
     try {
         if (!co_await _project.levelManager.ResetLevelData())
-            problem = "The level could not be downloaded. Check your connection and try again.";
+            problem = _project.localization.Localize("level_download_failed");
     } catch (const LevelLoadError& error) {
         problem = error.what();
     }

@@ -242,6 +242,22 @@ TEST_F(GameScreenTest, OutOfTimeOffersTheReviveAndGivingUpStartsTheLevelAgain)
     Frames(30);
     SaveFrame("game-screen-revive.png");
 
+    // The popup and the bar follow a change of language while they show.
+    auto title = [&] {
+        Node* node = program->GetScene().Find("RevivePopup/Content/Card/Title");
+        return node ? node->GetComponent<Text>()->GetText() : std::string();
+    };
+    std::string english = title();
+    project().localization.SetCurrentLanguage(SystemLanguage::German);
+    Frames(2);
+    EXPECT_NE(title(), english);
+    EXPECT_EQ(title(), project().localization.Localize("out_of_time_title"));
+    EXPECT_EQ(screen().LevelLabel().GetText(),
+        project().localization.Localize("level_number", TextCase::AsIs, {2}));
+    project().localization.SetCurrentLanguage(SystemLanguage::English);
+    Frames(2);
+    EXPECT_EQ(title(), english);
+
     TapNode("RevivePopup", "Content/Card/Revive");
     ASSERT_TRUE(FramesUntil([&] { return Current() == &screen().noAdPopup; }));
     Frames(30);
