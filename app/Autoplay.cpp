@@ -4,7 +4,9 @@
 #include "app/Project.h"
 #include "app/StraightPlayFlow.h"
 #include "engine/platform/InputSystem.h"
+#include "engine/scene/Button.h"
 #include "engine/scene/EventSystem.h"
+#include "framework/ui/UIBehaviour_GenericPopup.h"
 #include "game/gameplay/DifferenceMarker.h"
 #include "game/gameplay/ImageGestureDisplay.h"
 #include "game/gameplay/LevelUI.h"
@@ -88,6 +90,8 @@ void Autoplay::Update(double seconds)
         return;
     }
     GameScreen* screen = PlayableScreen();
+    if (!screen && AnswerPopup(seconds))
+        return;
     if (!screen) {
         // A player takes a moment to look at a board that has just appeared.
         if (_wait < ShortestGap)
@@ -98,6 +102,20 @@ void Autoplay::Update(double seconds)
     if (_wait > 0)
         return;
     Decide(*screen);
+}
+
+bool Autoplay::AnswerPopup(double seconds)
+{
+    // A notice over the game (its first button is its answer) is read, then taken.
+    UIBehaviour_GenericPopup* popup = _project.genericPopup;
+    if (!popup || _project.ui.CurrentState() != &_project.genericPopupState
+        || popup->ButtonCount() == 0)
+        return false;
+    _wait -= seconds;
+    if (_wait > 0)
+        return true;
+    PlanTap(popup->ButtonAt(0).Transform().LocalToScreen({0, 0}));
+    return true;
 }
 
 GameScreen* Autoplay::PlayableScreen() const

@@ -73,6 +73,9 @@ private:
 
     // The game screen with its attempt running and no popup over it.
     GameScreen* PlayableScreen() const;
+    // Taps the first button of a generic popup in the way, after a moment; false when
+    // there is none.
+    bool AnswerPopup(double seconds);
     void Decide(GameScreen& screen);
     // An unfound difference picked by the seed; -1 when all are found.
     int PickDifference();

@@ -200,8 +200,10 @@ void Project::OpenStore()
     auto opened = KeyValueStoreSqlite::Open(
         services.dataFolder / "vistrel.db", KeyValueStoreSqlite::CommitMode::InBackground);
     if (opened) {
-        if (!opened->problem.empty())
+        if (!opened->problem.empty()) {
             StorageLogger::Error(opened->problem);
+            _storeReset = true;
+        }
         store = std::move(opened->store);
         return;
     }

@@ -99,6 +99,8 @@ public:
 
     // Why progress cannot be saved this run; empty when the store opened.
     const std::string& StoreProblem() const { return _storeProblem; }
+    // The saved game could not be read and was set aside: this run started afresh.
+    bool StoreWasReset() const { return _storeReset; }
     bool AllSystemsReady() const { return initializer.AllSystemsInitialized(); }
 
     ProjectServices services;
@@ -107,6 +109,14 @@ public:
 
     Dispatcher dispatcher;
     LifecycleEvents lifecycle;
+
+private:
+    // Set while the store opens, which happens as `storage` is built: declared before it
+    // so they exist by then.
+    std::string _storeProblem;
+    bool _storeReset = false;
+
+public:
     std::unique_ptr<KeyValueStore> store;
     StorageSystem storage;
     QuillmereGameData systemsData;
@@ -173,7 +183,6 @@ private:
     void WireLevels();
     void WirePlay();
 
-    std::string _storeProblem;
     Subscription _waitOnPause;
     Subscription _waitOnQuit;
     Subscription _applyLaunchLevel;

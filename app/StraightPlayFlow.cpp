@@ -64,7 +64,26 @@ Task<void> StraightPlayFlow::LoadLevel(double delay)
     if (_project.showTutorial.Value() && _project.levelManager.CurrentLevelID() == 1)
         _screen->StartTutorial(_project.secondsBeforeTutoStarts.Value());
     _playing = true;
-    ++_attempts;
+    if (++_attempts == 1)
+        TellAboutTheSavedGame();
+}
+
+void StraightPlayFlow::TellAboutTheSavedGame()
+{
+    const char* title = nullptr;
+    const char* description = nullptr;
+    if (!_project.StoreProblem().empty()) {
+        title = "save_off_title";
+        description = "save_off_desc";
+    } else if (_project.StoreWasReset()) {
+        title = "save_reset_title";
+        description = "save_reset_desc";
+    }
+    if (!title)
+        return;
+    // The popup takes string-table keys.
+    _project.popupEvent.Invoke(
+        title, description, {GenericPopupButton("sys_generic_ok", {}, GenericButtonColor::Green)});
 }
 
 void StraightPlayFlow::ShowLoadProblem(const std::string& problem)

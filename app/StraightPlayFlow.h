@@ -43,6 +43,9 @@ private:
     void Load(double delay);
     Task<void> LoadLevel(double delay);
     void ShowLoadProblem(const std::string& problem);
+    // Once, over the first level: progress cannot be kept this run, or the saved game
+    // was unreadable and the game started afresh.
+    void TellAboutTheSavedGame();
 
     Project& _project;
     std::unique_ptr<GameScreen> _screen;

@@ -296,6 +296,53 @@ TEST_F(GameScreenLoadTest, AFailedLoadSaysSoAndItsRetryLoadsAgain)
     EXPECT_FALSE(flow().Playing());
 }
 
+// A saved game that cannot be used is never passed over in silence: over the first level
+// the player reads whether this run is kept, and one OK carries on playing.
+TEST_F(GameScreenLoadTest, ASavedGameThatCannotBeUsedIsToldOnceOverTheFirstLevel)
+{
+    struct Case {
+        const char* name;
+        std::function<void(const std::filesystem::path& data)> spoil;
+        const char* titleKey;
+    };
+    const Case cases[] = {
+        {"damaged file",
+            [](const std::filesystem::path& folder) {
+                std::filesystem::create_directories(folder);
+                std::ofstream(folder / "vistrel.db") << "this is not a database, just text";
+            },
+            "save_reset_title"},
+        // A file where the data folder should be: nothing can be written there.
+        {"no folder",
+            [](const std::filesystem::path& folder) {
+                std::filesystem::create_directories(folder.parent_path());
+                std::ofstream(folder) << "in the way";
+            },
+            "save_off_title"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempFolder spoilt;
+        std::filesystem::path folder = spoilt.Path() / "data";
+        c.spoil(folder);
+        LaunchOptions options;
+        options.headless = true;
+        options.level = 2;
+        options.dataDir = folder.string();
+        program = std::make_unique<Program>(std::move(options));
+        ASSERT_TRUE(program->Start().Ok());
+        ASSERT_TRUE(FramesUntil([&] { return Current() == &project().genericPopupState; }));
+        EXPECT_EQ(
+            project().genericPopup->_title->GetText(), project().localization.Localize(c.titleKey));
+        EXPECT_TRUE(flow().Playing());
+        ASSERT_EQ(project().genericPopup->ButtonCount(), 1u);
+        Frames(30);
+        Tap(project().genericPopup->ButtonAt(0).Transform().LocalToScreen({0, 0}));
+        EXPECT_TRUE(FramesUntil([&] { return Playing(); }));
+        program.reset();
+    }
+}
+
 TEST_F(GameScreenTest, AReviveOfferLeftAloneRunsOutAndStartsTheLevelAgain)
 {
     ASSERT_TRUE(FramesUntil([&] { return Playing(); }));
