@@ -100,6 +100,26 @@ TEST_F(LevelUITest, QuickFindsLightAtOnceAndTheLevelWinsWhenTheLastFlightLands)
         EXPECT_TRUE(board().Tick(i).IsOn());
 }
 
+TEST_F(LevelUITest, ASparkStillFlyingWhenTheNextAttemptStartsLandsOnNothing)
+{
+    Tap(DifferencePoint(0));
+    Frame();
+    // The attempt is left and a fresh one built while the spark is in the air.
+    world.manager.ResetDifferences();
+    board().Activated();
+    Run(5);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_FALSE(board().Tick(i).IsOn()) << i;
+
+    Tap(DifferencePoint(1));
+    Tap(DifferencePoint(2));
+    Run(5);
+    EXPECT_EQ(game.wins, 0) << "two of three found";
+    Tap(DifferencePoint(0));
+    Run(5);
+    EXPECT_EQ(game.wins, 1);
+}
+
 TEST_F(LevelUITest, TappingAFoundDifferenceAgainCostsNothing)
 {
     Tap(DifferencePoint(1));
