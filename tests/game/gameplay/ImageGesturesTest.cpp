@@ -3,6 +3,8 @@
 
 #include "BoardTestSupport.h"
 
+#include <cmath>
+
 using namespace vistrel;
 using namespace vistrel::testing;
 
@@ -42,6 +44,9 @@ TEST_F(ImageGesturesTest, ATouchIsATapOnlyWhenShortAndQuick)
     };
     const Case cases[] = {
         {"short quick touch on a difference", true, 40, 0.3, 1, 0},
+        {"49 pixels of travel on a difference", true, 49, 0.3, 1, 0},
+        {"50 pixels of travel on a difference", true, 50, 0.3, 0, 0},
+        {"a quick enough press on a difference", true, 0, 0.45, 1, 0},
         {"long travel on a difference", true, 60, 0.3, 0, 0},
         {"slow press on a difference", true, 40, 0.6, 0, 0},
         {"short quick touch on plain picture", false, 40, 0.3, 0, 1},
@@ -54,7 +59,9 @@ TEST_F(ImageGesturesTest, ATouchIsATapOnlyWhenShortAndQuick)
         game.mistakes.clear();
         board().Activated();
         Frame();
+        // Whole pixels, as touches arrive, so the travel is exact.
         Vector2 release = c.onDifference ? DifferencePoint(0) : PicturePoint({900, 150});
+        release = {std::round(release.x), std::round(release.y)};
         Touch(release - Vector2{c.travel, 0}, release, c.seconds);
         EXPECT_EQ(world.manager.CurrentFoundDifferenceCount(), c.found);
         EXPECT_EQ(game.mistakes.size(), c.mistakes);
