@@ -265,4 +265,23 @@ TEST_F(LevelUITest, PraiseComesAfterTheDrawnNumberOfFinds)
     EXPECT_TRUE(seen[2] && seen[3]);
 }
 
+TEST_F(LevelUITest, ThePraiseCountCarriesOverToTheNextBoard)
+{
+    ApprovalText& praise = view->approvalText;
+    praise.randomRange = [](int low, int) { return low == 0 ? 0 : 3; };
+    // Run to a word so the next count starts from nothing with the fixed draw.
+    praise.DifferenceFound();
+    while (praise.ClueCount() != 0)
+        praise.DifferenceFound();
+    int before = praise.WordsShown();
+
+    Tap(DifferencePoint(0));
+    Tap(DifferencePoint(1));
+    world.manager.ResetDifferences();
+    board().Activated();
+    EXPECT_EQ(praise.WordsShown(), before);
+    Tap(DifferencePoint(2));
+    EXPECT_EQ(praise.WordsShown(), before + 1) << "the third find, across two boards";
+}
+
 } // namespace
