@@ -111,6 +111,37 @@ TEST_F(ImageGesturesTest, FingerSpreadZoomsBothPicturesWithinOneToTwo)
     EXPECT_TRUE(game.mistakes.empty()) << "a pinch is never a tap";
 }
 
+TEST_F(ImageGesturesTest, APinchZoomsAboutThePointBetweenTheFingersOnEitherPicture)
+{
+    for (bool onUpper : {true, false}) {
+        SCOPED_TRACE(onUpper ? "over the upper picture" : "over the lower picture");
+        upper().ResetTransform();
+        lower().ResetTransform();
+        RectTransform& picture = (onUpper ? upper() : lower()).Transform();
+        Vector2 middle = PicturePoint({700, 300}, onUpper);
+        Vector2 underFingers = picture.ScreenToLocal(middle);
+        // The fingers spread in small even steps, as a real pinch arrives.
+        Vector2 first = middle - Vector2{50, 0};
+        Vector2 second = middle + Vector2{50, 0};
+        events().PointerDown(0, first);
+        events().PointerDown(1, second);
+        for (int step = 0; step < 16; ++step) {
+            second += Vector2{4, 0};
+            events().PointerMove(1, second);
+            first -= Vector2{4, 0};
+            events().PointerMove(0, first);
+        }
+        EXPECT_NEAR(upper().GetZoom(), 1.5f, 1e-4);
+        Vector2 now = picture.LocalToScreen(underFingers);
+        EXPECT_NEAR(now.x, middle.x, 2);
+        EXPECT_NEAR(now.y, middle.y, 2);
+        ExpectPicturesTogether();
+        events().PointerUp(1, second);
+        events().PointerUp(0, first);
+        Frame();
+    }
+}
+
 TEST_F(ImageGesturesTest, DragsPanBothPicturesOnlyAsFarAsTheZoomAllows)
 {
     Vector2 start = PicturePoint({500, 400});
