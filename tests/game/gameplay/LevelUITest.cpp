@@ -1,6 +1,7 @@
 #include "engine/scene/CanvasGroup.h"
 #include "engine/scene/Image.h"
 #include "game/gameplay/ApprovalText.h"
+#include "game/gameplay/ImageGestureDisplay.h"
 #include "game/gameplay/TickDisplay.h"
 
 #include "BoardTestSupport.h"
@@ -233,6 +234,33 @@ TEST_F(LevelUITest, ZoomingKeepsTheSpotlightOnItsDifference)
     Vector2 marker = board().SecondaryMarker(id).GetPosition();
     EXPECT_NEAR(cutout.x, marker.x, 1e-3);
     EXPECT_NEAR(cutout.y, marker.y, 1e-3);
+}
+
+TEST_F(LevelUITest, AHintCentresItsDifferenceAsFarAsThePanLimitsAllow)
+{
+    // Difference 0 lies left of the middle and in the lowest third of the picture.
+    world.manager.randomIndex = [](int) { return 0; };
+    ImageGestureDisplay& picture = view->upperPicture;
+    Vector2 size = picture.Transform().Size();
+    Vector2 centre = picture.GetNode().Parent()->Transform().LocalToScreen({0, 0});
+    for (float zoom : {1.0f, 2.0f}) {
+        SCOPED_TRACE(zoom);
+        board().HideHintUI();
+        for (ImageGestureDisplay* display : {&view->upperPicture, &view->lowerPicture}) {
+            display->ResetTransform();
+            display->SetZoom(zoom, size / 2);
+        }
+        board().ShowHint(false);
+        Run(0.5);
+        Vector2 at = picture.Transform().AnchoredPosition();
+        EXPECT_EQ(at, view->lowerPicture.Transform().AnchoredPosition());
+        if (zoom == 1) {
+            EXPECT_EQ(at, Vector2(0, 0)) << "nowhere to move at rest";
+            continue;
+        }
+        EXPECT_NEAR(DifferencePoint(0).x, centre.x, 0.01) << "centred across";
+        EXPECT_NEAR(at.y, size.y / 2, 0.01) << "up as far as it goes";
+    }
 }
 
 TEST_F(LevelUITest, PraiseComesAfterTheDrawnNumberOfFinds)
