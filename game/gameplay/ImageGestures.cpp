@@ -44,9 +44,12 @@ void ImageGestures::OnPointerDown(PointerEvent& event)
     _finger2Position = event.position;
     _startZoomValue = _upper.GetZoom();
     _startFingerDistance = _finger1Position - _finger2Position;
+    // Which half the fingers are over, measured from the area's bottom-left corner: the
+    // area hangs from the top of the screen, so its pivot is not its centre.
     RectTransform& rect = Transform();
+    Rect area = rect.LocalRect();
     Vector2 middle
-        = rect.ScreenToLocal((_finger1Position + _finger2Position) / 2) + rect.Size() / 2;
+        = rect.ScreenToLocal((_finger1Position + _finger2Position) / 2) - Vector2{area.x, area.y};
     _zoomingInOnUpperImage = middle.y > rect.Height() / 2;
 }
 

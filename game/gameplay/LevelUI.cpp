@@ -76,6 +76,7 @@ void LevelUI::Activated()
     HideHintUI();
     _markerAnimationID = _levelManager.CurrentFoundDifferenceCount();
     _landedTicks = _markerAnimationID;
+    ++_boardBuild;
 }
 
 void LevelUI::Deactivated()
@@ -216,8 +217,12 @@ void LevelUI::MarkNewDifference(int id, Vector2 tapPosition)
     if (flight && tickIndex >= 0 && tickIndex < static_cast<int>(_tickDisplays.size())) {
         Vector3 target = Tick(tickIndex).CenterPosition();
         // Ticks count landings, not taps: while several flights are in the air the row
-        // fills as each lands, and the level completes with the last of them.
-        flight->Play(Vector3(start), target, [this] { UpdateTickCount(++_landedTicks); });
+        // fills as each lands, and the level completes with the last of them. A flight
+        // launched for an earlier board must not count towards the one built since.
+        flight->Play(Vector3(start), target, [this, board = _boardBuild] {
+            if (board == _boardBuild)
+                UpdateTickCount(++_landedTicks);
+        });
     } else {
         UpdateTickCount(++_landedTicks);
     }

@@ -130,6 +130,8 @@ private:
     bool _hintByAd = false;
     int _markerAnimationID = 0;
     int _landedTicks = 0;
+    // Counts the boards built, so a late landing knows which board it was flying for.
+    int _boardBuild = 0;
     int _tutorialStartingHintID = 1;
     int _tutorialSecondHintID = 2;
     bool _isTutorial = false;

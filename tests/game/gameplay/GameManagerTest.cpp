@@ -8,6 +8,7 @@
 #include "engine/scene/Node.h"
 #include "engine/scene/RectTransform.h"
 #include "engine/scene/Scene.h"
+#include "engine/scene/Text.h"
 #include "framework/inventory/Resource_SoftCurrency.h"
 #include "framework/systems/BuiltInResources.h"
 #include "framework/ui/UIStateBase.h"
@@ -351,22 +352,29 @@ TEST(GameManagerTest, TheAttemptIsReportedStepByStep)
     attempt.game.Initialize();
     attempt.TimeOut();
     attempt.game.StartGame();
+    attempt.hints.ShowHint();
+    attempt.TimeOut();
+    attempt.game.StartGame();
     attempt.frames.Run(4.9);
     attempt.FindAll();
     attempt.game.WinGame();
 
-    auto full = [](const char* event, int time, int left, int revives, int found) {
-        return std::string(event) + "(level_id: 1 (Long), hints: 3 (Long), time: "
-            + std::to_string(time) + " (Long), time_left: " + std::to_string(left)
-            + " (Long), hints_used: 0 (Long), revive_used: " + std::to_string(revives)
+    auto full = [](const char* event, int time, int left, int hints, int revives, int found) {
+        return std::string(event) + "(level_id: 1 (Long), hints: " + std::to_string(3 - hints)
+            + " (Long), time: " + std::to_string(time) + " (Long), time_left: "
+            + std::to_string(left) + " (Long), hints_used: " + std::to_string(hints)
+            + " (Long), revive_used: " + std::to_string(revives)
             + " (Long), diffs_total: 2 (Long), diffs_found: " + std::to_string(found) + " (Long))";
     };
     EXPECT_EQ(attempt.analytics.Lines(),
         (std::vector<std::string>{
             "level_start(level_id: 1 (Long), hints: 3 (Long))",
-            full("level_timeup_open", 20, 0, 0, 0),
-            full("level_revive", 20, 60, 1, 0),
-            full("level_won", 25, 55, 1, 2),
+            full("level_timeup_open", 20, 0, 0, 0, 0),
+            full("level_revive", 20, 60, 0, 1, 0),
+            "hint_used(level_id: 1 (Long), type: stock (String), diff_number: 0 (Long))",
+            full("level_timeup_open", 80, 0, 1, 1, 0),
+            full("level_revive", 80, 60, 1, 2, 0),
+            full("level_won", 85, 55, 1, 2, 2),
         }));
 }
 
@@ -465,4 +473,17 @@ TEST(GameManagerTest, TheHintButtonWorksOnlyWhileTheAttemptIsPlayed)
     int stock = attempt.hints.HintCount();
     attempt.button.ShowHint();
     EXPECT_EQ(attempt.hints.HintCount(), stock) << "no hint once the level is won";
+}
+
+TEST(GameManagerTest, AReviveSetsTheHintButtonsFreeTimeRunningAgain)
+{
+    HintButtonAttempt attempt;
+    attempt.hints.GrantFreeHints(30);
+    attempt.game.Initialize();
+    attempt.TimeOut();
+    attempt.frames.Run(3);
+    EXPECT_EQ(attempt.button.freeHintTimer->GetText(), "29:40") << "stopped at the time-out";
+    attempt.game.StartGame();
+    attempt.frames.Run(3);
+    EXPECT_EQ(attempt.button.freeHintTimer->GetText(), "29:33");
 }

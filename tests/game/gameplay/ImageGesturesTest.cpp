@@ -3,6 +3,8 @@
 
 #include "BoardTestSupport.h"
 
+#include <cmath>
+
 using namespace vistrel;
 using namespace vistrel::testing;
 
@@ -42,6 +44,9 @@ TEST_F(ImageGesturesTest, ATouchIsATapOnlyWhenShortAndQuick)
     };
     const Case cases[] = {
         {"short quick touch on a difference", true, 40, 0.3, 1, 0},
+        {"49 pixels of travel on a difference", true, 49, 0.3, 1, 0},
+        {"50 pixels of travel on a difference", true, 50, 0.3, 0, 0},
+        {"a quick enough press on a difference", true, 0, 0.45, 1, 0},
         {"long travel on a difference", true, 60, 0.3, 0, 0},
         {"slow press on a difference", true, 40, 0.6, 0, 0},
         {"short quick touch on plain picture", false, 40, 0.3, 0, 1},
@@ -54,7 +59,9 @@ TEST_F(ImageGesturesTest, ATouchIsATapOnlyWhenShortAndQuick)
         game.mistakes.clear();
         board().Activated();
         Frame();
+        // Whole pixels, as touches arrive, so the travel is exact.
         Vector2 release = c.onDifference ? DifferencePoint(0) : PicturePoint({900, 150});
+        release = {std::round(release.x), std::round(release.y)};
         Touch(release - Vector2{c.travel, 0}, release, c.seconds);
         EXPECT_EQ(world.manager.CurrentFoundDifferenceCount(), c.found);
         EXPECT_EQ(game.mistakes.size(), c.mistakes);
@@ -102,6 +109,37 @@ TEST_F(ImageGesturesTest, FingerSpreadZoomsBothPicturesWithinOneToTwo)
         Frame();
     }
     EXPECT_TRUE(game.mistakes.empty()) << "a pinch is never a tap";
+}
+
+TEST_F(ImageGesturesTest, APinchZoomsAboutThePointBetweenTheFingersOnEitherPicture)
+{
+    for (bool onUpper : {true, false}) {
+        SCOPED_TRACE(onUpper ? "over the upper picture" : "over the lower picture");
+        upper().ResetTransform();
+        lower().ResetTransform();
+        RectTransform& picture = (onUpper ? upper() : lower()).Transform();
+        Vector2 middle = PicturePoint({700, 300}, onUpper);
+        Vector2 underFingers = picture.ScreenToLocal(middle);
+        // The fingers spread in small even steps, as a real pinch arrives.
+        Vector2 first = middle - Vector2{50, 0};
+        Vector2 second = middle + Vector2{50, 0};
+        events().PointerDown(0, first);
+        events().PointerDown(1, second);
+        for (int step = 0; step < 16; ++step) {
+            second += Vector2{4, 0};
+            events().PointerMove(1, second);
+            first -= Vector2{4, 0};
+            events().PointerMove(0, first);
+        }
+        EXPECT_NEAR(upper().GetZoom(), 1.5f, 1e-4);
+        Vector2 now = picture.LocalToScreen(underFingers);
+        EXPECT_NEAR(now.x, middle.x, 2);
+        EXPECT_NEAR(now.y, middle.y, 2);
+        ExpectPicturesTogether();
+        events().PointerUp(1, second);
+        events().PointerUp(0, first);
+        Frame();
+    }
 }
 
 TEST_F(ImageGesturesTest, DragsPanBothPicturesOnlyAsFarAsTheZoomAllows)

@@ -1,6 +1,7 @@
 #include "engine/scene/CanvasGroup.h"
 #include "engine/scene/Image.h"
 #include "game/gameplay/ApprovalText.h"
+#include "game/gameplay/ImageGestureDisplay.h"
 #include "game/gameplay/TickDisplay.h"
 
 #include "BoardTestSupport.h"
@@ -98,6 +99,26 @@ TEST_F(LevelUITest, QuickFindsLightAtOnceAndTheLevelWinsWhenTheLastFlightLands)
     EXPECT_EQ(game.wins, 1);
     for (int i = 0; i < 3; ++i)
         EXPECT_TRUE(board().Tick(i).IsOn());
+}
+
+TEST_F(LevelUITest, ASparkStillFlyingWhenTheNextAttemptStartsLandsOnNothing)
+{
+    Tap(DifferencePoint(0));
+    Frame();
+    // The attempt is left and a fresh one built while the spark is in the air.
+    world.manager.ResetDifferences();
+    board().Activated();
+    Run(5);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_FALSE(board().Tick(i).IsOn()) << i;
+
+    Tap(DifferencePoint(1));
+    Tap(DifferencePoint(2));
+    Run(5);
+    EXPECT_EQ(game.wins, 0) << "two of three found";
+    Tap(DifferencePoint(0));
+    Run(5);
+    EXPECT_EQ(game.wins, 1);
 }
 
 TEST_F(LevelUITest, TappingAFoundDifferenceAgainCostsNothing)
@@ -215,6 +236,33 @@ TEST_F(LevelUITest, ZoomingKeepsTheSpotlightOnItsDifference)
     EXPECT_NEAR(cutout.y, marker.y, 1e-3);
 }
 
+TEST_F(LevelUITest, AHintCentresItsDifferenceAsFarAsThePanLimitsAllow)
+{
+    // Difference 0 lies left of the middle and in the lowest third of the picture.
+    world.manager.randomIndex = [](int) { return 0; };
+    ImageGestureDisplay& picture = view->upperPicture;
+    Vector2 size = picture.Transform().Size();
+    Vector2 centre = picture.GetNode().Parent()->Transform().LocalToScreen({0, 0});
+    for (float zoom : {1.0f, 2.0f}) {
+        SCOPED_TRACE(zoom);
+        board().HideHintUI();
+        for (ImageGestureDisplay* display : {&view->upperPicture, &view->lowerPicture}) {
+            display->ResetTransform();
+            display->SetZoom(zoom, size / 2);
+        }
+        board().ShowHint(false);
+        Run(0.5);
+        Vector2 at = picture.Transform().AnchoredPosition();
+        EXPECT_EQ(at, view->lowerPicture.Transform().AnchoredPosition());
+        if (zoom == 1) {
+            EXPECT_EQ(at, Vector2(0, 0)) << "nowhere to move at rest";
+            continue;
+        }
+        EXPECT_NEAR(DifferencePoint(0).x, centre.x, 0.01) << "centred across";
+        EXPECT_NEAR(at.y, size.y / 2, 0.01) << "up as far as it goes";
+    }
+}
+
 TEST_F(LevelUITest, PraiseComesAfterTheDrawnNumberOfFinds)
 {
     ApprovalText& praise = view->approvalText;
@@ -243,6 +291,25 @@ TEST_F(LevelUITest, PraiseComesAfterTheDrawnNumberOfFinds)
         seen[praise.CluesRequired()] = true;
     }
     EXPECT_TRUE(seen[2] && seen[3]);
+}
+
+TEST_F(LevelUITest, ThePraiseCountCarriesOverToTheNextBoard)
+{
+    ApprovalText& praise = view->approvalText;
+    praise.randomRange = [](int low, int) { return low == 0 ? 0 : 3; };
+    // Run to a word so the next count starts from nothing with the fixed draw.
+    praise.DifferenceFound();
+    while (praise.ClueCount() != 0)
+        praise.DifferenceFound();
+    int before = praise.WordsShown();
+
+    Tap(DifferencePoint(0));
+    Tap(DifferencePoint(1));
+    world.manager.ResetDifferences();
+    board().Activated();
+    EXPECT_EQ(praise.WordsShown(), before);
+    Tap(DifferencePoint(2));
+    EXPECT_EQ(praise.WordsShown(), before + 1) << "the third find, across two boards";
 }
 
 } // namespace

@@ -1,10 +1,8 @@
-#include "framework/analytics/CustomAnalyticsCommands.h"
-#include "framework/analytics/Facade.h"
-#include "framework/analytics/Subsystem.h"
 #include "game/gameplay/ImageGestureDisplay.h"
 #include "game/gameplay/MarkerAnimation.h"
 #include "game/gameplay/TickDisplay.h"
 
+#include "../../framework/inventory/AnalyticsRecorder.h"
 #include "BoardTestSupport.h"
 
 using namespace vistrel;
@@ -12,42 +10,40 @@ using namespace vistrel::testing;
 
 namespace {
 
-// The analytics events the board sends, as "name:detail".
-class EventRecorder final : public Subsystem {
-public:
-    explicit EventRecorder(std::vector<std::string>& into)
-        : _into(into)
-    {
-    }
-    void AddSupportedCommandGroups() override { AddCommandGroup<CustomAnalyticsCommands>(); }
-    std::any ExecuteCommand(const Command& command, const std::any& parameters) override
-    {
-        if (command != CustomAnalyticsCommands::LogEvent)
-            return {};
-        using Text = CustomAnalyticsCommands::EventTriple<std::string>;
-        using WithParameters = CustomAnalyticsCommands::EventWithParameters;
-        if (auto* triple = std::any_cast<Text>(&parameters))
-            _into.push_back(std::get<0>(*triple) + ":" + std::get<2>(*triple));
-        else if (auto* list = std::any_cast<WithParameters>(&parameters))
-            _into.push_back(list->first);
-        return {};
-    }
-
-private:
-    std::vector<std::string>& _into;
-};
-
 class LevelUITutorialTest : public BoardFixture {
 protected:
-    void SetUp() override
+    // Tutorial steps by their step id; any other event as its full line.
+    std::vector<std::string> Sent() const
     {
-        Facade::ResetInstance();
-        Facade::Instance().AddSystem(std::make_unique<EventRecorder>(sent));
-        BoardFixture::SetUp();
+        std::vector<std::string> lines;
+        for (const SentEvent& event : analytics.Events()) {
+            bool step = event.name == "tutorial_steps" && event.parameters.size() == 1
+                && event.parameters[0].parameterName == "step_id"
+                && event.parameters[0].parameterType == ParameterType::String;
+            lines.push_back(step ? event.parameters[0].ValueText() : Line(event));
+        }
+        return lines;
     }
-    void TearDown() override { Facade::ResetInstance(); }
+    static std::string Line(const SentEvent& event)
+    {
+        std::string line = event.name + "(";
+        for (size_t i = 0; i < event.parameters.size(); ++i)
+            line += (i ? ", " : "") + event.parameters[i].ToString();
+        return line + ")";
+    }
+    void Pinch(int pointer, Vector2 at, float from, float to)
+    {
+        events().PointerDown(pointer, at);
+        events().PointerDown(pointer + 1, at + Vector2{from, 0});
+        events().PointerMove(pointer + 1, at + Vector2{to, 0});
+    }
+    void Release(int pointer, Vector2 at, float spread)
+    {
+        events().PointerUp(pointer + 1, at + Vector2{spread, 0});
+        events().PointerUp(pointer, at);
+    }
 
-    std::vector<std::string> sent;
+    AnalyticsRecorder analytics;
 };
 
 TEST_F(LevelUITutorialTest, HintTapPinchThenASecondHint)
@@ -63,25 +59,84 @@ TEST_F(LevelUITutorialTest, HintTapPinchThenASecondHint)
     EXPECT_TRUE(board().zoomObject->ActiveSelf()) << "the pinch prompt follows the first find";
     EXPECT_FALSE(board().hintTouchObject->ActiveSelf());
 
+    // Two zoom steps 0.6 s apart: the second hint waits a second after the last one.
     Vector2 first = DifferencePoint(0, false);
-    events().PointerDown(10, first);
-    events().PointerDown(11, first + Vector2{100, 0});
+    Pinch(10, first, 100, 150);
+    Run(0.6);
     events().PointerMove(11, first + Vector2{200, 0});
     Run(0.6);
-    events().PointerUp(11, first + Vector2{200, 0});
-    events().PointerUp(10, first);
+    Release(10, first, 200);
+    EXPECT_TRUE(board().zoomObject->ActiveSelf());
+    // A pan moves the pictures but leaves the zoom alone, so the wait runs on.
+    Vector2 pan = DifferencePoint(2, false);
+    events().PointerDown(12, pan);
+    events().PointerMove(12, pan + Vector2{-80, 0});
+    events().PointerUp(12, pan + Vector2{-80, 0});
+    Run(0.3);
+    EXPECT_TRUE(board().zoomObject->ActiveSelf());
     Run(0.2);
-    EXPECT_TRUE(board().zoomObject->ActiveSelf()) << "waits a second after the zoom settles";
-    Run(1);
     EXPECT_FALSE(board().zoomObject->ActiveSelf());
     EXPECT_TRUE(board().ShowingHint());
     EXPECT_FALSE(world.manager.IsDifferenceFound(board().HintMarkerID()));
     EXPECT_TRUE(board().hintTouchObject->ActiveSelf());
 
-    const std::vector<std::string> expected{"tutorial_steps:diff_1_shown",
-        "tutorial_steps:pinch_display", "tutorial_steps:diff_1_found", "tutorial_steps:pinch_done",
-        "pinch_used", "tutorial_steps:diff_2_shown"};
-    EXPECT_EQ(sent, expected);
+    const std::vector<std::string> expected{"diff_1_shown", "pinch_display", "diff_1_found",
+        "pinch_done", "pinch_used(level_id: 1 (Long), diff_number: 2 (Long))", "diff_2_shown"};
+    EXPECT_EQ(Sent(), expected);
+}
+
+TEST_F(LevelUITutorialTest, EveryFindIsCountedAndTheNextLevelReportsItsOpeningOnce)
+{
+    board().ShowTutorialHint();
+    Run(0.5);
+    Tap(DifferencePoint(1, false));
+    Tap(DifferencePoint(0));
+    Tap(DifferencePoint(2));
+    Run(5);
+    ASSERT_EQ(game.wins, 1);
+
+    // Level 2 is built on the same board after the win.
+    world.currentLevel.SetValue(2);
+    world.manager.ResetDifferences();
+    events().SetEnabled(true);
+    board().Activated();
+    EXPECT_FALSE(board().IsTutorial());
+    Tap(DifferencePoint(0));
+    board().Activated();
+
+    const std::vector<std::string> expected{"diff_1_shown", "pinch_display", "diff_1_found",
+        "diff_2_found", "diff_3_found", "level_2_open"};
+    EXPECT_EQ(Sent(), expected);
+}
+
+TEST_F(LevelUITutorialTest, TheFirstHintWaitsForTheScreenAndIsSkippedOnceADifferenceIsFound)
+{
+    board().GetNode().SetActive(false);
+    board().ShowTutorialHint();
+    board().GetNode().SetActive(true);
+    EXPECT_FALSE(board().IsTutorial());
+    EXPECT_FALSE(board().ShowingHint());
+
+    Tap(DifferencePoint(2));
+    board().ShowTutorialHint();
+    EXPECT_TRUE(board().zoomObject->ActiveSelf()) << "straight to the pinch prompt";
+    EXPECT_FALSE(board().IsTutorial());
+    EXPECT_FALSE(board().ShowingHint());
+    EXPECT_TRUE(Sent().empty());
+}
+
+TEST_F(LevelUITutorialTest, AHintAlreadyShowingBecomesTheTutorialsFirst)
+{
+    world.manager.randomIndex = [](int) { return 0; };
+    board().ShowHint(false);
+    ASSERT_EQ(board().HintMarkerID(), 0);
+    board().ShowTutorialHint();
+    EXPECT_EQ(board().HintMarkerID(), 0);
+    EXPECT_TRUE(board().hintTouchObject->ActiveSelf());
+    Run(0.5);
+    Tap(DifferencePoint(0, false));
+    EXPECT_TRUE(board().zoomObject->ActiveSelf());
+    EXPECT_EQ(Sent(), (std::vector<std::string>{"diff_1_shown", "pinch_display", "diff_1_found"}));
 }
 
 TEST_F(LevelUITutorialTest, AFlightLandsOnItsTickAndReturnsToThePool)

@@ -92,6 +92,11 @@ TEST_F(PlayFeedbackTest, TheWinPictureRingsEveryDifference35UnitsLargerThanItsPa
             405.0f * patch.texture->Height() / 810 + 35};
         EXPECT_NEAR(picture.Child(size_t(id)).Transform().Width(), expected.x, 1e-3);
         EXPECT_NEAR(picture.Child(size_t(id)).Transform().Height(), expected.y, 1e-3);
+        // On its difference, measured from the picture's top-left corner.
+        Vector2 at = world.manager.DifferencePosition(id);
+        Vector2 ring = picture.Child(size_t(id)).Transform().AnchoredPosition();
+        EXPECT_NEAR(ring.x, 540 * at.x / 1080, 1e-3);
+        EXPECT_NEAR(ring.y, -405 * at.y / 810, 1e-3);
     }
 }
 

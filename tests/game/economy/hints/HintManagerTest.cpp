@@ -39,7 +39,12 @@ struct HintWorld : LevelWorld {
         std::vector<std::string> lines;
         for (const auto& event : analytics.Events()) {
             EXPECT_EQ(event.name, "hint_used");
+            EXPECT_EQ(event.parameters.size(), 3u);
             EXPECT_EQ(event.parameters.at(0), Parameter("level_id", 12));
+            EXPECT_EQ(event.parameters.at(1).parameterName, "type");
+            EXPECT_EQ(event.parameters.at(1).parameterType, ParameterType::String);
+            EXPECT_EQ(event.parameters.at(2).parameterName, "diff_number");
+            EXPECT_EQ(event.parameters.at(2).parameterType, ParameterType::Long);
             lines.push_back(
                 event.parameters.at(1).ValueText() + "/" + event.parameters.at(2).ValueText());
         }
@@ -72,6 +77,12 @@ TEST(HintManagerTest, AFreePeriodGivesOneFreeHintPerLevelThenTheStockPays)
     EXPECT_EQ(world.shown, (std::vector<bool>{false, false}));
     EXPECT_EQ(world.manager.UsedHintsCount(), 2);
     EXPECT_TRUE(world.ads.placements.empty());
+
+    // The next level's record has a free hint of its own while the period lasts.
+    world.currentLevelData.SetValue(MakeLevel(5, "level_b"));
+    EXPECT_TRUE(world.hints.HasFreeHint());
+    world.hints.ShowHint();
+    EXPECT_EQ(world.hints.HintCount(), 2);
 }
 
 TEST(HintManagerTest, AnEmptyStockAsksForARewardedAd)
