@@ -24,6 +24,7 @@
 #include "game/gameplay/ReviveScreenTimer.h"
 #include "game/gameplay/TimeManagerDisplay.h"
 #include "game/gameplay/TimeManagerDisplayBuilder.h"
+#include "game/presentation/UI_LevelCompleteAnimation.h"
 
 #include <cmath>
 
@@ -59,6 +60,12 @@ Button& ActionButton(Node& parent, Shapes& shapes, LocalizationSystem& localizat
         localization, key);
     return button;
 }
+
+// A rounded five-pointed star, gold with a white rim.
+constexpr const char* StarSvg
+    = R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 100 100">)"
+      R"(<path d="M50 6 L62.5 35.5 L94 38.5 L70 59.5 L77 90.5 L50 74 L23 90.5 L30 59.5 L6 38.5 L37.5 35.5 Z" )"
+      R"(fill="#FFC83D" stroke="#FFFFFF" stroke-width="6" stroke-linejoin="round"/></svg>)";
 
 // A sound hook that plays `cue`; none without a player.
 std::function<void()> Cue(SoundPlayer* sounds, ToneCue cue)
@@ -130,6 +137,7 @@ GameScreen::GameScreen(Project& project, GameFlow& flow)
         BoardServices{services.tweens, services.clock, project.levelManager, _pictures, *_game,
             *services.textures, shapes, shapes.PixelScale(), Cue(services.sounds, ToneCue::Find)}));
     BuildTopBar(content);
+    BuildLevelComplete(content);
     // The praise words are string-table keys.
     LocalizationSystem* localization = &project.localization;
     _board->approvalText.localize
@@ -197,6 +205,56 @@ void GameScreen::BuildTopBar(Node& root)
     if (Node* face = _hintButton->GetNode().Find("Face"))
         if (Button* press = face->GetComponent<Button>())
             ClickSound(*press);
+}
+
+void GameScreen::BuildLevelComplete(Node& root)
+{
+    ProjectServices& services = _project.services;
+    Node& holder = root.CreateChild("LevelComplete");
+    Stretch(holder);
+    // Across the seam between the two pictures.
+    Node& banner = holder.CreateChild("Banner");
+    banner.Transform().SetAnchoredPosition(
+        {0, 960 - BoardLayout::TopBar - BoardLayout::PictureSize.y - BoardLayout::PictureGap / 2});
+    banner.Transform().SetSize({860, 230});
+    auto& group = banner.AddComponent<CanvasGroup>();
+    group.SetAlpha(0);
+    group.SetBlocksRaycasts(false);
+    Rounded(banner, *services.shapes, 115, Palette::Accent).SetRaycastTarget(false);
+    Localized(
+        Label(banner, "Label", {0, -6}, {760, 150}, TypeScale::Headline, true, Palette::TextLight),
+        _project.localization, "level_complete");
+
+    Node& stars = banner.CreateChild("Stars");
+    Stretch(stars);
+    struct Placed {
+        Vector2 at;
+        float size;
+        float tilt;
+    };
+    for (const Placed& star :
+        {Placed{{-300, 128}, 120, 14}, Placed{{0, 160}, 150, 0}, Placed{{300, 128}, 120, -14}}) {
+        Node& node = stars.CreateChild("Star");
+        node.Transform().SetAnchoredPosition(star.at);
+        node.Transform().SetSize({star.size, star.size});
+        node.Transform().SetLocalRotation(star.tilt);
+        Sprite art = services.textureCache ? ScreenKit::Art(*services.textureCache, "star", StarSvg,
+                         {star.size, star.size}, services.shapes->PixelScale())
+                                           : Sprite{};
+        node.AddComponent<Image>(art, Color::White()).SetRaycastTarget(false);
+    }
+    stars.SetActive(false);
+
+    auto& complete = holder.AddComponent<UI_LevelCompleteAnimation>(services.tweens);
+    complete.imageCanvasGroup = &group;
+    complete.imageRect = &banner;
+    complete.stars = &stars;
+    _levelComplete = &complete;
+}
+
+void GameScreen::PlayLevelComplete()
+{
+    _levelComplete->PlayAnim();
 }
 
 void GameScreen::BuildPopups()

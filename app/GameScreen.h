@@ -28,6 +28,7 @@ class HintManagerDisplay;
 class LocalizedTextWithKeySelection_Formatted;
 class Node;
 class TimeManagerDisplay;
+class UI_LevelCompleteAnimation;
 class Project;
 class Text;
 
@@ -54,6 +55,8 @@ public:
     // After StartAttempt on the first level while the tutorial is still to be shown: no
     // countdown, and after `hintDelaySeconds` the board points at its first difference.
     void StartTutorial(double hintDelaySeconds);
+    // The "level complete" banner over the board, about two seconds long.
+    void PlayLevelComplete();
     // The tutorial has started and its first hint is still to come.
     bool TutorialHintPending() const { return _tutorialHint.Active(); }
 
@@ -79,6 +82,7 @@ private:
     };
 
     void BuildTopBar(Node& root);
+    void BuildLevelComplete(Node& root);
     void BuildPopups();
     void BuildLoading();
     // A press of one of the screen's own buttons is heard.
@@ -97,6 +101,7 @@ private:
     GameManager* _game = nullptr;
     HintManagerDisplay* _hintButton = nullptr;
     TimeManagerDisplay* _timeDisplay = nullptr;
+    UI_LevelCompleteAnimation* _levelComplete = nullptr;
     ScheduleHandle _tutorialHint;
     std::unique_ptr<BoardView> _board;
     std::vector<Subscription> _clicks;

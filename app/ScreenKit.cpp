@@ -1,12 +1,19 @@
 #include "app/ScreenKit.h"
 
 #include "engine/render/Shapes.h"
+#include "engine/render/TextureCache.h"
+#include "engine/render/VectorArt.h"
 #include "engine/scene/Canvas.h"
 #include "engine/scene/CanvasGroup.h"
 #include "engine/scene/Image.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Text.h"
+#include "framework/logging/ChannelLogger.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
 
 namespace vistrel::ScreenKit {
 
@@ -23,6 +30,24 @@ Image& Rounded(Node& node, Shapes& shapes, float radius, Color color)
     Image& image = node.AddComponent<Image>(sprite ? *sprite : Sprite{}, color);
     image.SetType(ImageType::Sliced);
     return image;
+}
+
+Sprite Art(
+    TextureCache& textures, const char* name, const char* svg, Vector2 size, float pixelsPerUnit)
+{
+    int width = std::max(1, static_cast<int>(std::lround(size.x * pixelsPerUnit)));
+    int height = std::max(1, static_cast<int>(std::lround(size.y * pixelsPerUnit)));
+    Result<TexturePtr> texture = textures.GetOrCreate(
+        std::string("screen:") + name + ":" + std::to_string(width) + "x" + std::to_string(height),
+        [&] { return VectorArt::RasterizeText(svg, width, height); });
+    if (!texture) {
+        VistrelLogger::Warn(std::string("art ") + name + ": " + texture.ErrorMessage());
+        return {};
+    }
+    Sprite sprite;
+    sprite.texture = *texture;
+    sprite.pixelsPerUnit = static_cast<float>(width) / size.x;
+    return sprite;
 }
 
 Text& Label(Node& parent, const char* name, Vector2 centre, Vector2 size, float fontSize, bool bold,

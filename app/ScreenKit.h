@@ -13,6 +13,8 @@ class Node;
 class Scene;
 class Shapes;
 class Text;
+class TextureCache;
+struct Sprite;
 
 namespace ScreenKit {
 
@@ -23,6 +25,11 @@ Image& Rounded(Node& node, Shapes& shapes, float radius, Color color);
 // A centred label that shrinks its text to fit its box.
 Text& Label(Node& parent, const char* name, Vector2 centre, Vector2 size, float fontSize, bool bold,
     Color color = Palette::TextDark);
+
+// SVG art drawn once at the size it shows, `size` canvas units at `pixelsPerUnit`; an
+// empty sprite (logged) when the art cannot be drawn.
+Sprite Art(
+    TextureCache& textures, const char* name, const char* svg, Vector2 size, float pixelsPerUnit);
 
 struct PopupParts {
     Node& root;

@@ -102,6 +102,7 @@ void StraightPlayFlow::Win(bool)
 {
     _playing = false;
     _project.currentLevel.SetValue(_project.currentLevel.Value() + 1);
+    _screen->PlayLevelComplete();
     Load(WinPause);
 }
 

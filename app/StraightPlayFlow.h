@@ -25,8 +25,9 @@ public:
     StraightPlayFlow(const StraightPlayFlow&) = delete;
     StraightPlayFlow& operator=(const StraightPlayFlow&) = delete;
 
-    // Seconds the finished board stays on screen before the next level loads.
-    static constexpr double WinPause = 1.0;
+    // Seconds the finished board and its "level complete" banner stay on screen before
+    // the next level loads.
+    static constexpr double WinPause = 1.75;
 
     // Null until the systems are ready.
     GameScreen* Screen() { return _screen.get(); }

@@ -208,6 +208,13 @@ TEST_F(GameScreenTest, TappingEveryDifferenceWinsAndLoadsTheNextLevel)
     for (int id = 0; id < 5; ++id)
         Tap(DifferencePoint(id));
     EXPECT_EQ(project().levelManager.CurrentFoundDifferenceCount(), 5);
+    // The banner at its height, the stars out.
+    ASSERT_TRUE(FramesUntil([&] {
+        Node* stars = program->GetScene().Find("GameScreen/Content/LevelComplete/Banner/Stars");
+        return stars && stars->ActiveSelf();
+    }));
+    Frames(10);
+    SaveFrame("game-screen-won.png");
 
     ASSERT_TRUE(FramesUntil([&] { return flow().AttemptsStarted() == 2 && flow().Playing(); }));
     EXPECT_EQ(project().currentLevel.Value(), 3);
