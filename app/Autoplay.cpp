@@ -11,8 +11,6 @@
 #include "game/gameplay/ImageGestureDisplay.h"
 #include "game/gameplay/LevelUI.h"
 
-#include <SDL2/SDL.h>
-
 #include <algorithm>
 #include <cmath>
 #include <vector>
@@ -21,10 +19,6 @@ namespace vistrel {
 
 namespace {
 
-// Touch ids of the autoplay's two fingers; any id but SDL's mouse stand-in will do.
-constexpr SDL_TouchID TouchDevice = 1;
-// Motion events per pinch or drag: enough for the gesture handling to follow.
-constexpr int GestureSteps = 12;
 // A deliberate miss lands at least this far (screen pixels) beyond any difference's edge.
 constexpr float MissClearance = 60;
 // A difference this close to the frame's edge (screen pixels) counts as out of view.
@@ -68,9 +62,9 @@ Vector2 DifferenceOn(const ImageGestureDisplay& picture, LevelManager& levels, i
 
 Autoplay::Autoplay(Project& project, InputSystem& input, AutoplayOptions options)
     : _project(project)
-    , _input(input)
     , _options(options)
     , _random(options.seed)
+    , _plan(input)
 {
     _wait = NextGap();
 }
@@ -79,13 +73,9 @@ void Autoplay::Update(double seconds)
 {
     if (_sincePromptPinch >= 0)
         _sincePromptPinch += seconds;
-    if (!_plan.empty()) {
-        _planClock += seconds;
-        while (!_plan.empty() && _plan.front().at <= _planClock) {
-            SDL_PushEvent(&_plan.front().event);
-            _plan.pop_front();
-        }
-        if (_plan.empty())
+    if (!_plan.Empty()) {
+        _plan.Update(seconds);
+        if (_plan.Empty())
             _wait = NextGap();
         return;
     }
@@ -267,89 +257,19 @@ std::optional<Vector2> Autoplay::MissPoint(GameScreen& screen)
 
 void Autoplay::PlanTap(Vector2 at)
 {
-    _planClock = 0;
-    _plan.push_back({0, MouseButton(at, true)});
-    _plan.push_back({PressSeconds, MouseButton(at, false)});
+    _plan.Tap(at);
 }
 
 void Autoplay::PlanDrag(Vector2 from, Vector2 to)
 {
-    _planClock = 0;
-    _plan.push_back({0, MouseMotion(from)});
-    _plan.push_back({0, MouseButton(from, true)});
-    for (int step = 1; step <= GestureSteps; ++step) {
-        float t = float(step) / GestureSteps;
-        _plan.push_back({GestureSeconds * t, MouseMotion(from + (to - from) * t)});
-    }
-    _plan.push_back({GestureSeconds, MouseButton(to, false)});
+    _plan.Drag(from, to, GestureSeconds);
     ++_pans;
 }
 
 void Autoplay::PlanPinch(Vector2 centre, float fromSpread, float toSpread)
 {
-    _planClock = 0;
-    // Fingers on a slant through the centre, as a hand holds a phone.
-    Vector2 direction{0.8f, 0.6f};
-    auto at = [&](float spread, int side) { return centre + direction * (spread * float(side)); };
-    _plan.push_back({0, Finger(SDL_FINGERDOWN, 1, at(fromSpread, -1))});
-    _plan.push_back({0, Finger(SDL_FINGERDOWN, 2, at(fromSpread, 1))});
-    for (int step = 1; step <= GestureSteps; ++step) {
-        float t = float(step) / GestureSteps;
-        float spread = fromSpread + (toSpread - fromSpread) * t;
-        double when = GestureSeconds * t;
-        _plan.push_back({when, Finger(SDL_FINGERMOTION, 1, at(spread, -1))});
-        _plan.push_back({when, Finger(SDL_FINGERMOTION, 2, at(spread, 1))});
-    }
-    double end = GestureSeconds + PressSeconds;
-    _plan.push_back({end, Finger(SDL_FINGERUP, 1, at(toSpread, -1))});
-    _plan.push_back({end, Finger(SDL_FINGERUP, 2, at(toSpread, 1))});
+    _plan.Pinch(centre, fromSpread, toSpread, GestureSeconds);
     ++_pinches;
-}
-
-Vector2 Autoplay::ToWindow(Vector2 screenPixels) const
-{
-    const WindowMetrics& metrics = _input.Metrics();
-    Vector2 perPoint = metrics.PixelsPerPoint();
-    return {screenPixels.x / perPoint.x, (metrics.OutputPixels().y - screenPixels.y) / perPoint.y};
-}
-
-SDL_Event Autoplay::MouseButton(Vector2 at, bool down) const
-{
-    Vector2 point = ToWindow(at);
-    SDL_Event event{};
-    event.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
-    event.button.which = 0;
-    event.button.button = SDL_BUTTON_LEFT;
-    event.button.state = down ? SDL_PRESSED : SDL_RELEASED;
-    event.button.clicks = 1;
-    event.button.x = int(std::lround(point.x));
-    event.button.y = int(std::lround(point.y));
-    return event;
-}
-
-SDL_Event Autoplay::MouseMotion(Vector2 at) const
-{
-    Vector2 point = ToWindow(at);
-    SDL_Event event{};
-    event.type = SDL_MOUSEMOTION;
-    event.motion.which = 0;
-    event.motion.x = int(std::lround(point.x));
-    event.motion.y = int(std::lround(point.y));
-    return event;
-}
-
-SDL_Event Autoplay::Finger(Uint32 type, int64_t finger, Vector2 at) const
-{
-    // Touches come normalized to the window, from its top left.
-    Vector2 pixels = _input.Metrics().OutputPixels();
-    SDL_Event event{};
-    event.type = type;
-    event.tfinger.touchId = TouchDevice;
-    event.tfinger.fingerId = finger;
-    event.tfinger.x = at.x / pixels.x;
-    event.tfinger.y = (pixels.y - at.y) / pixels.y;
-    event.tfinger.pressure = type == SDL_FINGERUP ? 0 : 1;
-    return event;
 }
 
 double Autoplay::Uniform()

@@ -14,12 +14,10 @@
 //     Autoplay player(project, input, {.seed = 7, .gestures = true});
 //     player.Update(clock.FrameDelta()); // each frame, before SDL's events are polled
 
+#include "app/InputPlan.h"
 #include "engine/core/Vector2.h"
 
-#include <SDL2/SDL_events.h>
-
 #include <cstdint>
-#include <deque>
 #include <optional>
 #include <random>
 
@@ -41,8 +39,6 @@ public:
     // Seconds between one move and the next, a player's pace; each gap is drawn anew.
     static constexpr double ShortestGap = 0.6;
     static constexpr double LongestGap = 1.0;
-    // How long the button stays down: well inside a tap.
-    static constexpr double PressSeconds = 0.1;
     // A pinch or a drag takes this long from touch to release.
     static constexpr double GestureSeconds = 0.4;
     // A pinch asked for but not seen (the zoom was at its limit) is tried again after this.
@@ -65,12 +61,6 @@ public:
     int PansMade() const { return _pans; }
 
 private:
-    // One event of a planned gesture, due `at` seconds after the gesture began.
-    struct Planned {
-        double at;
-        SDL_Event event;
-    };
-
     // The game screen with its attempt running and no popup over it.
     GameScreen* PlayableScreen() const;
     // Taps the first button of a generic popup in the way, after a moment; false when
@@ -87,21 +77,14 @@ private:
     void PlanTap(Vector2 at);
     void PlanDrag(Vector2 from, Vector2 to);
     void PlanPinch(Vector2 centre, float fromSpread, float toSpread);
-    SDL_Event MouseButton(Vector2 at, bool down) const;
-    SDL_Event MouseMotion(Vector2 at) const;
-    SDL_Event Finger(Uint32 type, int64_t finger, Vector2 at) const;
-    // Screen pixels (bottom-left origin) as window points (top-left origin).
-    Vector2 ToWindow(Vector2 screenPixels) const;
     double Uniform();
     double NextGap();
 
     Project& _project;
-    InputSystem& _input;
     AutoplayOptions _options;
     std::mt19937_64 _random;
     double _wait = 0;
-    std::deque<Planned> _plan;
-    double _planClock = 0;
+    InputPlan _plan;
     // Seconds since the tutorial's pinch prompt was last answered; < 0: not yet.
     double _sincePromptPinch = -1;
     int _pansWithoutSight = 0;

@@ -4,6 +4,7 @@
 #include "app/Autoplay.h"
 #include "app/DemoScene.h"
 #include "app/GameSounds.h"
+#include "app/InputScript.h"
 #include "app/Project.h"
 #include "engine/render/Theme.h"
 
@@ -56,6 +57,7 @@ Program::~Program()
 {
     // The game's objects first: their screens hold nodes, textures and sounds.
     _autoplay.reset();
+    _script.reset();
     _project.reset();
     // Everything holding SDL textures, fonts or the mixer goes before SDL does.
     _scene.SetTextServices(nullptr);
@@ -105,6 +107,13 @@ Result<void> Program::Start()
     _audio = std::make_unique<Audio>(audio);
     _pauseSubscription
         = _lifecycle.PauseChanged().Subscribe([this](bool paused) { _audio->SetPaused(paused); });
+
+    if (!_options.script.empty()) {
+        auto script = InputScript::Load(_options.script, _input, _scene);
+        if (!script)
+            return Error{script.ErrorMessage()};
+        _script = std::move(*script);
+    }
 
     if (_options.demoScene) {
         BuildDemoScene(_scene, *_shapes, *_textures, *_textServices, _tweens);
@@ -185,6 +194,8 @@ bool Program::Frame()
         _steppedClock.Advance(1.0 / DefaultFrameRate);
     _clock.BeginFrame();
     // Its taps are polled with the frame's other events.
+    if (_script)
+        _script->Update(_clock.FrameDelta());
     if (_autoplay)
         _autoplay->Update(_clock.FrameDelta());
     SDL_Event event;

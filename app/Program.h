@@ -33,6 +33,7 @@ struct SDL_Window;
 
 namespace vistrel {
 class Autoplay;
+class InputScript;
 class GameSounds;
 class Project;
 class SoundPlayer;
@@ -66,6 +67,8 @@ public:
     Project* GetProject() { return _project.get(); }
     // The built-in player of --autoplay; null without it.
     Autoplay* GetAutoplay() { return _autoplay.get(); }
+    // The --script being played; null without one.
+    InputScript* GetScript() { return _script.get(); }
 
     // Available once Start succeeded.
     const std::filesystem::path& AssetsFolder() const { return _assets; }
@@ -128,6 +131,7 @@ private:
     DrawList _drawList;
     std::unique_ptr<Project> _project;
     std::unique_ptr<Autoplay> _autoplay;
+    std::unique_ptr<InputScript> _script;
     std::string _drawProblem; // the last one reported, so a broken frame is told once
     std::string _screenshotProblem;
 };

@@ -1,0 +1,128 @@
+// Input scripts: what a script's text may say, and a script played through the program
+// reaching the game screen the way a player's input does.
+
+#include "app/InputScript.h"
+#include "app/GameScreen.h"
+#include "app/Program.h"
+#include "app/Project.h"
+#include "app/StraightPlayFlow.h"
+#include "engine/io/TempFolder.h"
+#include "game/economy/hints/HintManager.h"
+#include "game/gameplay/ImageGestureDisplay.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <fstream>
+
+using namespace vistrel;
+
+namespace {
+
+using Kind = ScriptStep::Kind;
+
+TEST(InputScriptTest, ReadsEveryStepWithItsLineSkippingBlanksAndComments)
+{
+    auto steps = InputScript::Parse("# warm up\n"
+                                    "wait 1.5\n"
+                                    "\n"
+                                    "tap 940 120   # the hint button\n"
+                                    "drag 540 600 300 600\n"
+                                    "pinch 540 590 60 180 0.5\n"
+                                    "\tback\r\n");
+    ASSERT_TRUE(steps.Ok()) << steps.ErrorMessage();
+    ASSERT_EQ(steps->size(), 5u);
+    const std::vector<ScriptStep>& s = *steps;
+    EXPECT_EQ(s[0].kind, Kind::Wait);
+    EXPECT_DOUBLE_EQ(s[0].seconds, 1.5);
+    EXPECT_EQ(s[0].line, 2);
+    EXPECT_EQ(s[1].kind, Kind::Tap);
+    EXPECT_EQ(s[1].from, (Vector2{940, 120}));
+    EXPECT_EQ(s[1].line, 4);
+    EXPECT_EQ(s[2].kind, Kind::Drag);
+    EXPECT_EQ(s[2].to, (Vector2{300, 600}));
+    EXPECT_DOUBLE_EQ(s[2].seconds, InputScript::DefaultGestureSeconds);
+    EXPECT_EQ(s[3].kind, Kind::Pinch);
+    EXPECT_FLOAT_EQ(s[3].fromSpread, 60);
+    EXPECT_FLOAT_EQ(s[3].toSpread, 180);
+    EXPECT_DOUBLE_EQ(s[3].seconds, 0.5);
+    EXPECT_EQ(s[4].kind, Kind::Back);
+    EXPECT_EQ(s[4].line, 7);
+}
+
+TEST(InputScriptTest, ABadLineIsRefusedWithItsNumberAndWhy)
+{
+    struct Case {
+        const char* text;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"wait 1\njump 3 4", "line 2: unknown step 'jump' (wait, tap, drag, pinch or back)"},
+        {"tap 10", "line 1: expected tap X Y"},
+        {"tap 10 20 30", "line 1: expected tap X Y"},
+        {"drag 1 2 3", "line 1: expected drag X1 Y1 X2 Y2 [SECONDS]"},
+        {"tap ten 20", "line 1: 'ten' is not a number"},
+        {"tap 10 20px", "line 1: '20px' is not a number"},
+        {"wait -1", "line 1: seconds cannot be negative"},
+        {"pinch 5 5 -10 20", "line 1: a pinch's spreads cannot be negative"},
+        {"back now", "line 1: expected back"},
+    };
+    for (const Case& c : cases) {
+        auto steps = InputScript::Parse(c.text);
+        EXPECT_FALSE(steps.Ok()) << c.text;
+        EXPECT_EQ(steps.ErrorMessage(), c.message);
+    }
+}
+
+class InputScriptRunTest : public ::testing::Test {
+protected:
+    std::filesystem::path Write(const char* text)
+    {
+        std::filesystem::path path = data.Path() / "input.txt";
+        std::ofstream(path) << text;
+        return path;
+    }
+    LaunchOptions Options(const std::filesystem::path& script)
+    {
+        LaunchOptions options;
+        options.headless = true;
+        options.level = 2;
+        options.dataDir = (data.Path() / "data").string();
+        options.script = script.string();
+        return options;
+    }
+    TempFolder data;
+};
+
+TEST_F(InputScriptRunTest, TapsAndPinchesReachTheGameScreen)
+{
+    Program program(Options(Write("wait 2\n"
+                                  "tap 940 120      # the hint button\n"
+                                  "wait 0.5\n"
+                                  "pinch 540 590 80 220\n")));
+    ASSERT_TRUE(program.Start().Ok());
+    Project& project = *program.GetProject();
+    for (int frame = 0; frame < 600 && !program.GetScript()->Finished(); ++frame) {
+        program.Frame();
+        program.Http().WaitForActivity(std::chrono::milliseconds(1));
+    }
+    ASSERT_TRUE(program.GetScript()->Finished());
+    ASSERT_TRUE(project.playFlow->Playing());
+    EXPECT_EQ(project.hintManager.HintCount(), 2);
+    EXPECT_GT(project.playFlow->Screen()->Board().upperPicture.GetZoom(), 1.2f);
+}
+
+TEST_F(InputScriptRunTest, AMissingOrBadScriptStopsTheStartWithAMessage)
+{
+    Program missing(Options(data.Path() / "nowhere.txt"));
+    Result<void> started = missing.Start();
+    ASSERT_FALSE(started.Ok());
+    EXPECT_NE(started.ErrorMessage().find("cannot read the input script"), std::string::npos);
+
+    Program bad(Options(Write("tap 1 2\nwave 3\n")));
+    started = bad.Start();
+    ASSERT_FALSE(started.Ok());
+    EXPECT_NE(started.ErrorMessage().find("line 2: unknown step 'wave'"), std::string::npos);
+}
+
+} // namespace
