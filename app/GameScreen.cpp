@@ -41,6 +41,7 @@ using ScreenKit::Stretch;
 constexpr int ScreenSortingOrder = 0;
 constexpr int ScreenPopupSortingOrder = 50;
 constexpr int LoadingSortingOrder = 60;
+constexpr float LoadingBarWidth = 640;
 
 // A label that shows a string-table key in the player's language, following changes.
 void Localized(Text& label, LocalizationSystem& localization, const char* key)
@@ -321,16 +322,32 @@ void GameScreen::BuildLoading()
     Stretch(backdrop);
     backdrop.AddComponent<Image>(Sprite{}, Palette::Background);
     _loadingLabel
-        = &Label(root, "Label", {0, 0}, {900, 160}, TypeScale::Headline, true, Palette::Primary);
+        = &Label(root, "Label", {0, 60}, {900, 160}, TypeScale::Headline, true, Palette::Primary);
+
+    // A bar that fills as the level's files arrive.
+    Shapes& shapes = *_project.services.shapes;
+    Node& track = root.CreateChild("Track");
+    track.Transform().SetAnchoredPosition({0, -70});
+    track.Transform().SetSize({LoadingBarWidth, 36});
+    Rounded(track, shapes, 18, Palette::PanelShade).SetRaycastTarget(false);
+    Node& fill = track.CreateChild("Fill");
+    fill.Transform().SetAnchor({0, 0.5f});
+    fill.Transform().SetPivot({0, 0.5f});
+    fill.Transform().SetSize({0, 36});
+    Rounded(fill, shapes, 18, Palette::Accent).SetRaycastTarget(false);
+    _loadingFill = &fill;
+
     _loading = &root;
     root.SetActive(false);
 }
 
 void GameScreen::ShowLoading(float progress)
 {
-    int percent = static_cast<int>(std::lround(std::clamp(progress, 0.0f, 1.0f) * 100));
-    _loadingLabel->SetText(
-        _project.localization.Localize("loading") + " " + std::to_string(percent) + "%");
+    progress = std::clamp(progress, 0.0f, 1.0f);
+    LocalizationSystem& text = _project.localization;
+    _loadingLabel->SetText(text.Localize("loading") + " " + text.FormatPercent(progress));
+    // Never thinner than its rounded ends.
+    _loadingFill->Transform().SetWidth(std::max(36.0f, LoadingBarWidth * progress));
     _loading->SetActive(true);
 }
 

@@ -96,6 +96,7 @@ private:
     Node* _root = nullptr;
     Node* _loading = nullptr;
     Text* _loadingLabel = nullptr;
+    Node* _loadingFill = nullptr;
     Text* _levelLabel = nullptr;
     LocalizedTextWithKeySelection_Formatted* _levelText = nullptr;
     GameManager* _game = nullptr;

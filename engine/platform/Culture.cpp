@@ -2,8 +2,12 @@
 
 #include <unicode/brkiter.h>
 #include <unicode/locid.h>
+#include <unicode/numfmt.h>
 #include <unicode/unistr.h>
 #include <unicode/utf8.h>
+
+#include <memory>
+#include <string>
 
 namespace vistrel {
 
@@ -78,6 +82,19 @@ std::string Culture::ToUpperFirst(std::string_view text) const
     std::string out = ToUpper(text.substr(0, static_cast<size_t>(end)));
     out.append(text.substr(static_cast<size_t>(end)));
     return out;
+}
+
+std::string Culture::FormatPercent(double fraction) const
+{
+    UErrorCode status = U_ZERO_ERROR;
+    std::unique_ptr<icu::NumberFormat> format(
+        icu::NumberFormat::createPercentInstance(icu::Locale(_name.c_str()), status));
+    if (U_FAILURE(status) || !format)
+        return std::to_string(static_cast<long>(fraction * 100 + 0.5)) + "%";
+    format->setMaximumFractionDigits(0);
+    icu::UnicodeString text;
+    format->format(fraction, text);
+    return ToUtf8(text);
 }
 
 } // namespace vistrel

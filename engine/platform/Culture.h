@@ -35,6 +35,10 @@ public:
     // The first character upper-cased and the rest left exactly as it is.
     std::string ToUpperFirst(std::string_view text) const;
 
+    // A fraction as a whole percentage the way the culture writes it: 0.4 is "40%" in
+    // English, "40 %" in French and "%40" in Turkish.
+    std::string FormatPercent(double fraction) const;
+
 private:
     std::string _name;
     std::string _language;

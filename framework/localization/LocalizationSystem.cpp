@@ -96,6 +96,15 @@ SystemLanguage LocalizationSystem::DeviceLanguage()
     return SystemLanguage::English;
 }
 
+std::string LocalizationSystem::FormatPercent(double fraction)
+{
+    for (const auto& supported : SupportedLanguages()) {
+        if (supported.language == _currentLanguage.Value() && !supported.codes.empty())
+            return Culture(supported.codes.front()).FormatPercent(fraction);
+    }
+    return Culture("en").FormatPercent(fraction);
+}
+
 const std::vector<SupportedLanguage>& LocalizationSystem::SupportedLanguages()
 {
     LoadSettings();

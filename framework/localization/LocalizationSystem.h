@@ -66,6 +66,9 @@ public:
     Result<std::string> TryLocalizeFormatted(
         std::string_view key, TextCase textCase, const LocalizationArgs& format);
 
+    // A fraction as a whole percentage, written the way the current language writes it.
+    std::string FormatPercent(double fraction);
+
     // The persistent choice; its subscribers (every enabled label) hear of a change on
     // the dispatcher's next update.
     LanguageVariable& CurrentLanguage() { return _currentLanguage; }

@@ -200,6 +200,23 @@ TEST_F(GameScreenTest, OpensOnTheLevelWithTheBoardAndTheCountdownRunning)
     // Past the screen's fade-in.
     Frames(60);
     SaveFrame("game-screen.png");
+
+    // The next level's load, part way.
+    screen().ShowLoading(0.4f);
+    Frames(1);
+    Node* fill = program->GetScene().Find("Loading/Track/Fill");
+    ASSERT_NE(fill, nullptr);
+    EXPECT_FLOAT_EQ(fill->Transform().Width(), 0.4f * 640);
+    Node* label = program->GetScene().Find("Loading/Label");
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(label->GetComponent<Text>()->GetText(), "Loading… 40%");
+    // Turkish puts the sign first.
+    project().localization.SetCurrentLanguage(SystemLanguage::Turkish);
+    screen().ShowLoading(0.4f);
+    EXPECT_NE(label->GetComponent<Text>()->GetText().find("%40"), std::string::npos);
+    project().localization.SetCurrentLanguage(SystemLanguage::English);
+    screen().ShowLoading(0.4f);
+    SaveFrame("game-screen-loading.png");
 }
 
 TEST_F(GameScreenTest, TappingEveryDifferenceWinsAndLoadsTheNextLevel)

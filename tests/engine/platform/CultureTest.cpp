@@ -79,3 +79,21 @@ TEST(CultureTest, TheDeviceCultureIsTheOneTheSystemIsSetTo)
     EXPECT_EQ(device.TwoLetterLanguageCode(), "tr");
     EXPECT_EQ(device.ToUpper("i"), "İ");
 }
+
+TEST(CultureTest, PercentagesAreWrittenTheCulturesWay)
+{
+    struct Case {
+        const char* culture;
+        double fraction;
+        const char* text;
+    };
+    const Case cases[] = {
+        {"en-US", 0.4, "40%"},
+        {"en-US", 0.996, "100%"},
+        {"tr-TR", 0.4, "%40"},
+        {"de-DE", 0.05, "5\u00a0%"},
+        {"ja-JP", 1.0, "100%"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(Culture(c.culture).FormatPercent(c.fraction), c.text) << c.culture;
+}
