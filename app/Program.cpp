@@ -108,6 +108,10 @@ Result<void> Program::Start()
     _pauseSubscription
         = _lifecycle.PauseChanged().Subscribe([this](bool paused) { _audio->SetPaused(paused); });
 
+    // Accepted so launch lines stay the same once remote tuning exists; said, not hidden.
+    if (!_options.remoteConfig.empty())
+        std::fprintf(
+            stderr, "vistrel: --remote-config is not used yet; the built-in values apply\n");
     if (!_options.script.empty()) {
         auto script = InputScript::Load(_options.script, _input, _scene);
         if (!script)
