@@ -2,7 +2,6 @@
 
 #include "engine/render/Shapes.h"
 #include "engine/render/TextureCache.h"
-#include "engine/render/VectorArt.h"
 #include "engine/scene/Canvas.h"
 #include "engine/scene/CanvasGroup.h"
 #include "engine/scene/Image.h"
@@ -35,19 +34,13 @@ Image& Rounded(Node& node, Shapes& shapes, float radius, Color color)
 Sprite Art(
     TextureCache& textures, const char* name, const char* svg, Vector2 size, float pixelsPerUnit)
 {
-    int width = std::max(1, static_cast<int>(std::lround(size.x * pixelsPerUnit)));
-    int height = std::max(1, static_cast<int>(std::lround(size.y * pixelsPerUnit)));
-    Result<TexturePtr> texture = textures.GetOrCreate(
-        std::string("screen:") + name + ":" + std::to_string(width) + "x" + std::to_string(height),
-        [&] { return VectorArt::RasterizeText(svg, width, height); });
-    if (!texture) {
-        VistrelLogger::Warn(std::string("art ") + name + ": " + texture.ErrorMessage());
+    Result<Sprite> sprite
+        = textures.SvgSprite(std::string("screen:") + name, svg, size, pixelsPerUnit);
+    if (!sprite) {
+        VistrelLogger::Warn(std::string("art ") + name + ": " + sprite.ErrorMessage());
         return {};
     }
-    Sprite sprite;
-    sprite.texture = *texture;
-    sprite.pixelsPerUnit = static_cast<float>(width) / size.x;
-    return sprite;
+    return *sprite;
 }
 
 Text& Label(Node& parent, const char* name, Vector2 centre, Vector2 size, float fontSize, bool bold,

@@ -1,7 +1,10 @@
 #include "engine/render/TextureCache.h"
 
 #include "engine/render/PngFile.h"
+#include "engine/render/VectorArt.h"
 
+#include <algorithm>
+#include <cmath>
 #include <filesystem>
 
 namespace vistrel {
@@ -38,6 +41,22 @@ Result<TexturePtr> TextureCache::GetOrCreate(
     if (texture)
         _textures[key] = *texture;
     return texture;
+}
+
+Result<Sprite> TextureCache::SvgSprite(
+    const std::string& key, std::string_view svg, Vector2 size, float pixelsPerUnit)
+{
+    int width = std::max(1, static_cast<int>(std::lround(size.x * pixelsPerUnit)));
+    int height = std::max(1, static_cast<int>(std::lround(size.y * pixelsPerUnit)));
+    Result<TexturePtr> texture
+        = GetOrCreate(key + ":" + std::to_string(width) + "x" + std::to_string(height),
+            [&] { return VectorArt::RasterizeText(svg, width, height); });
+    if (!texture)
+        return Error{texture.ErrorMessage()};
+    Sprite sprite;
+    sprite.texture = *texture;
+    sprite.pixelsPerUnit = static_cast<float>(width) / size.x;
+    return sprite;
 }
 
 TexturePtr TextureCache::Find(const std::string& key) const

@@ -5,10 +5,13 @@
 
 #include "engine/codec/RgbaImage.h"
 #include "engine/core/Result.h"
+#include "engine/core/Vector2.h"
+#include "engine/render/Sprite.h"
 #include "engine/render/TextureFactory.h"
 
 #include <functional>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 
 namespace vistrel {
@@ -26,6 +29,10 @@ public:
     // The texture under `key`, drawn by `make` the first time the key is asked for.
     Result<TexturePtr> GetOrCreate(
         const std::string& key, const std::function<Result<RgbaImage>()>& make);
+    // SVG art drawn once at the size it shows: `size` units at `pixelsPerUnit`, kept
+    // under `key` and that pixel size.
+    Result<Sprite> SvgSprite(
+        const std::string& key, std::string_view svg, Vector2 size, float pixelsPerUnit);
     // The texture under `key` if there is one, else null.
     TexturePtr Find(const std::string& key) const;
     void Add(const std::string& key, TexturePtr texture);

@@ -3,7 +3,6 @@
 #include "engine/render/Shapes.h"
 #include "engine/render/TextureCache.h"
 #include "engine/render/Theme.h"
-#include "engine/render/VectorArt.h"
 #include "engine/scene/Button.h"
 #include "engine/scene/Image.h"
 #include "engine/scene/Text.h"
@@ -47,17 +46,7 @@ Image& Painted(Node& node, Result<Sprite> sprite, Color color, bool sliced = fal
 Result<Sprite> Art(TextureCache& textures, const char* name, std::string_view svg, Vector2 size,
     float pixelsPerUnit)
 {
-    int width = std::max(1, static_cast<int>(std::lround(size.x * pixelsPerUnit)));
-    int height = std::max(1, static_cast<int>(std::lround(size.y * pixelsPerUnit)));
-    Result<TexturePtr> texture = textures.GetOrCreate(
-        std::string("hint:") + name + ":" + std::to_string(width) + "x" + std::to_string(height),
-        [&] { return VectorArt::RasterizeText(svg, width, height); });
-    if (!texture)
-        return Error{texture.ErrorMessage()};
-    Sprite sprite;
-    sprite.texture = *texture;
-    sprite.pixelsPerUnit = static_cast<float>(width) / size.x;
-    return sprite;
+    return textures.SvgSprite(std::string("hint:") + name, svg, size, pixelsPerUnit);
 }
 
 Text& Label(Node& node, float size, Color color, bool bold = true)
