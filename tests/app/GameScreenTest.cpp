@@ -177,6 +177,12 @@ protected:
     GameScreenLoadTest() { launchedByTest = true; }
 };
 
+// Launches itself, afresh for each of its cases.
+class GameScreenRunPerCaseTest : public GameScreenTest {
+protected:
+    GameScreenRunPerCaseTest() { launchedByTest = true; }
+};
+
 // Launches itself, with its ears on the program's sound cues.
 class GameScreenSoundTest : public GameScreenTest {
 protected:
@@ -375,6 +381,54 @@ TEST_F(GameScreenTest, AReviveOfferLeftAloneRunsOutAndStartsTheLevelAgain)
     ASSERT_TRUE(FramesUntil([&] { return Playing(); }));
     EXPECT_EQ(flow().AttemptsStarted(), 2);
     EXPECT_GT(project().timeManager.GetRemainingTimeAsInt(), 80);
+}
+
+// Every attempt ends with the popups over the game screen cleared; the next attempt's
+// buttons must answer all the same. Each way of ending the first attempt is played, then
+// the hint button is pressed on the second.
+TEST_F(GameScreenRunPerCaseTest, TheHintButtonWorksOnTheAttemptAfterEveryWayTheFirstEnds)
+{
+    struct Case {
+        const char* name;
+        std::function<void()> endFirstAttempt;
+    };
+    const Case cases[] = {
+        {"given up",
+            [this] {
+                project().timeManager.RemoveTime(1000);
+                ASSERT_TRUE(FramesUntil([&] { return Current() == &screen().revivePopup; }));
+                Frames(30);
+                TapNode("RevivePopup", "Content/Card/GiveUp");
+            }},
+        {"timed out",
+            [this] {
+                project().timeManager.RemoveTime(1000);
+                ASSERT_TRUE(FramesUntil([&] { return Current() == &screen().revivePopup; }));
+            }},
+        {"won",
+            [this] {
+                for (int id = 0; id < project().levelManager.DifferenceCount(); ++id)
+                    Tap(DifferencePoint(id));
+            }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        program.reset();
+        std::filesystem::remove_all(data.Path() / "data");
+        LaunchOptions options;
+        options.level = 2;
+        Launch(options);
+        ASSERT_TRUE(FramesUntil([&] { return Playing(); }));
+        c.endFirstAttempt();
+        ASSERT_TRUE(FramesUntil([&] { return flow().AttemptsStarted() == 2 && Playing(); }));
+        Frames(30);
+
+        int hints = project().hintManager.HintCount();
+        Tap(screen().HintButton().Transform().LocalToScreen({0, 0}));
+        Frames(30);
+        EXPECT_EQ(project().hintManager.HintCount(), hints - 1);
+        EXPECT_TRUE(screen().Board().levelUI.ShowingHint());
+    }
 }
 
 // Level 2, so no tutorial is running: every tap is judged.
