@@ -4,6 +4,7 @@
 
 #include "app/Project.h"
 #include "app/SoundPlayer.h"
+#include "engine/platform/PointingDevice.h"
 #include "engine/render/Shapes.h"
 #include "engine/render/Theme.h"
 #include "engine/scene/Button.h"
@@ -136,7 +137,8 @@ GameScreen::GameScreen(Project& project, GameFlow& flow)
         project.showTutorial, project.UATargetLevels});
     _board = std::make_unique<BoardView>(BuildBoard(content,
         BoardServices{services.tweens, services.clock, project.levelManager, _pictures, *_game,
-            *services.textures, shapes, shapes.PixelScale(), Cue(services.sounds, ToneCue::Find)}));
+            *services.textures, shapes, shapes.PixelScale(), Cue(services.sounds, ToneCue::Find),
+            &project.localization, PrimaryPointingDevice()}));
     BuildTopBar(content);
     BuildLevelComplete(content);
     // The praise words are string-table keys.

@@ -52,11 +52,11 @@ void InputSystem::Handle(const SDL_Event& event)
 void InputSystem::Update(double realSeconds)
 {
     UpdateTextInput();
-    if (!_wheelDown)
+    if (!_wheelPair.down)
         return;
     _wheelIdle += realSeconds;
     if (_wheelIdle >= WheelIdleSeconds)
-        LiftWheelPair();
+        LiftPair(_wheelPair);
 }
 
 void InputSystem::SetEnabled(bool enabled)
@@ -73,26 +73,19 @@ int InputSystem::PointersDown() const
     int count = static_cast<int>(_fingers.size());
     if (_mouseMode == MouseMode::Drag)
         count += 1;
-    if (_mouseMode == MouseMode::Pinch)
-        count += 2;
-    if (_wheelDown)
-        count += 2;
+    for (const FingerPair* pair : {&_dragPair, &_wheelPair})
+        count += pair->down ? 2 : 0;
     return count;
 }
 
 void InputSystem::ForgetAll()
 {
-    if (_mouseMode != MouseMode::None)
+    if (_mouseMode == MouseMode::Drag)
         _events.ForgetPointer(MousePointerId);
-    if (_mouseMode == MouseMode::Pinch)
-        _events.ForgetPointer(MirrorPointerId);
     _mouseMode = MouseMode::None;
     _mouseButton = 0;
-    if (_wheelDown) {
-        _events.ForgetPointer(WheelPointerIds[0]);
-        _events.ForgetPointer(WheelPointerIds[1]);
-        _wheelDown = false;
-    }
+    ForgetPair(_dragPair);
+    ForgetPair(_wheelPair);
     for (auto& [finger, pointer] : _fingers)
         _events.ForgetPointer(pointer);
     _fingers.clear();
@@ -114,10 +107,10 @@ void InputSystem::HandleMouseButton(const SDL_Event& event, bool down)
     if (!down) {
         if (_mouseMode == MouseMode::None || button != _mouseButton)
             return;
-        // The first finger lifts first, like the pair of a wheel pinch.
-        _events.PointerUp(MousePointerId, _cursor);
         if (_mouseMode == MouseMode::Pinch)
-            _events.PointerUp(MirrorPointerId, Mirror(_cursor));
+            LiftPair(_dragPair);
+        else
+            _events.PointerUp(MousePointerId, _cursor);
         _mouseMode = MouseMode::None;
         _mouseButton = 0;
         return;
@@ -135,13 +128,13 @@ void InputSystem::HandleMouseButton(const SDL_Event& event, bool down)
         return;
 
     // A wheel pinch would make a third and fourth finger; it ends before the press.
-    LiftWheelPair();
+    LiftPair(_wheelPair);
     _mouseMode = mode;
     _mouseButton = button;
-    _pinchCentre = _cursor;
-    _events.PointerDown(MousePointerId, _cursor);
-    if (mode == MouseMode::Pinch)
-        _events.PointerDown(MirrorPointerId, Mirror(_cursor));
+    // A drag pinch presses its pair with its first movement, which says which way it goes.
+    _pinchCentre = _pinchCursor = _cursor;
+    if (mode == MouseMode::Drag)
+        _events.PointerDown(MousePointerId, _cursor);
 }
 
 void InputSystem::HandleMouseMotion(const SDL_Event& event)
@@ -151,9 +144,15 @@ void InputSystem::HandleMouseMotion(const SDL_Event& event)
     _cursor = _metrics.FromWindow({float(event.motion.x), float(event.motion.y)});
     if (!_enabled || _mouseMode == MouseMode::None)
         return;
-    _events.PointerMove(MousePointerId, _cursor);
-    if (_mouseMode == MouseMode::Pinch)
-        _events.PointerMove(MirrorPointerId, Mirror(_cursor));
+    if (_mouseMode == MouseMode::Drag) {
+        _events.PointerMove(MousePointerId, _cursor);
+        return;
+    }
+    // Up and right in, down and left out (screen y grows upwards); both fingers move, so
+    // the spread changes by twice the distance.
+    Vector2 moved = _cursor - _pinchCursor;
+    _pinchCursor = _cursor;
+    SpreadPair(_dragPair, _pinchCentre, 2 * (moved.x + moved.y));
 }
 
 // ============================================================================
@@ -178,47 +177,85 @@ void InputSystem::HandleWheel(const SDL_Event& event)
     if (notches == 0)
         return;
 
-    float step = notches * WheelStepPixels;
-    float start = notches > 0 ? WheelMinimumSpread : WheelMaximumSpread;
-    if (!_wheelDown) {
-        PressWheelPair(_cursor, start);
-    } else if (float spread = _wheelSpread + step;
-               spread < WheelMinimumSpread || spread > WheelMaximumSpread) {
-        Vector2 centre = _wheelCentre;
-        LiftWheelPair();
-        PressWheelPair(centre, start);
+    SpreadPair(_wheelPair, _cursor, notches * WheelStepPixels);
+    _wheelIdle = 0;
+}
+
+// ============================================================================
+// Finger pairs
+// ============================================================================
+
+void InputSystem::SpreadPair(FingerPair& pair, Vector2 centre, float delta)
+{
+    // More than the whole zoom range at once is never needed, and it bounds the loop.
+    delta = std::clamp(delta, -PinchRange, PinchRange);
+    while (delta != 0) {
+        if (!pair.down)
+            PressPair(pair, centre, delta);
+        float spread = pair.spread + delta;
+        if (spread >= PinchMinimumSpread && spread <= PinchMaximumSpread) {
+            MovePair(pair, spread);
+            return;
+        }
+        float end = delta > 0 ? PinchMaximumSpread : PinchMinimumSpread;
+        // A pair just pressed has room; one that has none goes up for a fresh one.
+        float room = end - pair.spread;
+        if (room != 0) {
+            MovePair(pair, end);
+            delta -= room;
+        }
+        centre = pair.centre;
+        LiftPair(pair);
     }
-    MoveWheelPair(std::clamp(_wheelSpread + step, WheelMinimumSpread, WheelMaximumSpread));
-    _wheelIdle = 0;
 }
 
-void InputSystem::PressWheelPair(Vector2 centre, float spread)
+void InputSystem::PressPair(FingerPair& pair, Vector2 centre, float delta)
 {
-    _wheelDown = true;
-    _wheelCentre = centre;
-    _wheelSpread = spread;
-    _wheelIdle = 0;
-    Vector2 half{spread / 2, 0};
-    _events.PointerDown(WheelPointerIds[0], centre - half);
-    _events.PointerDown(WheelPointerIds[1], centre + half);
+    float spread = delta > 0 ? PinchMinimumSpread : PinchMaximumSpread;
+    // Both fingers must land on the screen to be taken up: a zoom-out pair near an edge
+    // is narrower (it runs out sooner and presses again), and one that cannot be narrow
+    // enough moves its centre in from the edge.
+    float width = _metrics.OutputPixels().x;
+    float reach = std::min(centre.x, width - centre.x) - PinchEdgePixels;
+    if (delta < 0)
+        spread = std::clamp(2 * reach, PinchMinimumSpread + WheelStepPixels, spread);
+    float half = spread / 2 + PinchEdgePixels;
+    if (width > 2 * half)
+        centre.x = std::clamp(centre.x, half, width - half);
+    pair.down = true;
+    pair.centre = centre;
+    pair.spread = spread;
+    Vector2 offset{spread / 2, 0};
+    _events.PointerDown(pair.ids[0], centre - offset);
+    _events.PointerDown(pair.ids[1], centre + offset);
 }
 
-void InputSystem::MoveWheelPair(float spread)
+void InputSystem::MovePair(FingerPair& pair, float spread)
 {
-    _wheelSpread = spread;
-    Vector2 half{spread / 2, 0};
-    _events.PointerMove(WheelPointerIds[0], _wheelCentre - half);
-    _events.PointerMove(WheelPointerIds[1], _wheelCentre + half);
+    pair.spread = spread;
+    Vector2 offset{spread / 2, 0};
+    _events.PointerMove(pair.ids[0], pair.centre - offset);
+    _events.PointerMove(pair.ids[1], pair.centre + offset);
 }
 
-void InputSystem::LiftWheelPair()
+void InputSystem::LiftPair(FingerPair& pair)
 {
-    if (!_wheelDown)
+    if (!pair.down)
         return;
-    _wheelDown = false;
-    Vector2 half{_wheelSpread / 2, 0};
-    _events.PointerUp(WheelPointerIds[0], _wheelCentre - half);
-    _events.PointerUp(WheelPointerIds[1], _wheelCentre + half);
+    pair.down = false;
+    // The first finger lifts first.
+    Vector2 offset{pair.spread / 2, 0};
+    _events.PointerUp(pair.ids[0], pair.centre - offset);
+    _events.PointerUp(pair.ids[1], pair.centre + offset);
+}
+
+void InputSystem::ForgetPair(FingerPair& pair)
+{
+    if (!pair.down)
+        return;
+    pair.down = false;
+    _events.ForgetPointer(pair.ids[0]);
+    _events.ForgetPointer(pair.ids[1]);
 }
 
 // ============================================================================

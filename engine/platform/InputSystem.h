@@ -5,8 +5,8 @@
 // components do that); it never polls SDL itself: the frame loop hands it each event.
 //
 // Pointer ids, so that no two sources ever share one:
-//   0       the mouse (left button), and the cursor's finger of a mouse pinch
-//   1       the mirrored finger of a ctrl-drag or right-button pinch
+//   0       the mouse (left button)
+//   0, 1    the finger pair of a ctrl-drag or right-button pinch
 //   2, 3    the finger pair of a wheel pinch
 //   10, ... touch fingers: each finger that goes down takes the lowest free id from 10
 // SDL's mouse events made up from touches (and touches made up from the mouse) are
@@ -17,21 +17,22 @@
 // system's focused component; Ctrl+V types the clipboard's text. SDL's text input, and
 // with it a phone's on-screen keyboard, is on exactly while a component has the focus.
 //
-// Mouse pinches, so zooming is playable without a touch screen:
-// - Wheel: a pair of fingers goes down on either side of the cursor (horizontally) and
-//   each notch spreads them apart (away from the user, zoom in) or together by
-//   WheelStepPixels, about the point where the pair went down. The pair lifts after
-//   WheelIdleSeconds without a notch (no shorter than the longest tap, so lifting is
-//   never taken for a tap) or when a mouse button goes down. The spread stays within
-//   WheelMinimumSpread..WheelMaximumSpread, 256 pixels apart (the pictures' whole zoom
-//   range): the pair starts at the near end to zoom in and at the far end to zoom out,
-//   and a notch past either end lifts it and presses it again at the other, so the
-//   wheel zooms any distance both ways.
+// Mouse pinches, so zooming is playable without a touch screen. Both are a pair of
+// made-up fingers on a horizontal line through a centre, spread apart to zoom in and
+// drawn together to zoom out; each pair goes down only where both of its fingers land on
+// the screen, so neither is lost past a window edge. A pair has PinchRange pixels of
+// spread between PinchMinimumSpread and PinchMaximumSpread (the pictures' whole zoom
+// range); a step past either end lifts it and presses a fresh pair at the other end, so
+// the mouse zooms any distance both ways and every step counts.
+// - Wheel: each notch away from the user spreads the pair by WheelStepPixels (zoom in),
+//   each notch toward the user draws it together (zoom out), about the cursor where the
+//   pair went down. The pair lifts after WheelIdleSeconds without a notch (no shorter
+//   than the longest tap, so lifting is never taken for a tap) or when a mouse button
+//   goes down.
 // - Drag: a left drag with Ctrl held, or a drag with the right button, pinches about the
-//   press point: the cursor is one finger and its mirror image through the press point
-//   is the other, so moving away from the press point zooms in and coming back undoes
-//   it. Both fingers start on the press point, so a drag never zooms out past where it
-//   began; zooming out is the wheel's job.
+//   press point: moving toward the upper right spreads the pair by twice the distance
+//   moved (zoom in), moving toward the lower left draws it together (zoom out). The pair
+//   goes down with the first movement: narrow to zoom in, wide to zoom out.
 //
 //     InputSystem input(scene.Events());
 //     input.SetWindowMetrics(WindowMetrics(windowPoints, outputPixels));
@@ -62,8 +63,11 @@ public:
     static constexpr int BackKeyCode = 27;
 
     static constexpr float WheelStepPixels = 32;
-    static constexpr float WheelMinimumSpread = 64;
-    static constexpr float WheelMaximumSpread = WheelMinimumSpread + 256;
+    static constexpr float PinchMinimumSpread = 64;
+    static constexpr float PinchRange = 256;
+    static constexpr float PinchMaximumSpread = PinchMinimumSpread + PinchRange;
+    // A pair presses no closer than this to a screen edge.
+    static constexpr float PinchEdgePixels = 8;
     static constexpr double WheelIdleSeconds = 0.5;
 
     explicit InputSystem(EventSystem& events);
@@ -102,10 +106,26 @@ private:
     void HandleText(const SDL_Event& event);
     void UpdateTextInput();
 
-    Vector2 Mirror(Vector2 cursor) const { return _pinchCentre * 2 - cursor; }
-    void PressWheelPair(Vector2 centre, float spread);
-    void MoveWheelPair(float spread);
-    void LiftWheelPair();
+    // Two made-up fingers `spread` pixels apart on a horizontal line through `centre`.
+    struct FingerPair {
+        FingerPair(int first, int second)
+            : ids{first, second}
+        {
+        }
+        int ids[2];
+        bool down = false;
+        Vector2 centre;
+        float spread = 0;
+    };
+    // Spreads (positive) or draws together the pair about `centre`, pressing it first
+    // when it is up and a fresh one whenever it runs out of room.
+    void SpreadPair(FingerPair& pair, Vector2 centre, float delta);
+    // Presses the pair at the end of its range that a step of sign `delta` heads away
+    // from, moved in from the screen's edges as far as both fingers need.
+    void PressPair(FingerPair& pair, Vector2 centre, float delta);
+    void MovePair(FingerPair& pair, float spread);
+    void LiftPair(FingerPair& pair);
+    void ForgetPair(FingerPair& pair);
     void ForgetAll();
 
     EventSystem& _events;
@@ -117,11 +137,12 @@ private:
     Vector2 _cursor;
     MouseMode _mouseMode = MouseMode::None;
     uint8_t _mouseButton = 0;
+    // Where a drag pinch was pressed, and the cursor as of its last step.
     Vector2 _pinchCentre;
+    Vector2 _pinchCursor;
+    FingerPair _dragPair{MousePointerId, MirrorPointerId};
 
-    bool _wheelDown = false;
-    Vector2 _wheelCentre;
-    float _wheelSpread = 0;
+    FingerPair _wheelPair{WheelPointerIds[0], WheelPointerIds[1]};
     double _wheelIdle = 0;
 
     // SDL finger id -> pointer id.

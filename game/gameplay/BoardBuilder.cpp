@@ -8,6 +8,7 @@
 #include "engine/scene/Node.h"
 #include "engine/scene/Text.h"
 #include "engine/tween/SceneTweens.h"
+#include "framework/localization/LocalizedText.h"
 #include "framework/ui/UIAnimatable.h"
 #include "game/gameplay/ApprovalText.h"
 #include "game/gameplay/BoardArt.h"
@@ -74,6 +75,35 @@ TextStyle Style(float size, Color color, bool bold)
     style.vertical = VerticalAlignment::Middle;
     style.wrap = false;
     return style;
+}
+
+// The tutorial's zoom prompt, asking for the gesture this device zooms with, in the
+// player's language.
+Node& BuildZoomPrompt(Node& root, const BoardArt& art, const BoardServices& services)
+{
+    bool touch = services.pointing == PointingDevice::Touch;
+    Node& zoom = Child(root, "PinchPrompt", {820, 170}, {0, -300});
+    zoom.Transform().SetAnchor({0.5f, 0.5f});
+    AddImage(zoom, art.panel, Palette::Panel, true);
+    Node& icon = Child(zoom, "Icon", {110, 110}, {-320, 0});
+    AddImage(icon, art.pinchIcon, Color::White());
+    Node& label = Child(zoom, "Label", {620, 140}, {60, 0});
+    TextStyle style = Style(TypeScale::Button, Palette::TextDark, true);
+    // The longer texts take two lines, and shrink where even that is not enough. The
+    // English text's hyphen (U+2011) keeps "right-drag" on one line.
+    style.wrap = true;
+    style.overflow = TextOverflow::BestFit;
+    label.AddComponent<Text>(
+        touch ? "Pinch to zoom in" : "Scroll the wheel or right\u2011drag to zoom in", style);
+    if (services.localization)
+        label.AddComponent<LocalizedText>(
+            *services.localization, touch ? "tutorial_zoom_touch" : "tutorial_zoom_mouse");
+    services.tweens.On(icon)
+        .Scale(1.15f, 0.5f)
+        .SetEase(Ease::InOutSine)
+        .SetLoops(Tween::Endless, LoopType::Yoyo);
+    zoom.SetActive(false);
+    return zoom;
 }
 
 struct Picture {
@@ -206,19 +236,7 @@ BoardView BuildBoard(Node& parent, const BoardServices& services)
     Node& flights = root.CreateChild("Flights");
     Stretch(flights);
 
-    Node& zoom = Child(root, "PinchPrompt", {700, 150}, {0, -300});
-    zoom.Transform().SetAnchor({0.5f, 0.5f});
-    AddImage(zoom, art.panel, Palette::Panel, true);
-    Node& zoomIcon = Child(zoom, "Icon", {110, 110}, {-250, 0});
-    AddImage(zoomIcon, art.pinchIcon, Color::White());
-    Node& zoomLabel = Child(zoom, "Label", {520, 120}, {60, 0});
-    zoomLabel.AddComponent<Text>(
-        "Pinch to zoom in", Style(TypeScale::Button, Palette::TextDark, true));
-    tweens.On(zoomIcon)
-        .Scale(1.15f, 0.5f)
-        .SetEase(Ease::InOutSine)
-        .SetLoops(Tween::Endless, LoopType::Yoyo);
-    zoom.SetActive(false);
+    Node& zoom = BuildZoomPrompt(root, art, services);
 
     Node& praise = Child(root, "Praise", {560, 140});
     praise.Transform().SetAnchor({0.5f, 1});

@@ -11,6 +11,7 @@
 //     board.mistake.DisplayAt(screenPoint);   // from the controller's DisplayError
 
 #include "engine/core/Vector2.h"
+#include "engine/platform/PointingDevice.h"
 
 #include <functional>
 
@@ -24,6 +25,7 @@ class ImageGestureDisplay;
 class ImageGestures;
 class LevelManager;
 class LevelUI;
+class LocalizationSystem;
 class Mistake;
 class Node;
 class Shapes;
@@ -42,6 +44,10 @@ struct BoardServices {
     float pixelScale = 1;
     // Given to every marker, heard when a tap finds its difference; none: silent.
     std::function<void()> findSound = {};
+    // The tutorial's prompts follow its language; none: they are in English.
+    LocalizationSystem* localization = nullptr;
+    // The zoom prompt asks for this device's zoom gesture.
+    PointingDevice pointing = PointingDevice::Touch;
 };
 
 struct BoardView {

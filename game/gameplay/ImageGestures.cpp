@@ -3,6 +3,7 @@
 #include "engine/core/Clock.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/PointerEvent.h"
+#include "engine/scene/Scene.h"
 #include "game/gameplay/BoardLinks.h"
 #include "game/gameplay/ImageGestureDisplay.h"
 
@@ -59,6 +60,7 @@ void ImageGestures::OnDrag(PointerEvent& event)
     bool second = event.pointerId == _finger2ID;
     if (!first && !second)
         return;
+    Vector2 pan = ToPictureUnits(event.delta);
     if (_zoom) {
         if (first)
             _finger1Position += event.delta;
@@ -68,17 +70,33 @@ void ImageGestures::OnDrag(PointerEvent& event)
         ImageGestureDisplay& target = _zoomingInOnUpperImage ? _upper : _lower;
         RectTransform& rect = target.Transform();
         Vector2 pivot = rect.ScreenToLocal(middle) + rect.Size() / 2;
-        float spread = (_finger1Position - _finger2Position).Length();
-        float zoom = _startZoomValue + (spread - _startFingerDistance.Length()) / ZoomModifier;
+        Vector2 fingers = _finger1Position - _finger2Position;
+        float zoom
+            = _startZoomValue + (fingers.Length() - _startFingerDistance.Length()) / ZoomModifier;
         _upper.SetZoom(zoom, pivot);
         _lower.SetZoom(zoom, pivot);
-        _upper.AddToPosition(event.delta * 0.5f);
-        _lower.AddToPosition(event.delta * 0.5f);
-    } else {
-        _upper.AddToPosition(event.delta);
-        _lower.AddToPosition(event.delta);
+        // Spreading on past a limit is not banked: turning back answers at once.
+        if (zoom != _upper.GetZoom()) {
+            _startZoomValue = _upper.GetZoom();
+            _startFingerDistance = fingers;
+        }
+        // Both fingers share the pan: its midpoint moves half as far as one finger.
+        pan = pan * 0.5f;
     }
+    _upper.AddToPosition(pan);
+    _lower.AddToPosition(pan);
     _levelUI.OnImageTransformChanged();
+}
+
+Vector2 ImageGestures::ToPictureUnits(Vector2 screenMovement) const
+{
+    // The pictures' pans are in their parent's units; both parents are alike, so one
+    // conversion keeps the two pans equal.
+    const Node* parent = _upper.GetNode().Parent();
+    if (!parent)
+        return screenMovement;
+    Vector2 world = screenMovement / GetScene().PixelsPerWorldUnit();
+    return parent->Transform().WorldMatrix().Inverse().ApplyVector(world);
 }
 
 void ImageGestures::OnPointerUp(PointerEvent& event)

@@ -53,6 +53,9 @@ protected:
 
 private:
     void JudgeTap(Vector2 position);
+    // A movement on screen (pixels) as the same movement of the pictures (canvas units),
+    // so the picture under a finger follows it at any window size and pixel density.
+    Vector2 ToPictureUnits(Vector2 screenMovement) const;
 
     const Clock& _clock;
     BoardGameLink& _gameManager;

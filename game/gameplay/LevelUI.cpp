@@ -56,8 +56,7 @@ void LevelUI::Activated()
     }
 
     GenerateUI();
-    if (zoomObject)
-        zoomObject->SetActive(false);
+    ShowZoomPrompt(false);
     if (_isTutorial && _levelManager.CurrentLevelID() == 2)
         TrackTutorialStep("level_2_open");
     _isTutorial = false;
@@ -333,8 +332,12 @@ void LevelUI::OnImageTransformChanged()
     if (!upperImageGestures)
         return;
     float z = upperImageGestures->GetZoom();
-    if (upperHintCutout && upperHintCutout->Transform().LocalScale().x != z && zoomObject
-        && zoomObject->ActiveSelf()) {
+    if (upperHintCutout && upperHintCutout->Transform().LocalScale().x != z
+        && _awaitingTutorialPinch) {
+        // The prompt has done its job as soon as the zoom moves, whichever input moved
+        // it; the next hint still waits for the zoom to settle.
+        if (zoomObject)
+            zoomObject->SetActive(false);
         _pinchTimer = GetScene().GetScheduler().After(
             TutorialPinchSettleSeconds, [this] { TutorialSecondHint(); });
         if (!_doneTutorialPinch) {
@@ -357,9 +360,16 @@ void LevelUI::ShowPinch()
 {
     if (hintTouchObject && hintTouchObject->ActiveSelf() && _hintMarkerID == _tutorialStartingHintID
         && zoomObject) {
-        zoomObject->SetActive(true);
+        ShowZoomPrompt(true);
         TrackTutorialStep("pinch_display");
     }
+}
+
+void LevelUI::ShowZoomPrompt(bool shown)
+{
+    _awaitingTutorialPinch = shown;
+    if (zoomObject)
+        zoomObject->SetActive(shown);
 }
 
 void LevelUI::ShowTutorialHint()
@@ -367,8 +377,7 @@ void LevelUI::ShowTutorialHint()
     if (!GetNode().ActiveInHierarchy())
         return;
     if (_levelManager.CurrentFoundDifferenceCount() > 0) {
-        if (zoomObject)
-            zoomObject->SetActive(true);
+        ShowZoomPrompt(true);
         return;
     }
     _isTutorial = true;
@@ -386,8 +395,7 @@ void LevelUI::ShowTutorialHint()
 
 void LevelUI::TutorialSecondHint()
 {
-    if (zoomObject)
-        zoomObject->SetActive(false);
+    ShowZoomPrompt(false);
     int a = _levelManager.GetRandomUnfoundHint();
     _tutorialSecondHintID = a;
     if (ShowingHint()) {

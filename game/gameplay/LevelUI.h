@@ -103,6 +103,8 @@ public:
     void TrackPinch() override;
     void ShowMarkers();
     bool IsTutorial() const { return _isTutorial; }
+    // The zoom prompt was shown and its second hint has not come yet.
+    bool AwaitingTutorialPinch() const { return _awaitingTutorialPinch; }
 
     EventSystem* DisabledInputModule() const { return _disabledInputModule; }
     int DifferenceMarkerCount() const { return static_cast<int>(_primaryMarkers.size()); }
@@ -113,6 +115,7 @@ public:
 
 private:
     void ShowPinch();
+    void ShowZoomPrompt(bool shown);
     void TutorialSecondHint();
     void ReturnBoard();
 
@@ -136,6 +139,8 @@ private:
     int _tutorialSecondHintID = 2;
     bool _isTutorial = false;
     bool _doneTutorialPinch = false;
+    // From the zoom prompt showing to the second hint: a zoom change is the pinch asked for.
+    bool _awaitingTutorialPinch = false;
     EventSystem* _disabledInputModule = nullptr;
     ScheduleHandle _pinchTimer;
     Subscription _hintUsedSubscription;

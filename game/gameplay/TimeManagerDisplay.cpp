@@ -21,6 +21,7 @@ TimeManagerDisplay::~TimeManagerDisplay() = default;
 void TimeManagerDisplay::Activated()
 {
     UIBehaviour_Component::Activated();
+    _removedShown = 0;
     _updates = _timeManager.Subscribe(
         [this](bool mistake, int removed) { UpdateTime(mistake, removed); });
     _displayRoutine = GetScene().GetScheduler().EverySlowTick([this] { UpdateTime(false, 0); });
@@ -61,11 +62,12 @@ void TimeManagerDisplay::UpdateTime(bool mistake, int timeRemoved)
         timeText->SetText(_timeManager.GetRemainingTimeAsString());
     if (!mistake)
         return;
+    _removedShown = (_pendingClose.Active() ? _removedShown : 0) + timeRemoved;
     _pendingClose.Cancel();
     if (animatable)
         animatable->Open(0, 0);
     if (timeRemovalText)
-        timeRemovalText->SetText("-" + std::to_string(timeRemoved) + "s");
+        timeRemovalText->SetText("-" + std::to_string(_removedShown) + "s");
     _pendingClose = GetScene().GetScheduler().After(FlashSeconds, [this] {
         if (animatable)
             animatable->Close(0);

@@ -1,7 +1,9 @@
 #pragma once
-// The countdown on the game screen: the remaining time as "mm:ss" and a "-10s" flash
-// for every penalty. Leaving the game screen stops the countdown, so time never runs
-// behind another screen. It shows the time; the rules are TimeManager's.
+// The countdown on the game screen: the remaining time as "mm:ss" and a flash for every
+// penalty ("-10s"); penalties that come while it still shows add up on it ("-20s"), so
+// it always says how much time the quick misses cost. Leaving the game screen stops the
+// countdown, so time never runs behind another screen. It shows the time; the rules are
+// TimeManager's.
 
 #include "engine/core/CallbackList.h"
 #include "engine/core/Scheduler.h"
@@ -47,6 +49,8 @@ private:
     Subscription _updates;
     ScheduleHandle _displayRoutine;
     ScheduleHandle _pendingClose;
+    // Seconds the open flash shows.
+    int _removedShown = 0;
 };
 
 } // namespace vistrel

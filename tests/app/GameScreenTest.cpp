@@ -4,11 +4,13 @@
 // level again. The attempt is heard too: its start, a miss, each find and the win.
 
 #include "app/GameScreen.h"
+#include "app/InputPlan.h"
 #include "app/Program.h"
 #include "app/Project.h"
 #include "app/SoundPlayer.h"
 #include "app/StraightPlayFlow.h"
 #include "engine/io/TempFolder.h"
+#include "engine/platform/SdlEvents.h"
 #include "engine/scene/Button.h"
 #include "engine/scene/EventSystem.h"
 #include "engine/scene/Text.h"
@@ -570,11 +572,12 @@ TEST_F(GameScreenTutorialTest, TheFirstLevelPointsAtADifferenceAsksForAPinchThen
     EXPECT_EQ(TutorialSteps(Log()),
         (Steps{"level_1_open", "diff_1_shown", "pinch_display", "diff_1_found"}));
 
-    // A pinch, and a second after the zoom settles the next hint shows.
+    // A pinch closes the prompt, and a second after the zoom settles the next hint shows.
     Pinch();
+    EXPECT_FALSE(board().zoomObject->ActiveSelf());
     Frames(30);
-    EXPECT_TRUE(board().zoomObject->ActiveSelf());
-    ASSERT_TRUE(FramesUntil([&] { return !board().zoomObject->ActiveSelf(); }, 90));
+    EXPECT_FALSE(board().ShowingHint());
+    ASSERT_TRUE(FramesUntil([&] { return board().ShowingHint(); }, 90));
     int second = board().HintMarkerID();
     EXPECT_NE(second, 1);
     EXPECT_TRUE(board().ShowingHint());
@@ -593,3 +596,64 @@ TEST_F(GameScreenTutorialTest, TheFirstLevelPointsAtADifferenceAsksForAPinchThen
     Frames(120);
     EXPECT_LT(project().timeManager.GetRemainingTimeAsInt(), budget);
 }
+
+namespace {
+
+// The tutorial's zoom prompt goes the moment the pictures' zoom moves, whether a touch
+// pinch, the wheel or a right drag moved it, all sent as SDL's own events.
+TEST_F(GameScreenTutorialTest, TheZoomPromptClosesAsSoonAsAnyInputZooms)
+{
+    ASSERT_TRUE(FramesUntil([&] { return Playing(); }));
+    ASSERT_TRUE(FramesUntil([&] { return !screen().TutorialHintPending(); }));
+    Frames(30);
+    Tap(DifferencePoint(1));
+    ImageGestureDisplay& upper = screen().Board().upperPicture;
+    ImageGestureDisplay& lower = screen().Board().lowerPicture;
+    Vector2 centre = upper.Transform().LocalToScreen({0, 0});
+    // The headless window has a pixel per point, and its y runs down.
+    int x = int(std::lround(centre.x));
+    int y = int(std::lround(program->GetScene().ScreenSize().y - centre.y));
+    InputPlan plan(program->Input());
+    auto push = [](SDL_Event event) { SDL_PushEvent(&event); };
+
+    struct Case {
+        const char* name;
+        std::function<void()> send;
+    };
+    using namespace vistrel::testing;
+    const Case cases[] = {
+        {"a touch pinch", [&] { plan.Pinch(centre, 40, 110, 0.4); }},
+        {"the wheel",
+            [&] {
+                push(MouseMotion(x, y));
+                push(Wheel(1, x, y));
+            }},
+        {"a right drag",
+            [&] {
+                push(MouseButton(true, SDL_BUTTON_RIGHT, x, y));
+                push(MouseMotion(x + 40, y));
+                push(MouseButton(false, SDL_BUTTON_RIGHT, x + 40, y));
+            }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        upper.ResetTransform();
+        lower.ResetTransform();
+        // With a difference found, the tutorial's start goes straight to the prompt.
+        board().ShowTutorialHint();
+        ASSERT_TRUE(board().zoomObject->ActiveSelf());
+        c.send();
+        int frames = 0;
+        for (; frames < 60 && upper.GetZoom() == 1; ++frames) {
+            plan.Update(1.0 / 60);
+            program->Frame();
+        }
+        ASSERT_GT(upper.GetZoom(), 1);
+        EXPECT_FALSE(board().zoomObject->ActiveSelf()) << "in the frame the zoom moved";
+        // The next hint follows once the zoom has settled.
+        EXPECT_TRUE(FramesUntil([&] { return !board().AwaitingTutorialPinch(); }, 120));
+        Frames(60);
+    }
+}
+
+} // namespace

@@ -147,7 +147,7 @@ TEST_F(InputSystemTest, WheelPinchesAboutTheCursorAndLiftsWhenIdle)
     ASSERT_EQ(
         log, Log({"down 2 (508,960)", "down 3 (572,960)", "drag 2 (492,960)", "drag 3 (588,960)"}));
     Feed({Wheel(1, 270, 480), Wheel(1, 270, 480)});
-    EXPECT_FLOAT_EQ(recorder->Spread(), InputSystem::WheelMinimumSpread + 3 * 32);
+    EXPECT_FLOAT_EQ(recorder->Spread(), InputSystem::PinchMinimumSpread + 3 * 32);
     EXPECT_EQ((recorder->Position(2) + recorder->Position(3)) / 2, Vector2(540, 960));
 
     // Idle time is frame time: a notch in between starts the wait again.
@@ -183,8 +183,8 @@ TEST_F(InputSystemTest, WheelZoomsAnyDistanceInBothDirections)
             Feed({Wheel(notch, 270, 480)});
             expected += notch * InputSystem::WheelStepPixels;
             float spread = recorder->Spread();
-            EXPECT_GE(spread, InputSystem::WheelMinimumSpread);
-            EXPECT_LE(spread, InputSystem::WheelMaximumSpread);
+            EXPECT_GE(spread, InputSystem::PinchMinimumSpread);
+            EXPECT_LE(spread, InputSystem::PinchMaximumSpread);
         }
         frames.Run(InputSystem::WheelIdleSeconds + 0.1);
         EXPECT_EQ(scene.Events().PointersDown(), 0u);
@@ -200,7 +200,7 @@ TEST_F(InputSystemTest, APressEndsAWheelPinchAndTheWheelWaitsWhileAButtonIsDown)
             "up 2 (492,960)", "up 3 (588,960)", "down 0 (200,1720)"}));
 }
 
-TEST_F(InputSystemTest, CtrlDragAndRightDragPinchAboutThePressPoint)
+TEST_F(InputSystemTest, CtrlDragAndRightDragPinchAboutThePressPointBothWays)
 {
     struct Case {
         bool ctrl;
@@ -209,22 +209,66 @@ TEST_F(InputSystemTest, CtrlDragAndRightDragPinchAboutThePressPoint)
     const Case cases[] = {{true, SDL_BUTTON_LEFT}, {false, SDL_BUTTON_RIGHT}};
     for (const Case& c : cases) {
         log.clear();
+        recorder->pinchTotal = 0;
         if (c.ctrl)
             Feed({Key(true, SDLK_LCTRL)});
-        Feed({MouseButton(true, c.button, 270, 480), MouseMotion(320, 430)});
-        EXPECT_EQ(recorder->Position(InputSystem::MirrorPointerId), Vector2(440, 860));
-        // Letting go of Ctrl mid-drag keeps the pinch until the button lifts.
-        Feed({Key(false, SDLK_LCTRL), MouseMotion(370, 480),
-            MouseButton(false, c.button, 370, 480)});
+        // Right by 30 points (60 pixels): the pair goes down at its narrow end about the
+        // press point and parts by twice the distance.
+        Feed({MouseButton(true, c.button, 270, 480), MouseMotion(300, 480)});
+        EXPECT_FLOAT_EQ(recorder->Spread(), InputSystem::PinchMinimumSpread + 120);
+        // Letting go of Ctrl mid-drag keeps the pinch until the button lifts. Back left
+        // past the press point: the pair closes up, and a wide one takes over to go on.
+        Feed({Key(false, SDLK_LCTRL), MouseMotion(240, 480),
+            MouseButton(false, c.button, 240, 480)});
         EXPECT_EQ(log,
-            Log({"down 0 (540,960)", "down 1 (540,960)", "drag 0 (640,1060)", "drag 1 (440,860)",
-                "drag 0 (740,960)", "drag 1 (340,960)", "up 0 (740,960)", "up 1 (340,960)"}));
+            Log({"down 0 (508,960)", "down 1 (572,960)", "drag 0 (448,960)", "drag 1 (632,960)",
+                "drag 0 (508,960)", "drag 1 (572,960)", "up 0 (508,960)", "up 1 (572,960)",
+                "down 0 (380,960)", "down 1 (700,960)", "drag 0 (440,960)", "drag 1 (640,960)",
+                "up 0 (440,960)", "up 1 (640,960)"}));
+        EXPECT_FLOAT_EQ(recorder->pinchTotal, -120);
     }
+    // Up is in and down is out too (the window's y runs down); a press that never moves
+    // presses nothing.
+    recorder->pinchTotal = 0;
+    Feed({MouseButton(true, SDL_BUTTON_RIGHT, 270, 480), MouseMotion(270, 470),
+        MouseMotion(270, 500), MouseButton(false, SDL_BUTTON_RIGHT, 270, 500),
+        MouseButton(true, SDL_BUTTON_RIGHT, 270, 480),
+        MouseButton(false, SDL_BUTTON_RIGHT, 270, 480)});
+    EXPECT_FLOAT_EQ(recorder->pinchTotal, -80);
     // Without Ctrl a left drag is one pointer again.
     log.clear();
     Feed({MouseButton(true, SDL_BUTTON_LEFT, 270, 480),
         MouseButton(false, SDL_BUTTON_LEFT, 270, 480)});
     EXPECT_EQ(log, Log({"down 0 (540,960)", "up 0 (540,960)"}));
+}
+
+TEST_F(InputSystemTest, MousePinchFingersGoDownOnTheScreenEvenAtItsEdges)
+{
+    // The screen is 1080 pixels wide; the cursor near its left edge, near the right edge
+    // and in the middle; each gesture reaches its full spread change.
+    for (int x : {2, 30, 270, 510, 538}) {
+        SCOPED_TRACE(x);
+        log.clear();
+        recorder->pinchTotal = 0;
+        for (int notch = 0; notch < 10; ++notch)
+            Feed({Wheel(-1, x, 480)});
+        frames.Run(InputSystem::WheelIdleSeconds + 0.1);
+        Feed({MouseButton(true, SDL_BUTTON_RIGHT, x, 480), MouseMotion(x - 40, 480),
+            MouseMotion(x + 20, 480), MouseButton(false, SDL_BUTTON_RIGHT, x + 20, 480)});
+        // Two pixels a point, and both fingers move.
+        EXPECT_FLOAT_EQ(recorder->pinchTotal, -10 * InputSystem::WheelStepPixels + 2 * 2 * 20);
+        for (const std::string& line : log) {
+            float px = 0, py = 0;
+            int id = 0;
+            char kind[8] = {};
+            ASSERT_EQ(std::sscanf(line.c_str(), "%7s %d (%g,%g)", kind, &id, &px, &py), 4);
+            if (std::string(kind) == "down") {
+                EXPECT_GE(px, InputSystem::PinchEdgePixels) << line;
+                EXPECT_LE(px, 1080 - InputSystem::PinchEdgePixels) << line;
+            }
+        }
+        EXPECT_EQ(scene.Events().PointersDown(), 0u);
+    }
 }
 
 TEST_F(InputSystemTest, BackKeyIsRaisedOncePerPress)

@@ -1,6 +1,9 @@
 #include "game/gameplay/ImageGestures.h"
 #include "game/gameplay/ImageGestureDisplay.h"
 
+#include "engine/platform/InputSystem.h"
+#include "engine/platform/SdlEvents.h"
+
 #include "BoardTestSupport.h"
 
 #include <cmath>
@@ -192,6 +195,172 @@ TEST_F(ImageGesturesTest, AfterAPinchTheFingerLeftPansAndANewTouchIsAFirstFinger
     EXPECT_EQ(view->gestures.FirstFinger(), -1);
     EXPECT_EQ(view->gestures.SecondFinger(), -1);
     ExpectPicturesTogether();
+}
+
+// The way a player's hand reaches the board: SDL's mouse events through the input
+// system, on a window of some size in points drawn at some number of pixels.
+class ImageGesturesInputTest : public ImageGesturesTest {
+protected:
+    void SetUp() override
+    {
+        ImageGesturesTest::SetUp();
+        auto frame = world.frames.afterUpdate;
+        world.frames.afterUpdate = [this, frame] {
+            input.Update(world.frames.clock.RealFrameDelta());
+            frame();
+        };
+    }
+    void UseWindow(Vector2 points, Vector2 pixels)
+    {
+        scene.SetScreenSize(pixels);
+        input.SetWindowMetrics(WindowMetrics(points, pixels));
+        upper().ResetTransform();
+        lower().ResetTransform();
+        Frame();
+    }
+    // A screen point (pixels, bottom-left origin) as the window point SDL reports.
+    SDL_Event At(SDL_Event event, Vector2 screen) const
+    {
+        Vector2 perPoint = input.Metrics().PixelsPerPoint();
+        Vector2 window{screen.x / perPoint.x, (scene.ScreenSize().y - screen.y) / perPoint.y};
+        int x = int(std::lround(window.x));
+        int y = int(std::lround(window.y));
+        if (event.type == SDL_MOUSEWHEEL) {
+            event.wheel.mouseX = x;
+            event.wheel.mouseY = y;
+        } else if (event.type == SDL_MOUSEMOTION) {
+            event.motion.x = x;
+            event.motion.y = y;
+        } else {
+            event.button.x = x;
+            event.button.y = y;
+        }
+        return event;
+    }
+    void Feed(const SDL_Event& event) { input.Handle(event); }
+    void Wheel(float notches, Vector2 screen)
+    {
+        Feed(At(vistrel::testing::Wheel(notches, 0, 0), screen));
+    }
+    // A press at `from`, one move by `moveBy` window points, the release there.
+    void MouseDrag(Uint8 button, Vector2 from, Vector2 moveBy)
+    {
+        SDL_Event down = At(MouseButton(true, button, 0, 0), from);
+        Feed(down);
+        int x = down.button.x + int(moveBy.x), y = down.button.y + int(moveBy.y);
+        Feed(MouseMotion(x, y));
+        Feed(MouseButton(false, button, x, y));
+        Frame();
+    }
+    float Zoom() { return upper().GetZoom(); }
+
+    InputSystem input{scene.Events()};
+};
+
+TEST_F(ImageGesturesInputTest, ADragMovesThePicturesAsFarAsTheMouseAtAnyWindowSize)
+{
+    struct Case {
+        const char* name;
+        Vector2 points;
+        Vector2 pixels;
+    };
+    const Case cases[] = {
+        {"the default window", {540, 960}, {540, 960}},
+        {"the reference size", {1080, 1920}, {1080, 1920}},
+        {"a high-density display", {540, 960}, {1080, 1920}},
+        {"a wide, dense window", {1200, 960}, {2400, 1920}},
+        {"a small window", {270, 480}, {270, 480}},
+    };
+    // Canvas units; window points are whole, so the drag is a whole number of them.
+    const Vector2 drag{-120, 80};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        UseWindow(c.points, c.pixels);
+        Vector2 pivot = upper().Transform().Size() / 2;
+        upper().SetZoom(2, pivot);
+        lower().SetZoom(2, pivot);
+        Vector2 before = upper().Transform().AnchoredPosition();
+        float pointsPerUnit = std::min(c.points.x / 1080, c.points.y / 1920);
+        // The window's y runs down.
+        Vector2 moveBy{drag.x * pointsPerUnit, -drag.y * pointsPerUnit};
+        MouseDrag(SDL_BUTTON_LEFT, PicturePoint({540, 400}), moveBy);
+        Vector2 moved = upper().Transform().AnchoredPosition() - before;
+        EXPECT_NEAR(moved.x, drag.x, 0.01);
+        EXPECT_NEAR(moved.y, drag.y, 0.01);
+        ExpectPicturesTogether();
+    }
+}
+
+TEST_F(ImageGesturesInputTest, ARightDragOrCtrlDragZoomsInOneWayAndOutTheOther)
+{
+    UseWindow({540, 960}, {540, 960});
+    for (bool ctrl : {false, true}) {
+        SCOPED_TRACE(ctrl ? "ctrl and the left button" : "the right button");
+        upper().ResetTransform();
+        lower().ResetTransform();
+        Uint8 button = ctrl ? SDL_BUTTON_LEFT : SDL_BUTTON_RIGHT;
+        if (ctrl)
+            Feed(Key(true, SDLK_LCTRL));
+        Vector2 press = PicturePoint({540, 400});
+        // Right by 64 points: both fingers part by 128 pixels, half the zoom range.
+        MouseDrag(button, press, {64, 0});
+        EXPECT_FLOAT_EQ(Zoom(), 1.5f);
+        // Down is out, and up is in, within one drag too.
+        SDL_Event down = At(MouseButton(true, button, 0, 0), press);
+        Feed(down);
+        Feed(MouseMotion(down.button.x, down.button.y + 32));
+        EXPECT_FLOAT_EQ(Zoom(), 1.25f);
+        Feed(MouseMotion(down.button.x, down.button.y + 16));
+        EXPECT_FLOAT_EQ(Zoom(), 1.375f);
+        Feed(MouseButton(false, button, down.button.x, down.button.y + 16));
+        // Left, and on past the whole picture: out to 1, not a tap and not a pan.
+        MouseDrag(button, press, {-300, 0});
+        EXPECT_FLOAT_EQ(Zoom(), 1);
+        ExpectPicturesTogether();
+        if (ctrl)
+            Feed(Key(false, SDLK_LCTRL));
+    }
+    EXPECT_TRUE(game.mistakes.empty());
+    EXPECT_EQ(input.PointersDown(), 0);
+}
+
+TEST_F(ImageGesturesInputTest, EveryWheelNotchCountsWhereverTheCursorIs)
+{
+    UseWindow({540, 960}, {540, 960});
+    struct Case {
+        const char* name;
+        std::vector<int> notches;
+        float zoom;
+    };
+    // One notch is an eighth of the zoom range.
+    const Case cases[] = {
+        {"3 in, 3 out", {1, 1, 1, -1, -1, -1}, 1},
+        {"3 in, 6 out", {1, 1, 1, -1, -1, -1, -1, -1, -1}, 1},
+        {"3 in, 6 out, 3 in", {1, 1, 1, -1, -1, -1, -1, -1, -1, 1, 1, 1}, 1.375f},
+        {"10 in, 2 out", {1, 1, 1, 1, 1, 1, 1, 1, 1, 1, -1, -1}, 1.75f},
+        {"2 in, 1 out", {1, 1, -1}, 1.125f},
+    };
+    // Across the upper picture, edges included; quick notches share a pinch, slow ones
+    // each start their own.
+    for (float x : {540.0f, 60.0f, 1020.0f}) {
+        for (double gap : {0.02, InputSystem::WheelIdleSeconds + 0.1}) {
+            for (const Case& c : cases) {
+                SCOPED_TRACE(std::string(c.name) + " at x " + std::to_string(x) + ", "
+                    + std::to_string(gap) + " s apart");
+                upper().ResetTransform();
+                lower().ResetTransform();
+                Vector2 cursor = PicturePoint({x, 400});
+                for (int notch : c.notches) {
+                    Wheel(float(notch), cursor);
+                    Run(gap);
+                }
+                EXPECT_FLOAT_EQ(Zoom(), c.zoom);
+                ExpectPicturesTogether();
+                Run(InputSystem::WheelIdleSeconds + 0.1);
+            }
+        }
+    }
+    EXPECT_TRUE(game.mistakes.empty());
 }
 
 } // namespace

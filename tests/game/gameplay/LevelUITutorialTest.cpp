@@ -1,9 +1,13 @@
+#include "engine/scene/Text.h"
+#include "framework/localization/LocalizationSystem.h"
 #include "game/gameplay/ImageGestureDisplay.h"
 #include "game/gameplay/MarkerAnimation.h"
 #include "game/gameplay/TickDisplay.h"
 
 #include "../../framework/inventory/AnalyticsRecorder.h"
 #include "BoardTestSupport.h"
+
+#include <filesystem>
 
 using namespace vistrel;
 using namespace vistrel::testing;
@@ -59,21 +63,23 @@ TEST_F(LevelUITutorialTest, HintTapPinchThenASecondHint)
     EXPECT_TRUE(board().zoomObject->ActiveSelf()) << "the pinch prompt follows the first find";
     EXPECT_FALSE(board().hintTouchObject->ActiveSelf());
 
-    // Two zoom steps 0.6 s apart: the second hint waits a second after the last one.
+    // Two zoom steps 0.6 s apart: the prompt goes with the first, and the second hint
+    // waits a second after the last one.
     Vector2 first = DifferencePoint(0, false);
     Pinch(10, first, 100, 150);
+    EXPECT_FALSE(board().zoomObject->ActiveSelf()) << "the prompt closes as the zoom moves";
     Run(0.6);
     events().PointerMove(11, first + Vector2{200, 0});
     Run(0.6);
     Release(10, first, 200);
-    EXPECT_TRUE(board().zoomObject->ActiveSelf());
+    EXPECT_FALSE(board().ShowingHint());
     // A pan moves the pictures but leaves the zoom alone, so the wait runs on.
     Vector2 pan = DifferencePoint(2, false);
     events().PointerDown(12, pan);
     events().PointerMove(12, pan + Vector2{-80, 0});
     events().PointerUp(12, pan + Vector2{-80, 0});
     Run(0.3);
-    EXPECT_TRUE(board().zoomObject->ActiveSelf());
+    EXPECT_FALSE(board().ShowingHint());
     Run(0.2);
     EXPECT_FALSE(board().zoomObject->ActiveSelf());
     EXPECT_TRUE(board().ShowingHint());
@@ -166,6 +172,83 @@ TEST_F(LevelUITutorialTest, AFlightLandsOnItsTickAndReturnsToThePool)
     EXPECT_TRUE(flight->GetNode().ActiveSelf());
     Run(1.1);
     EXPECT_FALSE(flight->GetNode().ActiveSelf()) << "back in its pool a second after landing";
+}
+
+// The prompt's words, with the game's own string tables.
+class ZoomPromptTest : public BoardFixture {
+protected:
+    ZoomPromptTest()
+        : resources(std::filesystem::path(VISTREL_SOURCE_DIR) / "assets/config")
+        , context{world.frames.clock, world.frames.scheduler, resources, {}}
+        , localization(context, language, Culture("en-US"),
+              std::filesystem::path(VISTREL_SOURCE_DIR) / "assets/localization")
+    {
+        localization.Initialize();
+    }
+    // A board of its own for a device, its prompt showing.
+    Text& ShownPrompt(PointingDevice pointing)
+    {
+        Node& canvas = scene.CreateRoot("Prompt");
+        canvas.AddComponent<Canvas>();
+        BoardServices services{
+            tweens, world.frames.clock, world.manager, pictures, game, textures, shapes};
+        services.localization = &localization;
+        services.pointing = pointing;
+        Node& prompt = *BuildBoard(canvas, services).levelUI.zoomObject;
+        prompt.SetActive(true);
+        return *prompt.Find("Label")->GetComponent<Text>();
+    }
+    void SwitchTo(SystemLanguage next)
+    {
+        localization.SetCurrentLanguage(next);
+        Frame();
+    }
+
+    BuiltInResources resources;
+    SystemContext context;
+    LanguageVariable language{world.dispatcher, "Language", SystemLanguage::English};
+    LocalizationSystem localization;
+};
+
+TEST_F(ZoomPromptTest, ThePromptNamesTheDevicesZoomGestureInThePlayersLanguage)
+{
+    struct Case {
+        PointingDevice pointing;
+        SystemLanguage language;
+        const char* text;
+    };
+    const Case cases[] = {
+        {PointingDevice::Touch, SystemLanguage::English, "Pinch to zoom in"},
+        {PointingDevice::Mouse, SystemLanguage::English,
+            "Scroll the wheel or right\u2011drag to zoom in"},
+        {PointingDevice::Touch, SystemLanguage::French, "Écartez deux doigts pour zoomer"},
+        {PointingDevice::Mouse, SystemLanguage::French,
+            "Tournez la molette ou faites glisser avec le clic droit pour zoomer"},
+        {PointingDevice::Mouse, SystemLanguage::Japanese, "ホイールを回すか右ドラッグで拡大"},
+        {PointingDevice::Touch, SystemLanguage::Turkish, "Yakınlaştırmak için iki parmağını aç"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        SwitchTo(c.language);
+        EXPECT_EQ(ShownPrompt(c.pointing).GetText(), c.text);
+    }
+}
+
+TEST_F(ZoomPromptTest, AShownPromptFollowsALanguageChange)
+{
+    Text& prompt = ShownPrompt(PointingDevice::Mouse);
+    SwitchTo(SystemLanguage::German);
+    EXPECT_EQ(
+        prompt.GetText(), "Zum Vergrößern am Mausrad drehen oder mit der rechten Maustaste ziehen");
+    SwitchTo(SystemLanguage::English);
+    EXPECT_EQ(prompt.GetText(), "Scroll the wheel or right\u2011drag to zoom in");
+}
+
+TEST_F(ZoomPromptTest, WithoutStringTablesThePromptIsInEnglish)
+{
+    Node& prompt = *board().zoomObject;
+    prompt.SetActive(true);
+    EXPECT_EQ(prompt.Find("Label")->GetComponent<Text>()->GetText(), "Pinch to zoom in");
 }
 
 } // namespace

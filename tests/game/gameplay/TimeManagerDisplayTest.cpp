@@ -60,6 +60,7 @@ protected:
         time.Initialize();
     }
     const std::string& Shown() const { return display->timeText->GetText(); }
+    static double FlashSeconds() { return TimeManagerDisplay::FlashSeconds; }
 
     vistrel::testing::FrameStepper frames;
     Scene scene;
@@ -97,6 +98,32 @@ TEST_F(TimeManagerDisplayTest, TwoQuickPenaltiesFlashAndCloseAfterTheSecond)
     frames.Run(0.2);
     EXPECT_EQ(closes, 1);
     EXPECT_EQ(Shown(), "01:18");
+}
+
+TEST_F(TimeManagerDisplayTest, QuickPenaltiesAddUpOnTheFlashUntilItCloses)
+{
+    display->Activated();
+    time.ResetTime(100);
+    // Five misses within a second: the flash pops up for each and says what they cost.
+    const char* shown[] = {"-10s", "-20s", "-30s", "-40s", "-50s"};
+    for (const char* text : shown) {
+        time.RemoveTime(10);
+        EXPECT_EQ(display->timeRemovalText->GetText(), text);
+        frames.Run(0.2);
+    }
+    EXPECT_EQ(opens, 5);
+    EXPECT_EQ(Shown(), "00:49");
+    // Once it has closed, the next penalty counts on its own again.
+    frames.Run(FlashSeconds());
+    EXPECT_EQ(closes, 1);
+    time.RemoveTime(10);
+    EXPECT_EQ(display->timeRemovalText->GetText(), "-10s");
+    // So does the first one of a new visit to the screen.
+    display->Deactivated();
+    display->Activated();
+    time.ResetTime(100);
+    time.RemoveTime(10);
+    EXPECT_EQ(display->timeRemovalText->GetText(), "-10s");
 }
 
 TEST_F(TimeManagerDisplayTest, AfterStopAPenaltyChangesNothing)
