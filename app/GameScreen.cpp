@@ -295,8 +295,9 @@ void GameScreen::BuildPopups()
     Node& noAd = PopupCard(_project, shapes, "NoAdPopup", noAdPopup, "no_ad_title", "no_ad_desc");
     Button& ok
         = ActionButton(noAd, shapes, text, "Ok", {0, -200}, Palette::Primary, "sys_generic_ok");
-    // Back to the offer: the player may try the video again or give up.
-    _clicks.push_back(ok.OnClick().Subscribe([this] { revivePopup.Activate(); }));
+    // Back to whatever asked for the video: the board for a hint, the revive offer (to
+    // try again or give up) for a revive.
+    _clicks.push_back(ok.OnClick().Subscribe([this] { _project.ui.OnBack(); }));
     ClickSound(ok);
     _project.adManager.noAdScreen = &noAdPopup;
 }

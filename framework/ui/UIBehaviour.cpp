@@ -176,8 +176,12 @@ void UIBehaviour::OnStart()
 void UIBehaviour::UISystem_OnStateChanged(UIStateBase* state, bool isPopup)
 {
     bool popupRoot = IsPopupRoot();
+    // A screen under a popup stays in sight but takes no input. The empty popup is
+    // announced when the popups are cleared: the screen under them has the focus again,
+    // however the popups went (back, ClearAllPopups, one popup replacing another).
+    bool focusLost = !popupRoot && isPopup && state != _uiSystem.EmptyPopup();
     if (!popupRoot && isPopup && _isOpen)
-        SetObjectsEnabled(ObjectList::FocusLost, false);
+        SetObjectsEnabled(ObjectList::FocusLost, !focusLost);
     if ((!popupRoot && isPopup) || (state && state->IsPassivePopup())) {
         if (_isOpen)
             return;
@@ -185,9 +189,10 @@ void UIBehaviour::UISystem_OnStateChanged(UIStateBase* state, bool isPopup)
     bool inList = Lists(activeStates, state);
     if (inList) {
         _uiSystem.transitionsByState[state] = &_transition;
-        if (_isOpen)
+        // Also when opening: the screen may have closed while a popup had its focus.
+        if (!focusLost)
             SetObjectsEnabled(ObjectList::FocusLost, true);
-        else
+        if (!_isOpen)
             ActivateContent();
     } else if (_isOpen) {
         DeactivateContent();

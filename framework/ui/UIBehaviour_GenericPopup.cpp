@@ -94,11 +94,15 @@ void UIBehaviour_GenericPopup::Open(const std::string& title, const std::string&
             if (auto colour = buttonColors.find(record.color); colour != buttonColors.end())
                 parts.face.SetColor(colour->second);
             // A press always closes the popup, then does what the button is for: an
-            // action that opens the popup again finds it closed and reopens it.
+            // action that opens the popup again finds it closed and reopens it. Once
+            // the popup is closing (by a press or any other way) its buttons stay
+            // visible while it fades but no longer answer.
             std::function<void()> action = record.action;
             SimpleEvent* close = &_popupCloseEvent;
             parts.button.OnClick().Clear();
-            _clicks.push_back(parts.button.OnClick().Subscribe([close, action] {
+            _clicks.push_back(parts.button.OnClick().Subscribe([this, close, action] {
+                if (!IsOpen())
+                    return;
                 close->Invoke();
                 if (action)
                     action();
@@ -112,6 +116,10 @@ void UIBehaviour_GenericPopup::Open(const std::string& title, const std::string&
 
 void UIBehaviour_GenericPopup::Close()
 {
+    // Back closes whatever popup is on top: when this one is not (already closed, or
+    // covered by another), going back would close a popup that is not ours.
+    if (System().CurrentState() != &_state)
+        return;
     System().OnBack();
     _cleanUp = System().GetScheduler().After(Transition().duration, [this] { DestroyButtons(); });
 }

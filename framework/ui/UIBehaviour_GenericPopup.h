@@ -2,6 +2,8 @@
 // The one generic popup: a title, a description and a row of coloured buttons, opened
 // from anywhere by raising the shared PopupEvent. Texts go through localization when
 // it is on; every button press closes the popup and then runs the button's action.
+// While it fades out its buttons no longer answer, and closing it when it is not the
+// current state does nothing.
 //
 //     popupEvent.Invoke("no_internet_title", "no_internet_description",
 //         {GenericPopupButton("sys_generic_ok", {}, GenericButtonColor::Green)});

@@ -4,8 +4,11 @@
 
 #include "framework/ui/UIBehaviour_Component.h"
 
+#include <cstdint>
+
 namespace vistrel {
 
+class Clock;
 class SimpleEvent;
 
 class ReviveScreenTimer final : public UIBehaviour_Component {
@@ -24,10 +27,13 @@ protected:
     void OnUpdate() override;
 
 private:
+    Clock& FrameClock() const;
+
     Node& _progressBar;
     float _startingWidth = 0;
     float _time = MaxTime;
     bool _activated = false;
+    int64_t _activatedInFrame = -1;
 };
 
 } // namespace vistrel

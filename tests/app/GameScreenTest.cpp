@@ -13,9 +13,11 @@
 #include "engine/scene/EventSystem.h"
 #include "engine/scene/Text.h"
 #include "framework/ui/UIBehaviour_GenericPopup.h"
+#include "game/economy/hints/HintManager.h"
 #include "game/economy/hints/HintManagerDisplay.h"
 #include "game/gameplay/ImageGestureDisplay.h"
 #include "game/gameplay/LevelUI.h"
+#include "game/gameplay/ReviveScreenTimer.h"
 #include "game/gameplay/TimeManager.h"
 
 #include <gtest/gtest.h>
@@ -175,6 +177,12 @@ protected:
 class GameScreenLoadTest : public GameScreenTest {
 protected:
     GameScreenLoadTest() { launchedByTest = true; }
+};
+
+// Launches itself, afresh for each of its cases.
+class GameScreenRunPerCaseTest : public GameScreenTest {
+protected:
+    GameScreenRunPerCaseTest() { launchedByTest = true; }
 };
 
 // Launches itself, with its ears on the program's sound cues.
@@ -375,6 +383,88 @@ TEST_F(GameScreenTest, AReviveOfferLeftAloneRunsOutAndStartsTheLevelAgain)
     ASSERT_TRUE(FramesUntil([&] { return Playing(); }));
     EXPECT_EQ(flow().AttemptsStarted(), 2);
     EXPECT_GT(project().timeManager.GetRemainingTimeAsInt(), 80);
+}
+
+// Every attempt ends with the popups over the game screen cleared; the next attempt's
+// buttons must answer all the same. Each way of ending the first attempt is played, then
+// the hint button is pressed on the second.
+TEST_F(GameScreenRunPerCaseTest, TheHintButtonWorksOnTheAttemptAfterEveryWayTheFirstEnds)
+{
+    struct Case {
+        const char* name;
+        std::function<void()> endFirstAttempt;
+    };
+    const Case cases[] = {
+        {"given up",
+            [this] {
+                project().timeManager.RemoveTime(1000);
+                ASSERT_TRUE(FramesUntil([&] { return Current() == &screen().revivePopup; }));
+                Frames(30);
+                TapNode("RevivePopup", "Content/Card/GiveUp");
+            }},
+        {"timed out",
+            [this] {
+                project().timeManager.RemoveTime(1000);
+                ASSERT_TRUE(FramesUntil([&] { return Current() == &screen().revivePopup; }));
+            }},
+        {"won",
+            [this] {
+                for (int id = 0; id < project().levelManager.DifferenceCount(); ++id)
+                    Tap(DifferencePoint(id));
+            }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        program.reset();
+        std::filesystem::remove_all(data.Path() / "data");
+        LaunchOptions options;
+        options.level = 2;
+        Launch(options);
+        ASSERT_TRUE(FramesUntil([&] { return Playing(); }));
+        c.endFirstAttempt();
+        ASSERT_TRUE(FramesUntil([&] { return flow().AttemptsStarted() == 2 && Playing(); }));
+        Frames(30);
+
+        int hints = project().hintManager.HintCount();
+        Tap(screen().HintButton().Transform().LocalToScreen({0, 0}));
+        Frames(30);
+        EXPECT_EQ(project().hintManager.HintCount(), hints - 1);
+        EXPECT_TRUE(screen().Board().levelUI.ShowingHint());
+    }
+}
+
+// "No video" goes back to whoever asked for the video: a hint asked from the board, a
+// revive from the out-of-time offer.
+TEST_F(GameScreenTest, NoVideoGoesBackToWhereTheVideoWasAskedFor)
+{
+    ASSERT_TRUE(FramesUntil([&] { return Playing(); }));
+    Frames(30);
+    // No hints left, so the hint button asks for a video.
+    project().hintManager.hints.SetValue(0);
+    Tap(screen().HintButton().Transform().LocalToScreen({0, 0}));
+    ASSERT_TRUE(FramesUntil([&] { return Current() == &screen().noAdPopup; }));
+    Frames(30);
+    TapNode("NoAdPopup", "Content/Card/Ok");
+    Frames(30);
+    EXPECT_TRUE(Playing()) << "back on the board, not on the out-of-time offer";
+    int left = project().timeManager.GetRemainingTimeAsInt();
+    // Longer than the offer's own countdown: nothing gives the level up meanwhile.
+    Frames(int(ReviveScreenTimer::MaxTime * 60) + 60);
+    EXPECT_TRUE(Playing());
+    EXPECT_EQ(flow().AttemptsStarted(), 1);
+    EXPECT_LT(project().timeManager.GetRemainingTimeAsInt(), left) << "the countdown runs on";
+
+    project().timeManager.RemoveTime(1000);
+    ASSERT_TRUE(FramesUntil([&] { return Current() == &screen().revivePopup; }));
+    Frames(30);
+    TapNode("RevivePopup", "Content/Card/Revive");
+    ASSERT_TRUE(FramesUntil([&] { return Current() == &screen().noAdPopup; }));
+    Frames(30);
+    TapNode("NoAdPopup", "Content/Card/Ok");
+    Frames(1);
+    EXPECT_EQ(Current(), &screen().revivePopup) << "back to the offer";
+    EXPECT_EQ(project().ui.History(),
+        (std::vector<UIStateBase*>{&screen().state, &screen().revivePopup}));
 }
 
 // Level 2, so no tutorial is running: every tap is judged.

@@ -13,6 +13,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
+#include <vector>
 
 using namespace vistrel;
 
@@ -137,4 +139,69 @@ TEST_F(GenericPopupScreenTest, APopupWithoutButtonsShowsItsTexts)
     EXPECT_TRUE(project->genericPopup->IsOpen());
     EXPECT_EQ(project->genericPopup->ButtonCount(), 0u);
     EXPECT_EQ(project->genericPopup->_description->GetText(), "Your progress is safe.");
+}
+
+// While the popup fades out its buttons stay in sight; a press there, or a close that
+// comes when the popup is no longer on top, must leave alone what lies beneath.
+TEST_F(GenericPopupScreenTest, AClosingPopupNeitherAnswersAgainNorClosesThePopupBeneath)
+{
+    UIState title("Title", project->ui);
+    UIStatePopup beneath("Beneath", project->ui);
+    UIStatePopup over("Over", project->ui);
+    BuildTitleScreen(program, title);
+    auto popupRoot = [&](const char* name, UIStatePopup& state) -> UIBehaviour& {
+        Node& node = program.GetScene().CreateRoot(name);
+        node.CreateChild("Content");
+        auto& root = node.AddComponent<UIBehaviour>(project->ui, project->instant);
+        root.activeStates = {&state};
+        return root;
+    };
+    UIBehaviour& beneathRoot = popupRoot("BeneathPopup", beneath);
+    UIBehaviour& overRoot = popupRoot("OverPopup", over);
+    UIBehaviour_GenericPopup& popup = *project->genericPopup;
+    Frames(1);
+
+    auto press = [&] { popup.ButtonAt(0).Click(); };
+    struct Case {
+        const char* name;
+        // What starts the popup closing, and what comes while it fades out.
+        std::function<void()> close;
+        std::function<void()> then;
+        int actions;
+        UIStateBase* current;
+    };
+    const Case cases[] = {
+        {"a second press", press, press, 1, &beneath},
+        {"the close event again", press, [&] { project->popupCloseEvent.Invoke(); }, 1, &beneath},
+        {"a press once another popup covered it", press,
+            [&] {
+                over.Activate();
+                press();
+            },
+            1, &over},
+        {"a press once the popups were cleared", [&] { project->ui.ClearAllPopups(); }, press, 0,
+            &project->emptyPopup},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        project->ui.ClearAllPopups();
+        title.Activate();
+        beneath.Activate();
+        int actions = 0;
+        project->popupEvent.Invoke("Retry?", "It did not work.",
+            {GenericPopupButton(
+                "Retry", [&] { ++actions; }, GenericButtonColor::Green)});
+        Frames(20);
+        ASSERT_TRUE(popup.IsOpen());
+
+        c.close();
+        Frames(3);
+        ASSERT_EQ(popup.ButtonCount(), 1u) << "still fading out";
+        c.then();
+        EXPECT_EQ(actions, c.actions);
+        EXPECT_EQ(project->ui.CurrentState(), c.current);
+        EXPECT_EQ(beneathRoot.IsOpen(), c.current == &beneath);
+        EXPECT_EQ(overRoot.IsOpen(), c.current == &over);
+        Frames(30);
+    }
 }

@@ -3,6 +3,7 @@
 #include "framework/ui/UIBehaviour.h"
 #include "framework/ui/UIBehaviour_Component.h"
 
+#include "engine/scene/Button.h"
 #include "engine/scene/Canvas.h"
 #include "engine/scene/CanvasGroup.h"
 #include "engine/scene/Node.h"
@@ -264,6 +265,106 @@ TEST_F(UISystemTest, RootsOpenForTheirStatesAndPopupsLeaveScreensOpen)
         << "hidden only after the transition";
     frames.Run(instant.duration + 0.05);
     EXPECT_EQ(mainRoot.Content().Transform().LocalPosition(), Vector2(10000, 10000));
+}
+
+// Every way the popups over a screen can go gives the screen's buttons back to the
+// player; a popup that is still up keeps them.
+TEST_F(UISystemTest, AScreenGetsItsButtonsBackHoweverThePopupsOverItGo)
+{
+    QuillmereGameConfig_UI settings;
+    settings.componentsToDeactivateOnFocusLost = {"Button"};
+    ui.SetConfig(settings);
+    struct Case {
+        const char* name;
+        std::function<void(UISystemTest&)> steps;
+        bool works;
+    };
+    const Case cases[] = {
+        {"back",
+            [](UISystemTest& t) {
+                t.popup.Activate();
+                t.ui.OnBack();
+            },
+            true},
+        {"clear all popups",
+            [](UISystemTest& t) {
+                t.popup.Activate();
+                t.ui.ClearAllPopups();
+            },
+            true},
+        {"a second popup, then clear all",
+            [](UISystemTest& t) {
+                t.popup.Activate();
+                t.other.Activate();
+                t.ui.ClearAllPopups();
+            },
+            true},
+        {"a second popup, then back twice",
+            [](UISystemTest& t) {
+                t.popup.Activate();
+                t.other.Activate();
+                t.ui.OnBack();
+                t.ui.OnBack();
+            },
+            true},
+        {"back all",
+            [](UISystemTest& t) {
+                t.popup.Activate();
+                t.other.Activate();
+                t.ui.OnBackAll();
+            },
+            true},
+        {"a passive popup, then clear all",
+            [](UISystemTest& t) {
+                t.passive.Activate();
+                t.ui.ClearAllPopups();
+            },
+            true},
+        {"the empty popup activated directly",
+            [](UISystemTest& t) {
+                t.popup.Activate();
+                t.empty.Activate();
+            },
+            true},
+        {"closed under a popup, then opened again",
+            [](UISystemTest& t) {
+                t.popup.Activate();
+                t.level.Activate();
+                t.main.Activate();
+            },
+            true},
+        {"a popup still up", [](UISystemTest& t) { t.popup.Activate(); }, false},
+        {"back to the popup beneath",
+            [](UISystemTest& t) {
+                t.popup.Activate();
+                t.other.Activate();
+                t.ui.OnBack();
+            },
+            false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ui.Reset();
+        ui.Initialize();
+        UIBehaviour& mainRoot = Root("MainScreen", {&main});
+        UIBehaviour& levelRoot = Root("LevelScreen", {&level});
+        UIBehaviour& popupRoot = Root("PopupRoot", {&popup});
+        UIBehaviour& otherRoot = Root("OtherRoot", {&other});
+        auto& button = mainRoot.Content().CreateChild("Play").AddComponent<Button>();
+        int clicks = 0;
+        Subscription counted = button.OnClick().Subscribe([&] { ++clicks; });
+        frames.Step();
+
+        main.Activate();
+        c.steps(*this);
+        button.Click();
+        EXPECT_EQ(clicks, c.works ? 1 : 0);
+        EXPECT_TRUE(mainRoot.IsOpen());
+
+        for (UIBehaviour* root : {&mainRoot, &levelRoot, &popupRoot, &otherRoot})
+            root->GetNode().Destroy();
+        scene.EndOfFrame();
+    }
 }
 
 TEST_F(UISystemTest, ACoveredRootSwitchesItsCanvasOffAfterTheCoveringTransition)
