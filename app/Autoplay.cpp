@@ -272,9 +272,11 @@ void Autoplay::PlanAttempt()
     int differences = _project.levelManager.DifferenceCount();
     if (differences <= 0)
         return;
-    // A retry after a time-out asks for help, and is played to a win.
+    // A retry after a time-out asks for help first, and is played to a win.
     bool retry = _project.levelManager.CurrentLevelID() == _timedOutLevel;
-    if (_options.hints && (retry || Uniform() < HintChance))
+    if (_options.hints && retry)
+        _attemptPlan.hintAtFinds = 0;
+    else if (_options.hints && Uniform() < HintChance)
         _attemptPlan.hintAtFinds = int(_random() % uint64_t(differences));
     if (_options.timeouts && !retry && Uniform() < TimeOutChance)
         _attemptPlan.stopAtFinds = int(_random() % uint64_t(differences));

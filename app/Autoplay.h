@@ -9,7 +9,7 @@
 // level until the run ends. With gestures on (--autoplay-gestures) it also pinches, pans
 // and taps beside the differences now and then, as people do. With hints on
 // (--autoplay-hints) it presses the hint button in some attempts after the tutorial (and
-// in every retry after a time-out) and taps what the hint shows. With time-outs on
+// first thing in a retry after a time-out) and taps what the hint shows. With time-outs on
 // (--autoplay-timeouts) it stops tapping in some first attempts at a level until the countdown runs
 // out, answers the out-of-time offer (gives up, or first tries the video and takes the "no video"
 // answer) and wins the retry. The pace and every choice come from the seed alone, so a headless run

@@ -26,11 +26,11 @@ namespace {
 
 // Checks that need fixes made on their own: each is switched on once its fix is in.
 // The hint button answers again in an attempt after the first (a retry, a next level).
-constexpr bool CheckHintsAfterTheFirstAttempt = false;
+constexpr bool CheckHintsAfterTheFirstAttempt = true;
 // A retry starts with no difference found.
 constexpr bool CheckRetryStartsEmpty = false;
 // The "no video" notice of a hint goes back to the level, not to the out-of-time offer.
-constexpr bool CheckNoVideoForAHintReturnsToTheLevel = false;
+constexpr bool CheckNoVideoForAHintReturnsToTheLevel = true;
 
 struct Logged {
     std::string name;
@@ -125,8 +125,8 @@ private:
 };
 
 // This seed's choices: level 2's first attempt stops after two finds and runs out; at the
-// offer the video is tried, then the level is given up; the retry asks for a hint once
-// four are found. A headless frame is 1/60 s, so the countdown takes about 9000 frames
+// offer the video is tried, then the level is given up; the retry asks for a hint
+// first. A headless frame is 1/60 s, so the countdown takes about 9000 frames
 // (a few seconds of test time).
 constexpr uint64_t TimeOutSeed = 12;
 constexpr int64_t TimeOutFrameBound = 14000;
@@ -167,11 +167,9 @@ TEST(AutoplayRetryTest, ARunOutCountdownIsGivenUpRetriedWithAHintAndWonThenTheNe
     EXPECT_EQ(timeUp->parameters["time_left"], 0);
     int foundBeforeTimeUp = timeUp->parameters["diffs_found"].get<int>();
     EXPECT_EQ(foundBeforeTimeUp, 2);
-    // Every tap aimed at a difference found one: the retry found all five again, and
-    // pressed the hint button on the way, once four were found.
+    // Every tap aimed at a difference found one: the retry found all five again.
     if (CheckRetryStartsEmpty) {
         EXPECT_EQ(player.TapsMade(), foundBeforeTimeUp + 5);
-        EXPECT_EQ(player.HintPresses(), 1);
     }
 
     // The retry's hint was given: the button works once the offer's popups have closed
@@ -181,9 +179,10 @@ TEST(AutoplayRetryTest, ARunOutCountdownIsGivenUpRetriedWithAHintAndWonThenTheNe
         if (e->name == "hint_used") {
             EXPECT_EQ(e->Level(), 2);
             EXPECT_EQ(e->parameters["type"], "stock");
-            EXPECT_EQ(e->parameters["diff_number"], 4);
+            EXPECT_EQ(e->parameters["diff_number"], 0);
             ++hintsInTheRetry;
         }
+    EXPECT_EQ(player.HintPresses(), 1);
     if (CheckHintsAfterTheFirstAttempt) {
         EXPECT_EQ(hintsInTheRetry, 1);
     }
