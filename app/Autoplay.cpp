@@ -7,6 +7,7 @@
 #include "engine/scene/Button.h"
 #include "engine/scene/EventSystem.h"
 #include "framework/ui/UIBehaviour_GenericPopup.h"
+#include "game/economy/hints/HintManagerDisplay.h"
 #include "game/gameplay/DifferenceMarker.h"
 #include "game/gameplay/ImageGestureDisplay.h"
 #include "game/gameplay/LevelUI.h"
@@ -23,6 +24,11 @@ namespace {
 constexpr float MissClearance = 60;
 // A difference this close to the frame's edge (screen pixels) counts as out of view.
 constexpr float ViewMargin = 12;
+// The out-of-time offer's buttons and the "no video" notice's, by the names the game
+// screen builds them with.
+constexpr const char* ReviveButtonPath = "RevivePopup/Content/Card/Revive";
+constexpr const char* GiveUpButtonPath = "RevivePopup/Content/Card/GiveUp";
+constexpr const char* NoVideoOkPath = "NoAdPopup/Content/Card/Ok";
 
 struct ScreenRect {
     Vector2 min;
@@ -80,7 +86,12 @@ void Autoplay::Update(double seconds)
         return;
     }
     GameScreen* screen = PlayableScreen();
-    if (!screen && AnswerPopup(seconds))
+    if (screen) {
+        _popupSeen = nullptr;
+        _outOfTime = false;
+        _reviveTried = false;
+    }
+    if (!screen && (AnswerPopup(seconds) || AnswerOutOfTime(seconds)))
         return;
     if (!screen) {
         // A player takes a moment to look at a board that has just appeared.
@@ -108,6 +119,45 @@ bool Autoplay::AnswerPopup(double seconds)
     return true;
 }
 
+bool Autoplay::AnswerOutOfTime(double seconds)
+{
+    GameScreen* screen = _project.playFlow ? _project.playFlow->Screen() : nullptr;
+    if (!screen)
+        return false;
+    const UIStateBase* current = _project.ui.CurrentState();
+    bool offer = current == &screen->revivePopup;
+    if (!offer && current != &screen->noAdPopup)
+        return false;
+    if (offer && !_outOfTime) {
+        _outOfTime = true;
+        // Whatever was meant for this attempt, a revived one is played to the end.
+        _attemptPlan = {};
+        _timedOutLevel = _project.levelManager.CurrentLevelID();
+        ++_timeOuts;
+    }
+    if (current != _popupSeen) {
+        _popupSeen = current;
+        _wait = NextGap();
+    }
+    _wait -= seconds;
+    if (_wait > 0)
+        return true;
+    const char* path = NoVideoOkPath;
+    if (offer && !_reviveTried && Uniform() < ReviveChance) {
+        path = ReviveButtonPath;
+        _reviveTried = true;
+        ++_revivesTried;
+    } else if (offer) {
+        path = GiveUpButtonPath;
+        ++_giveUps;
+    }
+    if (Node* button = _project.services.scene.Find(path))
+        PlanTap(button->Transform().LocalToScreen({0, 0}));
+    // Read again before the next answer, should this one not close the popup.
+    _popupSeen = nullptr;
+    return true;
+}
+
 GameScreen* Autoplay::PlayableScreen() const
 {
     StraightPlayFlow* flow = _project.playFlow.get();
@@ -129,6 +179,12 @@ void Autoplay::Decide(GameScreen& screen)
     Vector2 centre = Frame(upper).Centre();
     float frameWidth = Frame(upper).Size().x;
 
+    StraightPlayFlow& flow = *_project.playFlow;
+    if (flow.AttemptsStarted() != _attempt) {
+        _attempt = flow.AttemptsStarted();
+        _attemptMistakes = 0;
+        PlanAttempt();
+    }
     // Someone new to the game watches the tutorial show its first hint.
     if (screen.TutorialHintPending())
         return;
@@ -144,14 +200,20 @@ void Autoplay::Decide(GameScreen& screen)
     }
     _sincePromptPinch = -1;
 
+    LevelManager& levels = _project.levelManager;
+    int found = levels.CurrentFoundDifferenceCount();
+    // Letting the countdown run out: nothing more until the out-of-time offer shows.
+    if (_attemptPlan.stopAtFinds >= 0 && found >= _attemptPlan.stopAtFinds)
+        return;
+    if (_attemptPlan.hintAtFinds >= 0 && found >= _attemptPlan.hintAtFinds
+        && !board.ShowingHint()) {
+        _attemptPlan.hintAtFinds = -1;
+        if (PressHintButton(screen))
+            return;
+    }
+
     if (_options.gestures) {
-        StraightPlayFlow& flow = *_project.playFlow;
-        if (flow.AttemptsStarted() != _attempt) {
-            _attempt = flow.AttemptsStarted();
-            _attemptMistakes = 0;
-        }
         // Everyone misses once in a while: at the latest before the last difference.
-        LevelManager& levels = _project.levelManager;
         bool lastOne = levels.DifferenceCount() - levels.CurrentFoundDifferenceCount() == 1;
         double roll = lastOne && _attemptMistakes == 0 ? 0 : Uniform();
         if (roll < MistakeChance) {
@@ -199,6 +261,37 @@ void Autoplay::Decide(GameScreen& screen)
     move.x = std::clamp(move.x, -limit.x, limit.x);
     move.y = std::clamp(move.y, -limit.y, limit.y);
     PlanDrag(centre - move / 2, centre + move / 2);
+}
+
+void Autoplay::PlanAttempt()
+{
+    _attemptPlan = {};
+    // The tutorial has no countdown to run out, and its hints come by themselves.
+    if (_project.playFlow->PlayingTutorial())
+        return;
+    int differences = _project.levelManager.DifferenceCount();
+    if (differences <= 0)
+        return;
+    // A retry after a time-out asks for help first, and is played to a win.
+    bool retry = _project.levelManager.CurrentLevelID() == _timedOutLevel;
+    if (_options.hints && retry)
+        _attemptPlan.hintAtFinds = 0;
+    else if (_options.hints && Uniform() < HintChance)
+        _attemptPlan.hintAtFinds = int(_random() % uint64_t(differences));
+    if (_options.timeouts && !retry && Uniform() < TimeOutChance)
+        _attemptPlan.stopAtFinds = int(_random() % uint64_t(differences));
+}
+
+bool Autoplay::PressHintButton(GameScreen& screen)
+{
+    // With none in stock the button asks for a video; when there is none to show, the
+    // "no video" notice is answered and play goes on.
+    Node* face = screen.HintButton().GetNode().Find("Face");
+    if (!face || !face->GetComponent<Button>())
+        return false;
+    PlanTap(face->Transform().LocalToScreen({0, 0}));
+    ++_hintPresses;
+    return true;
 }
 
 int Autoplay::PickDifference()

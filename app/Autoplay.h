@@ -7,11 +7,15 @@
 // taps the difference a hint points at and pinches when asked to), pans a difference
 // that a zoom has pushed out of view back into the frame, and keeps going level after
 // level until the run ends. With gestures on (--autoplay-gestures) it also pinches, pans
-// and taps beside the differences now and then, as people do. The pace and every choice
-// come from the seed alone, so a headless run with the same seed and frame count repeats
-// exactly.
+// and taps beside the differences now and then, as people do. With hints on
+// (--autoplay-hints) it presses the hint button in some attempts after the tutorial (and
+// first thing in a retry after a time-out) and taps what the hint shows. With time-outs on
+// (--autoplay-timeouts) it stops tapping in some first attempts at a level until the countdown runs
+// out, answers the out-of-time offer (gives up, or first tries the video and takes the "no video"
+// answer) and wins the retry. The pace and every choice come from the seed alone, so a headless run
+// with the same seed and frame count repeats exactly.
 //
-//     Autoplay player(project, input, {.seed = 7, .gestures = true});
+//     Autoplay player(project, input, {.seed = 7, .gestures = true, .hints = true});
 //     player.Update(clock.FrameDelta()); // each frame, before SDL's events are polled
 
 #include "app/InputPlan.h"
@@ -27,11 +31,16 @@ class GameScreen;
 class ImageGestureDisplay;
 class InputSystem;
 class Project;
+class UIStateBase;
 
 struct AutoplayOptions {
     uint64_t seed = 1;
     // Pinches, pans and a few mistakes besides the taps the level needs.
     bool gestures = false;
+    // Now and then a hint, on the levels after the tutorial.
+    bool hints = false;
+    // Now and then a countdown let run out, then a retry.
+    bool timeouts = false;
 };
 
 class Autoplay {
@@ -47,6 +56,12 @@ public:
     static constexpr double MistakeChance = 0.12;
     static constexpr double PinchChance = 0.10;
     static constexpr double PanChance = 0.10;
+    // With hints on: the chance that an attempt after the tutorial asks for one hint.
+    static constexpr double HintChance = 0.5;
+    // With time-outs on: the chance that a level's first attempt is let run out, and then
+    // that the player tries the video before giving up.
+    static constexpr double TimeOutChance = 0.5;
+    static constexpr double ReviveChance = 0.5;
 
     Autoplay(Project& project, InputSystem& input, AutoplayOptions options);
 
@@ -59,6 +74,12 @@ public:
     int MistakesMade() const { return _mistakes; }
     int PinchesMade() const { return _pinches; }
     int PansMade() const { return _pans; }
+    // Presses of the hint button; countdowns let run out; presses of the out-of-time
+    // offer's video and give-up buttons.
+    int HintPresses() const { return _hintPresses; }
+    int TimeOutsLet() const { return _timeOuts; }
+    int RevivesTried() const { return _revivesTried; }
+    int GiveUps() const { return _giveUps; }
 
 private:
     // The game screen with its attempt running and no popup over it.
@@ -66,7 +87,13 @@ private:
     // Taps the first button of a generic popup in the way, after a moment; false when
     // there is none.
     bool AnswerPopup(double seconds);
+    // Answers the out-of-time offer and its "no video" notice; false when neither is up.
+    bool AnswerOutOfTime(double seconds);
     void Decide(GameScreen& screen);
+    // Draws what the player means to do in the attempt that has just started.
+    void PlanAttempt();
+    // False when there is no button to press.
+    bool PressHintButton(GameScreen& screen);
     // An unfound difference picked by the seed; -1 when all are found.
     int PickDifference();
     // Where a difference shows on screen, on whichever picture has it in view.
@@ -91,10 +118,28 @@ private:
     // The attempt being played and its mistakes so far.
     int _attempt = -1;
     int _attemptMistakes = 0;
+    // What the player means to do in this attempt: press the hint button once this many
+    // differences are found, stop tapping once this many are; -1: not at all.
+    struct AttemptPlan {
+        int hintAtFinds = -1;
+        int stopAtFinds = -1;
+    };
+    AttemptPlan _attemptPlan;
+    // The level whose countdown was last let run out: its retry is played to the end.
+    int _timedOutLevel = 0;
+    // The popup being answered, so each is read for a moment before it is answered.
+    const UIStateBase* _popupSeen = nullptr;
+    // The out-of-time offer is up for this attempt, and its video was tried.
+    bool _outOfTime = false;
+    bool _reviveTried = false;
     int _taps = 0;
     int _mistakes = 0;
     int _pinches = 0;
     int _pans = 0;
+    int _hintPresses = 0;
+    int _timeOuts = 0;
+    int _revivesTried = 0;
+    int _giveUps = 0;
 };
 
 } // namespace vistrel

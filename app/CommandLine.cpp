@@ -87,6 +87,21 @@ const std::map<std::string, Option>& Options()
                     o.autoplayGestures = true;
                     return true;
                 }}},
+        {"--autoplay-hints",
+            {nullptr, "the built-in player also asks for hints now and then after the tutorial",
+                [](LaunchOptions& o, const std::string&) {
+                    o.autoplay = true;
+                    o.autoplayHints = true;
+                    return true;
+                }}},
+        {"--autoplay-timeouts",
+            {nullptr,
+                "the built-in player also lets a countdown run out now and then, then retries",
+                [](LaunchOptions& o, const std::string&) {
+                    o.autoplay = true;
+                    o.autoplayTimeouts = true;
+                    return true;
+                }}},
         {"--script",
             {"FILE", "play timed input events from FILE",
                 [](LaunchOptions& o, const std::string& v) {

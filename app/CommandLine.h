@@ -23,6 +23,12 @@ struct LaunchOptions {
     bool autoplay = false;
     // The built-in player also zooms, pans and taps beside the differences now and then.
     bool autoplayGestures = false;
+    // The built-in player also presses the hint button now and then on the levels after
+    // the tutorial.
+    bool autoplayHints = false;
+    // The built-in player also lets a level's countdown run out now and then, answers the
+    // out-of-time offer and plays the retry.
+    bool autoplayTimeouts = false;
     std::string script;
     std::optional<uint64_t> seed;
     bool demoScene = false;

@@ -6,6 +6,7 @@
 #include "app/GameSounds.h"
 #include "app/InputScript.h"
 #include "app/Project.h"
+#include "app/StraightPlayFlow.h"
 #include "engine/render/Theme.h"
 
 #include <SDL2/SDL.h>
@@ -105,6 +106,9 @@ Result<void> Program::Start()
     AudioOptions audio;
     audio.forceSilent = _options.headless;
     _audio = std::make_unique<Audio>(audio);
+    // Said once; the game plays on without sound.
+    if (!_options.headless && _audio->Output() == AudioOutput::Off)
+        std::fprintf(stderr, "vistrel: %s; playing without sound\n", _audio->Status().c_str());
     _pauseSubscription
         = _lifecycle.PauseChanged().Subscribe([this](bool paused) { _audio->SetPaused(paused); });
 
@@ -136,7 +140,8 @@ Result<void> Program::Start()
     _project->Start();
     if (_options.autoplay)
         _autoplay = std::make_unique<Autoplay>(*_project, _input,
-            AutoplayOptions{_options.seed.value_or(1), _options.autoplayGestures});
+            AutoplayOptions{_options.seed.value_or(1), _options.autoplayGestures,
+                _options.autoplayHints, _options.autoplayTimeouts});
     return {};
 }
 
@@ -274,7 +279,28 @@ int Program::Run()
         std::fprintf(stderr, "vistrel: screenshot: %s\n", _screenshotProblem.c_str());
         return 1;
     }
+    if (_autoplay)
+        std::fputs(PlaySummary().c_str(), stdout);
     return 0;
+}
+
+std::string Program::PlaySummary() const
+{
+    std::string summary;
+    if (StraightPlayFlow* flow = _project ? _project->playFlow.get() : nullptr) {
+        int won = flow->LevelsWon();
+        summary += "vistrel: the built-in player won " + std::to_string(won)
+            + (won == 1 ? " level" : " levels") + " in " + std::to_string(_clock.FrameNumber())
+            + " frames and stopped on level "
+            + std::to_string(_project->levelManager.CurrentLevelID()) + "\n";
+    }
+    if (!_options.screenshot.empty()) {
+        std::error_code error;
+        std::filesystem::path shot = std::filesystem::absolute(_options.screenshot, error);
+        summary += "vistrel: the last frame is in "
+            + (error ? _options.screenshot : shot.lexically_normal().string()) + "\n";
+    }
+    return summary;
 }
 
 } // namespace vistrel

@@ -88,6 +88,9 @@ public:
     Result<void> SaveFrame(const std::string& path);
     // Why the screenshot could not be written; empty when it was (or none was asked for).
     const std::string& ScreenshotProblem() const { return _screenshotProblem; }
+    // What a run of the built-in player did and where its screenshot is, in plain lines;
+    // Run prints it at the end of such a run.
+    std::string PlaySummary() const;
 
 private:
     Result<void> StartDrawing();

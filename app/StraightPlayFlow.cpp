@@ -61,7 +61,8 @@ Task<void> StraightPlayFlow::LoadLevel(double delay)
     _project.services.scene.Events().SetEnabled(true);
     _screen->StartAttempt();
     // Until the first win a new player meets the first level as the tutorial.
-    if (_project.showTutorial.Value() && _project.levelManager.CurrentLevelID() == 1)
+    _tutorial = _project.showTutorial.Value() && _project.levelManager.CurrentLevelID() == 1;
+    if (_tutorial)
         _screen->StartTutorial(_project.secondsBeforeTutoStarts.Value());
     _playing = true;
     if (++_attempts == 1)
@@ -101,6 +102,7 @@ void StraightPlayFlow::ShowLoadProblem(const std::string& problem)
 void StraightPlayFlow::Win(bool)
 {
     _playing = false;
+    ++_wins;
     _project.currentLevel.SetValue(_project.currentLevel.Value() + 1);
     _screen->PlayLevelComplete();
     Load(WinPause);

@@ -35,6 +35,10 @@ public:
     bool Playing() const { return _playing; }
     // Levels loaded and started since launch.
     int AttemptsStarted() const { return _attempts; }
+    // The level being played is the tutorial (no countdown).
+    bool PlayingTutorial() const { return _tutorial; }
+    // Levels won since launch.
+    int LevelsWon() const { return _wins; }
 
     void Win(bool wonOnFirstTry) override;
     void ClosePopups() override;
@@ -54,7 +58,9 @@ private:
     Subscription _progress;
     ScheduleHandle _loading;
     bool _playing = false;
+    bool _tutorial = false;
     int _attempts = 0;
+    int _wins = 0;
 };
 
 } // namespace vistrel

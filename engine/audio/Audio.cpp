@@ -3,6 +3,10 @@
 #include <SDL.h>
 #include <SDL_mixer.h>
 
+#if defined(__linux__) && !defined(__ANDROID__)
+#include <dlfcn.h>
+#endif
+
 #include <algorithm>
 #include <cerrno>
 #include <climits>
@@ -107,6 +111,34 @@ Result<double> InspectWithoutMixer(std::span<const std::uint8_t> bytes)
     return Error{"Unrecognized audio format"};
 }
 
+#if defined(__linux__) && !defined(__ANDROID__)
+extern "C" {
+// libasound's error handler (snd_lib_error_handler_t); this one drops the message.
+using AlsaErrorHandler = void (*)(
+    const char* file, int line, const char* function, int error, const char* format, ...);
+static void DropAlsaError(const char*, int, const char*, int, const char*, ...)
+{
+}
+}
+#endif
+
+// SDL tries ALSA when no sound server answers, and libasound prints a dozen lines to
+// standard error when the machine has no sound card. SDL loads libasound itself; this
+// loads the same library first (kept for the whole run) and gives it a handler that
+// drops them. Whether audio opened is still told by SDL's own error, in Status(). A
+// machine without libasound has nothing to quieten.
+void QuietenAlsa()
+{
+#if defined(__linux__) && !defined(__ANDROID__)
+    static void* library = dlopen("libasound.so.2", RTLD_NOW | RTLD_LOCAL);
+    if (!library)
+        return;
+    using SetHandler = int (*)(AlsaErrorHandler);
+    if (auto set = reinterpret_cast<SetHandler>(dlsym(library, "snd_lib_error_set_handler")))
+        set(&DropAlsaError);
+#endif
+}
+
 std::string WithPath(const std::filesystem::path& path, const std::string& message)
 {
     // Appending in place: GCC 12 at -O3 warns falsely (-Wrestrict) on "literal" + string.
@@ -127,6 +159,7 @@ Audio::Audio(AudioOptions options)
         _status = "audio off: another audio system holds the mixer";
         return;
     }
+    QuietenAlsa();
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         _status = std::string("audio off: no audio driver (") + SDL_GetError() + ")";
         return;

@@ -42,8 +42,11 @@ std::map<std::string, LogLevel, std::less<>>& LogUtils::Channels()
 void LogUtils::SetChannelLogLevel(const std::string& channel, LogLevel level)
 {
     Channels()[channel] = level;
-    PlatformLog::Write(LogSeverity::Information,
-        "[SetChannelLogLevel] " + channel + " = " + std::string(ToString(level)));
+    // Said as a debug line of the channel itself: every start opens a dozen channels,
+    // and only someone who asked for that channel's detail wants to read about it.
+    if (ChannelLogLevelOpen(LogLevel::Debug, channel))
+        PlatformLog::Write(LogSeverity::Information,
+            "[SetChannelLogLevel] " + channel + " = " + std::string(ToString(level)));
 }
 
 bool LogUtils::ChannelLogLevelOpen(LogLevel level, std::string_view channel)

@@ -24,6 +24,33 @@ TEST(CommandLineTest, ReadsEveryOptionInBothSpellings)
     EXPECT_TRUE(options->demoScene);
 }
 
+TEST(CommandLineTest, EachOfTheBuiltInPlayersExtrasAlsoTurnsThePlayerOn)
+{
+    struct Case {
+        const char* argument;
+        bool gestures;
+        bool hints;
+        bool timeouts;
+    };
+    const Case cases[] = {
+        {"--autoplay", false, false, false},
+        {"--autoplay-gestures", true, false, false},
+        {"--autoplay-hints", false, true, false},
+        {"--autoplay-timeouts", false, false, true},
+    };
+    for (const Case& c : cases) {
+        auto options = CommandLine::Parse({c.argument});
+        ASSERT_TRUE(options.Ok()) << options.ErrorMessage();
+        EXPECT_TRUE(options->autoplay) << c.argument;
+        EXPECT_EQ(options->autoplayGestures, c.gestures) << c.argument;
+        EXPECT_EQ(options->autoplayHints, c.hints) << c.argument;
+        EXPECT_EQ(options->autoplayTimeouts, c.timeouts) << c.argument;
+    }
+    std::string help = CommandLine::Help();
+    for (const char* name : {"--autoplay-hints", "--autoplay-timeouts"})
+        EXPECT_NE(help.find(name), std::string::npos) << name;
+}
+
 TEST(CommandLineTest, RefusesBadInputWithAMessage)
 {
     struct Case {

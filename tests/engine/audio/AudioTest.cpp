@@ -111,6 +111,24 @@ TEST(AudioStartTest, ADriverThatCannotOpenLeavesAudioOffButWorking)
     EXPECT_EQ(audio.BusyChannelCount(), 0);
 }
 
+// With no sound server SDL tries ALSA, whose library has its own say on standard error
+// when there is no sound card (a dozen "ALSA lib ..." lines). Whatever the machine has,
+// the start says nothing there: the outcome is in Status().
+TEST(AudioStartTest, AlsaWithoutASoundCardPrintsNothing)
+{
+    setenv("SDL_AUDIODRIVER", "alsa", 1);
+    ::testing::internal::CaptureStderr();
+    std::string status;
+    {
+        Audio audio;
+        status = audio.Status();
+    }
+    std::string printed = ::testing::internal::GetCapturedStderr();
+    UseDummyDriver();
+    EXPECT_EQ(printed, "") << status;
+    EXPECT_FALSE(status.empty());
+}
+
 TEST_F(DummyMixerTest, DummyDriverRunsTheMixerSilentlyOnTheRequestedChannels)
 {
     EXPECT_FALSE(audio().Audible());

@@ -95,13 +95,22 @@ TEST_F(LogTest, WritesTheChannelInCapitalsAndJoinsSubChannels)
     EXPECT_EQ(lines[3].severity, LogSeverity::Error);
 }
 
-TEST_F(LogTest, SettingALevelAnnouncesItself)
+TEST_F(LogTest, SettingALevelAnnouncesItselfOnlyAtDebugDetail)
 {
     LogUtils::SetChannelLogLevel("Storage", LogLevel::Debug);
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_EQ(lines[0].text, "[SetChannelLogLevel] Storage = Debug");
     EXPECT_TRUE(LogUtils::ChannelLogLevelOpen(LogLevel::Info, "Storage"));
     EXPECT_FALSE(LogUtils::ChannelLogLevelOpen(LogLevel::Private, "Storage"));
+
+    // The levels a start opens its channels at say nothing.
+    lines.clear();
+    for (LogLevel level : {LogLevel::Info, LogLevel::Warn, LogLevel::Error, LogLevel::None})
+        LogUtils::SetChannelLogLevel("Storage", level);
+    EXPECT_TRUE(lines.empty());
+    LogUtils::SetChannelLogLevel("Ads", LogLevel::All);
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0].text, "[SetChannelLogLevel] Ads = All");
 }
 
 TEST_F(LogTest, AFormatThatCannotBeFilledWritesTheFormattingErrorInstead)

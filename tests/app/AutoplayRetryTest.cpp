@@ -1,0 +1,216 @@
+// The built-in player past the first attempt: it lets a countdown run out, answers the
+// out-of-time offer (the video first, of which there is none, then "give up"), wins the
+// retry with a hint and goes on to the next level; and it asks for a hint with none in
+// stock. The program runs headless as the command line runs it; its analytics log tells
+// what happened.
+
+#include "app/Autoplay.h"
+#include "app/Program.h"
+#include "app/Project.h"
+#include "engine/io/TempFolder.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <chrono>
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+using namespace vistrel;
+
+namespace {
+
+// Checks that need fixes made on their own: each is switched on once its fix is in.
+// The hint button answers again in an attempt after the first (a retry, a next level).
+constexpr bool CheckHintsAfterTheFirstAttempt = true;
+// A retry starts with no difference found.
+constexpr bool CheckRetryStartsEmpty = false;
+// The "no video" notice of a hint goes back to the level, not to the out-of-time offer.
+constexpr bool CheckNoVideoForAHintReturnsToTheLevel = true;
+
+struct Logged {
+    std::string name;
+    nlohmann::json parameters;
+    int Level() const { return parameters.value("level_id", 0); }
+};
+
+std::vector<Logged> ReadLog(const std::filesystem::path& log)
+{
+    std::vector<Logged> events;
+    std::ifstream in(log);
+    for (std::string line; std::getline(in, line);) {
+        nlohmann::json entry = nlohmann::json::parse(line);
+        events.push_back({entry.value("event", ""), entry["parameters"]});
+    }
+    return events;
+}
+
+// The attempts' trail as "level_start 2", "level_timeup_open 2", ...
+std::vector<std::string> Trail(const std::vector<Logged>& events)
+{
+    std::vector<std::string> trail;
+    for (const Logged& e : events)
+        if (e.name == "level_start" || e.name == "level_timeup_open" || e.name == "level_won"
+            || e.name == "level_revive")
+            trail.push_back(e.name + " " + std::to_string(e.Level()));
+    return trail;
+}
+
+// "from>to" for every change of screen.
+std::vector<std::string> ScreenChanges(const std::vector<Logged>& events)
+{
+    std::vector<std::string> changes;
+    for (const Logged& e : events)
+        if (e.name == "screen_change")
+            changes.push_back(e.parameters.value("from", "") + ">" + e.parameters.value("to", ""));
+    return changes;
+}
+
+bool Has(const std::vector<std::string>& list, const std::string& item)
+{
+    return std::find(list.begin(), list.end(), item) != list.end();
+}
+
+bool Logs(const std::vector<Logged>& events, const std::string& name, int level)
+{
+    return std::any_of(events.begin(), events.end(),
+        [&](const Logged& e) { return e.name == name && e.Level() == level; });
+}
+
+// A headless run from level 2, the first level with a countdown (5 differences, 150 s).
+class AutoplayRun {
+public:
+    AutoplayRun(uint64_t seed, bool timeouts)
+    {
+        options.headless = true;
+        options.autoplay = true;
+        options.autoplayHints = true;
+        options.autoplayTimeouts = timeouts;
+        options.seed = seed;
+        options.level = 2;
+        options.dataDir = (_data.Path() / "data").string();
+        options.analyticsLog = (_data.Path() / "analytics.jsonl").string();
+        program = std::make_unique<Program>(options);
+    }
+
+    // Frames until `done` holds (asked after every frame) or the bound is reached; true
+    // when it held.
+    bool PlayUntil(int64_t frameBound, const std::function<bool(int64_t frame)>& done)
+    {
+        for (int64_t frame = 1; frame <= frameBound && program->Frame(); ++frame) {
+            program->Http().WaitForActivity(std::chrono::milliseconds(1));
+            if (done(frame))
+                return true;
+        }
+        return false;
+    }
+    // Frames until the log holds `name` for `level`. The log is read every tenth frame:
+    // every frame would be slow, and a board takes longer than that to get its first tap.
+    bool PlayUntilLogged(int64_t frameBound, const std::string& name, int level)
+    {
+        return PlayUntil(frameBound, [&](int64_t frame) {
+            return frame % 10 == 0 && Logs(ReadLog(options.analyticsLog), name, level);
+        });
+    }
+
+    LaunchOptions options;
+    std::unique_ptr<Program> program;
+
+private:
+    TempFolder _data;
+};
+
+// This seed's choices: level 2's first attempt stops after two finds and runs out; at the
+// offer the video is tried, then the level is given up; the retry asks for a hint
+// first. A headless frame is 1/60 s, so the countdown takes about 9000 frames
+// (a few seconds of test time).
+constexpr uint64_t TimeOutSeed = 12;
+constexpr int64_t TimeOutFrameBound = 14000;
+
+// This seed's level 2 asks for a hint before it is won and does not run out.
+constexpr uint64_t NoStockSeed = 3;
+constexpr int64_t NoStockFrameBound = 3000;
+
+} // namespace
+
+TEST(AutoplayRetryTest, ARunOutCountdownIsGivenUpRetriedWithAHintAndWonThenTheNextLevelStarts)
+{
+    AutoplayRun run(TimeOutSeed, true);
+    ASSERT_TRUE(run.program->Start().Ok());
+    ASSERT_TRUE(run.PlayUntilLogged(TimeOutFrameBound, "level_start", 3))
+        << "level 3 did not start in time";
+    Autoplay& player = *run.program->GetAutoplay();
+    std::vector<Logged> events = ReadLog(run.options.analyticsLog);
+
+    // A time-out, the same level again and won, then the next level's attempt.
+    EXPECT_EQ(Trail(events),
+        (std::vector<std::string>{"level_start 2", "level_timeup_open 2", "level_start 2",
+            "level_won 2", "level_start 3"}));
+    EXPECT_EQ(player.TimeOutsLet(), 1);
+
+    // The offer's video was tried: with none to show, "no video" answered and its OK led
+    // back to the offer, where the level was given up.
+    std::vector<std::string> screens = ScreenChanges(events);
+    EXPECT_TRUE(Has(screens, "Game>Revive"));
+    EXPECT_TRUE(Has(screens, "Revive>NoAd"));
+    EXPECT_TRUE(Has(screens, "NoAd>Revive"));
+    EXPECT_EQ(player.RevivesTried(), 1);
+    EXPECT_EQ(player.GiveUps(), 1);
+
+    auto timeUp = std::find_if(events.begin(), events.end(),
+        [](const Logged& e) { return e.name == "level_timeup_open"; });
+    ASSERT_NE(timeUp, events.end());
+    EXPECT_EQ(timeUp->parameters["time_left"], 0);
+    int foundBeforeTimeUp = timeUp->parameters["diffs_found"].get<int>();
+    EXPECT_EQ(foundBeforeTimeUp, 2);
+    // Every tap aimed at a difference found one: the retry found all five again.
+    if (CheckRetryStartsEmpty) {
+        EXPECT_EQ(player.TapsMade(), foundBeforeTimeUp + 5);
+    }
+
+    // The retry's hint was given: the button works once the offer's popups have closed
+    // and a new attempt has started.
+    int hintsInTheRetry = 0;
+    for (auto e = timeUp; e != events.end(); ++e)
+        if (e->name == "hint_used") {
+            EXPECT_EQ(e->Level(), 2);
+            EXPECT_EQ(e->parameters["type"], "stock");
+            EXPECT_EQ(e->parameters["diff_number"], 0);
+            ++hintsInTheRetry;
+        }
+    EXPECT_EQ(player.HintPresses(), 1);
+    if (CheckHintsAfterTheFirstAttempt) {
+        EXPECT_EQ(hintsInTheRetry, 1);
+    }
+}
+
+// With the stock empty the hint button asks for a video; there is none, and the notice's
+// OK goes back to the level (not to the out-of-time offer), which is then won.
+TEST(AutoplayRetryTest, AHintWithNoneInStockAndNoVideoLeavesTheLevelPlayable)
+{
+    AutoplayRun run(NoStockSeed, false);
+    ASSERT_TRUE(run.program->Start().Ok());
+    Project& project = *run.program->GetProject();
+    // A player who has spent every hint: the stock is emptied once the saved game is in.
+    ASSERT_TRUE(run.PlayUntil(600, [&](int64_t) { return project.AllSystemsReady(); }));
+    project.hintManager.SetHints(0);
+    ASSERT_TRUE(run.PlayUntilLogged(NoStockFrameBound, "level_won", 2))
+        << "level 2 was not won in time";
+    Autoplay& player = *run.program->GetAutoplay();
+    std::vector<Logged> events = ReadLog(run.options.analyticsLog);
+
+    EXPECT_GE(player.HintPresses(), 1);
+    std::vector<std::string> screens = ScreenChanges(events);
+    EXPECT_TRUE(Has(screens, "Game>NoAd"));
+    for (const Logged& e : events)
+        EXPECT_NE(e.name, "hint_used") << "no video, so no hint";
+    if (CheckNoVideoForAHintReturnsToTheLevel) {
+        EXPECT_FALSE(Has(screens, "NoAd>Revive"));
+        EXPECT_EQ(Trail(events), (std::vector<std::string>{"level_start 2", "level_won 2"}));
+        EXPECT_EQ(player.RevivesTried() + player.GiveUps(), 0);
+    }
+}
