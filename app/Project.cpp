@@ -89,6 +89,7 @@ Project::Project(ProjectServices givenServices)
     , levelOrder(dispatcher, "LevelOrder", ShippedLevelOrder())
     , batchOffset(dispatcher, "PlayerData_BatchOffset", 0)
     , levelBatch(MakeLevelBatch(dispatcher))
+    , lastRemoteLevelCount(dispatcher, "LevelStore_RemoteLevelCount", 0)
     , levelStore(services.http, services.scheduler, LevelStore(services))
     , levelManager(LevelVariables{
           currentLevel, foundMarkers, currentLevelData, levelOrder, batchOffset, Slots(levelBatch)})
@@ -156,8 +157,8 @@ Project::~Project()
 
 void Project::WireLevels()
 {
-    std::vector<PersistentVariable*> variables{
-        &currentLevel, &foundMarkers, &currentLevelData, &levelOrder, &batchOffset};
+    std::vector<PersistentVariable*> variables{&currentLevel, &foundMarkers, &currentLevelData,
+        &levelOrder, &batchOffset, &lastRemoteLevelCount};
     for (const auto& slot : levelBatch)
         variables.push_back(slot.get());
     for (PersistentVariable* variable : variables) {
@@ -167,6 +168,7 @@ void Project::WireLevels()
 
     levelManager.localLevelCount = LocalLevelCount;
     levelManager.remoteLevelCount = RemoteLevelCount;
+    levelManager.lastRemoteLevelCount = &lastRemoteLevelCount;
     levelManager.batchCount = BatchCount;
     levelManager.scheduler = &services.scheduler;
     levelManager.ams = &assetManagement;

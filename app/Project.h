@@ -138,6 +138,8 @@ public:
     IntArrayVariable levelOrder;
     IntVariable batchOffset;
     std::vector<std::unique_ptr<LevelDataVariable>> levelBatch;
+    // The level store's size as last read, for launches without the store.
+    IntVariable lastRemoteLevelCount;
     LevelDownloads levelStore;
     LevelManager levelManager;
 

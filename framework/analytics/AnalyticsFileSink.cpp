@@ -20,16 +20,46 @@ nlohmann::ordered_json ValueOf(const Parameter& parameter)
 
 } // namespace
 
-AnalyticsFileSink::AnalyticsFileSink(std::filesystem::path path)
+AnalyticsFileSink::AnalyticsFileSink(std::filesystem::path path, std::uintmax_t sizeCap)
     : _path(std::move(path))
+    , _sizeCap(sizeCap)
 {
     std::error_code ignored;
     if (_path.has_parent_path())
         std::filesystem::create_directories(_path.parent_path(), ignored);
+    // A run that ended in the middle of a line left it unfinished: the next line starts
+    // on a line of its own, so only that one line is damaged.
+    bool unfinished = false;
+    if (std::ifstream previous(_path, std::ios::binary | std::ios::ate);
+        previous && previous.tellg() > 0) {
+        previous.seekg(-1, std::ios::end);
+        unfinished = previous.get() != '\n';
+    }
+    Open(std::ios::app);
+    if (unfinished && Writing()) {
+        _file << '\n';
+        _file.flush();
+        ++_size;
+    }
+}
+
+std::filesystem::path AnalyticsFileSink::PreviousPath(std::filesystem::path path)
+{
+    path += ".1";
+    return path;
+}
+
+void AnalyticsFileSink::Open(std::ios::openmode mode)
+{
     errno = 0;
-    _file.open(_path, std::ios::out | std::ios::trunc | std::ios::binary);
-    if (!_file.is_open())
+    _file.open(_path, std::ios::out | std::ios::binary | mode);
+    if (!_file.is_open()) {
         Fail(errno ? std::strerror(errno) : "cannot open the file");
+        return;
+    }
+    std::error_code unknown;
+    const std::uintmax_t size = std::filesystem::file_size(_path, unknown);
+    _size = unknown ? 0 : size;
 }
 
 void AnalyticsFileSink::Fail(const std::string& reason)
@@ -44,16 +74,45 @@ void AnalyticsFileSink::Fail(const std::string& reason)
             "cannot write the analytics log " + _path.string() + ": " + reason, {"File"}));
 }
 
+void AnalyticsFileSink::Rotate()
+{
+    _file.close();
+    std::error_code error;
+    std::filesystem::rename(_path, PreviousPath(_path), error);
+    if (error) {
+        _rotationFailed = true;
+        PlatformLog::Write(LogSeverity::Error,
+            LogUtils::FormatLine("Analytics",
+                "cannot move the full analytics log " + _path.string() + " aside ("
+                    + error.message() + "); it grows past its cap",
+                {"File"}));
+        Open(std::ios::app);
+        return;
+    }
+    Open(std::ios::trunc);
+}
+
 void AnalyticsFileSink::Write(const nlohmann::ordered_json& line)
 {
     if (!Writing())
         return;
     // Texts that are not valid UTF-8 are written with replacement characters rather
     // than losing the event.
-    _file << line.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace) << '\n';
+    std::string text
+        = line.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace) + '\n';
+    // A line longer than the cap has a fresh file to itself rather than being cut.
+    if (_size > 0 && _size + text.size() > _sizeCap && !_rotationFailed) {
+        Rotate();
+        if (!Writing())
+            return;
+    }
+    _file << text;
     _file.flush();
-    if (!_file)
+    if (!_file) {
         Fail("a write failed");
+        return;
+    }
+    _size += text.size();
 }
 
 void AnalyticsFileSink::LogEvent(const std::string& name, const std::vector<Parameter>& parameters)

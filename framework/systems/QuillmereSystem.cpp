@@ -13,10 +13,10 @@ void QuillmereSystem::Initialize()
     _initStartTime = static_cast<float>(_context.clock.RealTimeSinceStart());
     _initStartFrame = _context.clock.FrameNumber();
     if (_useFailsafe)
-        _failsafe = _context.scheduler.After(_forceInitTime, [this] { RunFailsafe(); });
+        _failsafe = _context.scheduler.After(_forceInitTime, [this] { ForceInitialize(); });
 }
 
-void QuillmereSystem::RunFailsafe()
+void QuillmereSystem::ForceInitialize()
 {
     if (Initialized())
         return;

@@ -53,6 +53,10 @@ public:
     virtual void Reset();
     virtual bool HasLateInitialization() const { return false; }
     void MarkInitialized();
+    // What the fail-safe does when its time is up, done now: ready, flagged as forced and
+    // reported. For a system that can no longer report ready itself (its Initialize
+    // threw); nothing happens when it is ready already.
+    void ForceInitialize();
 
     std::vector<DependentSystem> dependencies;
     CallbackList<> onSystemInitialized;
@@ -70,8 +74,6 @@ protected:
     SystemContext& Context() { return _context; }
 
 private:
-    void RunFailsafe();
-
     std::string _name;
     SystemContext& _context;
     float _initializationTime = 0;

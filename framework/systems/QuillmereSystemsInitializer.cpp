@@ -17,7 +17,7 @@ QuillmereSystemsInitializer::QuillmereSystemsInitializer(SystemContext& context)
 
 void QuillmereSystemsInitializer::ReportForcedInit(const std::string& system, double time)
 {
-    SystemsLogger::Warn(system + " never reported ready and was started by its fail-safe");
+    SystemsLogger::Warn(system + " did not report ready and was forced ready");
     CustomAnalyticsShortcuts::LogEvent(
         "system_force_init", {Parameter("system", system), Parameter("time", time)});
 }
@@ -83,8 +83,21 @@ void QuillmereSystemsInitializer::HandleSync()
         _replay = true;
         return;
     }
+    // Whatever escapes a pass, the flag must not stay set: every later pass would only
+    // ask for a replay that never comes, and start-up would stall without a word.
+    struct PassRunning {
+        bool& flag;
+        explicit PassRunning(bool& running)
+            : flag(running)
+        {
+            flag = true;
+        }
+        ~PassRunning() { flag = false; }
+        PassRunning(const PassRunning&) = delete;
+        PassRunning& operator=(const PassRunning&) = delete;
+    };
     do {
-        _passRunning = true;
+        PassRunning running(_passRunning);
         _replay = false;
         auto& entries = _sequence.systemsToInitialize;
         std::vector<size_t> startable;
@@ -96,7 +109,6 @@ void QuillmereSystemsInitializer::HandleSync()
         }
         for (size_t i : startable)
             Start(i);
-        _passRunning = false;
     } while (_replay);
 }
 
@@ -114,8 +126,22 @@ void QuillmereSystemsInitializer::Start(size_t entry)
     _readyHandlers[entry]
         = data.system->onSystemInitialized.Subscribe([this, entry] { OnSystemReady(entry); });
     std::erase(_leftToCallInitialize, data.system);
-    SystemsLogger::Debug("Initialize " + data.system->Name());
-    data.system->Initialize();
+    QuillmereSystem& system = *data.system;
+    SystemsLogger::Debug("Initialize " + system.Name());
+    // A system whose Initialize throws will never report ready on its own: it is forced
+    // ready at once, as its fail-safe would do later (or never, with none), so the
+    // systems after it still start.
+    bool failed = true;
+    try {
+        system.Initialize();
+        failed = false;
+    } catch (const std::exception& error) {
+        SystemsLogger::Exception(error, system.Name() + " failed to initialize");
+    } catch (...) {
+        SystemsLogger::Error(system.Name() + " failed to initialize (an unknown exception)");
+    }
+    if (failed)
+        system.ForceInitialize();
 }
 
 // `entry` is past the end when no single system is reporting.

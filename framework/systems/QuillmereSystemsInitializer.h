@@ -3,8 +3,9 @@
 // the systems it depends on are ready, waiting for each to report ready (perhaps frames
 // later). When all are, it raises onAllSystemsHandled and the facade's
 // AllSystemsInitialized. It also creates the facade's subsystems, and routes the
-// systems' fail-safe reports to analytics as "system_force_init". It is not a
-// scheduler: nothing here waits on time except the systems' own fail-safes.
+// systems' fail-safe reports to analytics as "system_force_init". A system whose
+// Initialize throws is logged by name and forced ready at once, reported the same way.
+// It is not a scheduler: nothing here waits on time except the systems' own fail-safes.
 //
 //     QuillmereSystemsInitializer initializer(context);
 //     initializer._sequence.systemsToInitialize = {{&storage}, {&ui}, {&remoteConfig}};

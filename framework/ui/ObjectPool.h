@@ -2,16 +2,22 @@
 // Ready-made copies of a template node, reused instead of built per level: markers,
 // patches, ticks, flights. A copy is made by the pool's factory (the template, as
 // code), waits hidden under the pool's parent node while idle and is shown when taken.
+// Copies are made under that parent, so a pool hands nothing out before Initialize
+// (or once its parent is gone): GetObject then writes an error line and throws
+// std::logic_error, where reading an empty queue would crash.
 //
 //     ObjectPool<UI_Marker> markers([&](Node& parent) -> UI_Marker& { return BuildMarker(parent);
 //     }, 5); markers.Initialize(10, poolParent); UI_Marker& marker = markers.GetObject();
 //     markers.InsertObject(marker);
 
 #include "engine/scene/Node.h"
+#include "framework/logging/ChannelLogger.h"
 
 #include <algorithm>
 #include <deque>
 #include <functional>
+#include <stdexcept>
+#include <string>
 
 namespace vistrel {
 
@@ -28,16 +34,19 @@ public:
     void Initialize(int amount, Node& parent)
     {
         _queue.clear();
-        _parent = &parent;
+        _parent = NodeRef(&parent);
+        _initialized = true;
         Extend(amount);
     }
 
+    // Nothing without a parent to make the copies under, or without a factory.
     void Extend(int count)
     {
-        if (!_parent || !_factory)
+        Node* parent = _parent.Get();
+        if (!parent || !_factory)
             return;
         for (int i = 0; i < count; ++i) {
-            T& copy = _factory(*_parent);
+            T& copy = _factory(*parent);
             ResetObject(copy);
             _queue.push_back(Entry{&copy, NodeRef(&NodeOf(copy))});
         }
@@ -48,6 +57,14 @@ public:
         DropDead();
         if (_queue.empty())
             Extend(std::max(extendAmount, 1));
+        if (_queue.empty()) {
+            const std::string problem = !_factory ? "an object pool has no template to copy"
+                : _initialized                    ? "an object pool's parent node is gone"
+                                                  : "an object pool was asked for a copy before "
+                                                    "Initialize gave it a parent node";
+            UILogger::Error(problem);
+            throw std::logic_error(problem);
+        }
         T& copy = *_queue.front().object;
         _queue.pop_front();
         ActivateObject(copy);
@@ -62,8 +79,9 @@ public:
             _queue.begin(), _queue.end(), [&](const Entry& e) { return e.object == &copy; });
         if (!queued)
             _queue.push_back(Entry{&copy, NodeRef(&NodeOf(copy))});
-        if (_parent && NodeOf(copy).Parent() != _parent)
-            NodeOf(copy).SetParent(*_parent, false);
+        Node* parent = _parent.Get();
+        if (parent && NodeOf(copy).Parent() != parent)
+            NodeOf(copy).SetParent(*parent, false);
     }
 
     void ResetObject(T& copy) { NodeOf(copy).SetActive(false); }
@@ -93,7 +111,8 @@ private:
 
     Factory _factory;
     std::deque<Entry> _queue;
-    Node* _parent = nullptr;
+    NodeRef _parent;
+    bool _initialized = false;
 };
 
 } // namespace vistrel

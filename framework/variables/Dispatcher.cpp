@@ -4,6 +4,7 @@
 
 #include <exception>
 #include <memory>
+#include <string>
 
 namespace vistrel {
 
@@ -31,20 +32,34 @@ void Dispatcher::ListenToBackKey(CallbackList<int>& backKeyPressed)
     _backKey = backKeyPressed.Subscribe([this](int) { _backKeyDown = true; });
 }
 
+void Dispatcher::RunRound()
+{
+    // Only the actions already queued: what they queue joins the back of the queue and
+    // belongs to the next round.
+    for (size_t count = _queue.size(); count > 0 && !_queue.empty(); --count) {
+        std::function<void()> action = std::move(_queue.front());
+        _queue.pop_front();
+        // One failing action must not keep the others (or the next frames') waiting.
+        try {
+            action();
+        } catch (const std::exception& e) {
+            SystemsLogger::Exception(e, "a queued main-thread action failed");
+        }
+    }
+}
+
 void Dispatcher::Update()
 {
     {
         std::lock_guard guard(_lock);
-        while (!_queue.empty()) {
-            std::function<void()> action = std::move(_queue.front());
-            _queue.pop_front();
-            // One failing action must not keep the others (or the next frames') waiting.
-            try {
-                action();
-            } catch (const std::exception& e) {
-                SystemsLogger::Exception(e, "a queued main-thread action failed");
-            }
-        }
+        for (int round = 0; round <= MaxFollowUpRounds && !_queue.empty(); ++round)
+            RunRound();
+        const bool deferred = !_queue.empty();
+        if (deferred && !_deferred)
+            SystemsLogger::Warn(std::to_string(_queue.size())
+                + " main-thread actions keep queueing more of themselves; the rest wait for "
+                  "the next frame");
+        _deferred = deferred;
         std::erase_if(_routines, [](const ScheduleHandle& routine) { return !routine.Active(); });
     }
     if (_backKeyDown) {

@@ -10,7 +10,10 @@
 //     dispatcher.RunOnMain([&] { label.SetText("done"); });      // from any thread
 //
 // The queue's lock is re-entrant and held while the queued actions run, so an action
-// may queue further actions: they run in the same pass.
+// may queue further actions: they run in the same pass, a chain of them up to
+// MaxFollowUpRounds deep. What is queued deeper waits for the next frame's pass, so a
+// subscriber that sets its own variable is called again once a round, never in an
+// endless loop inside one frame; each call still reads the variable's latest value.
 
 #include "engine/core/CallbackList.h"
 #include "engine/core/Scheduler.h"
@@ -45,13 +48,21 @@ public:
     // The per-frame update: runs the queue, then raises OnBackPressed. Main thread.
     void Update();
 
+    // Rounds of actions queued by the pass's own actions that still run in that pass.
+    static constexpr int MaxFollowUpRounds = 16;
+
 private:
+    // Runs the actions queued now, not those they queue. Under the lock.
+    void RunRound();
+
     Scheduler& _scheduler;
     std::recursive_mutex _lock;
     std::deque<std::function<void()>> _queue;
     std::vector<ScheduleHandle> _routines;
     Subscription _backKey;
     bool _backKeyDown = false;
+    // The last pass left actions for the next one (reported once per run of such passes).
+    bool _deferred = false;
     ScheduleHandle _frames;
 };
 

@@ -6,7 +6,6 @@
 #include <nlohmann/json.hpp>
 
 #include <cstdio>
-#include <limits>
 
 namespace vistrel {
 
@@ -182,8 +181,9 @@ Task<Result<int>> LevelDownloads::ReadLevelCount()
     if (found == index.end() || !found->is_number_integer())
         co_return Error{url + " has no whole \"count\""};
     const auto value = found->get<int64_t>();
-    if (value < 1 || value > std::numeric_limits<int>::max())
-        co_return Error{url + " has count " + std::to_string(value) + "; it must be positive"};
+    if (!IsLevelCount(value))
+        co_return Error{url + " has count " + std::to_string(value) + "; it must be from 1 to "
+            + std::to_string(MaxLevelCount)};
     co_return static_cast<int>(value);
 }
 

@@ -46,6 +46,9 @@ public:
     static constexpr std::string_view EventName = "vtl_image_download";
     // Progress offset meaning "report nothing".
     static constexpr float NoProgress = -1;
+    // More level folders than any store holds: a larger count is a broken index.json.
+    static constexpr int MaxLevelCount = 1'000'000;
+    static bool IsLevelCount(int64_t count) { return count >= 1 && count <= MaxLevelCount; }
 
     LevelDownloads(HttpClient& http, Scheduler& scheduler, LevelStoreSettings settings);
     LevelDownloads(const LevelDownloads&) = delete;
@@ -67,7 +70,8 @@ public:
         float progressOffset, float progressTotal, std::function<void(float)> report = {});
 
     // The number of level folders the store says it holds ("index.json", {"count": N});
-    // an error when the file cannot be fetched or N is not a positive integer.
+    // an error when the file cannot be fetched or N is not an integer from 1 to
+    // MaxLevelCount.
     Task<Result<int>> ReadLevelCount();
 
     // "file:///abs/path/" for a folder, characters that URLs do not allow escaped.

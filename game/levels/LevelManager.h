@@ -180,8 +180,13 @@ public:
     Result<std::shared_ptr<const LevelPicture>> WinLevelImage() const;
     Result<std::shared_ptr<const LevelPicture>> GetWinLevelDifference(int i) const;
 
+    // The count last read from the store's index.json, kept across runs (0: none yet);
+    // set in the project configuration. None: only this run's reading counts.
+    IntVariable* lastRemoteLevelCount = nullptr;
     // Reads the store's level count and, when it is usable, takes it as remoteLevelCount
-    // (otherwise the configured one stays). Started once at launch; downloads wait for it.
+    // and keeps it in lastRemoteLevelCount. Until the store answers, the count last read
+    // is used (or else the configured one). Started at launch; a download after a failed
+    // reading reads again first; downloads wait for it.
     void StartReadingRemoteLevelCount();
     Task<void> UpdateRemoteLevelCount();
     // A background fill is still fetching.
@@ -206,6 +211,8 @@ private:
     Task<bool> FetchLevelPictures(
         std::vector<FetchedLevel>& levels, float progressOffset, float progressTotal);
     Task<void> WaitForRemoteLevelCount();
+    // remoteLevelCount := the count last read in an earlier run, if it is one.
+    void UseLastRemoteLevelCount();
     Task<void> RunFill();
     void StartFill();
     void ShiftWindow(int by);
@@ -222,6 +229,10 @@ private:
     std::set<int> _fetching;
     std::vector<ScheduleHandle> _fills;
     ScheduleHandle _remoteLevelCountReading;
+    // The last reading of the store's count failed: the next download asks again.
+    bool _remoteLevelCountUnread = false;
+    // This run has read the store's count.
+    bool _remoteLevelCountRead = false;
 };
 
 } // namespace vistrel

@@ -127,8 +127,20 @@ bool LevelManager::FillingWindow() const
 
 void LevelManager::StartReadingRemoteLevelCount()
 {
+    UseLastRemoteLevelCount();
     if (levelStore)
         _remoteLevelCountReading = RequireScheduler().Start(UpdateRemoteLevelCount());
+}
+
+void LevelManager::UseLastRemoteLevelCount()
+{
+    // Offline, the count an earlier run read still numbers the folders as the store
+    // does; the configured one may not.
+    if (_remoteLevelCountRead || !lastRemoteLevelCount)
+        return;
+    const int last = lastRemoteLevelCount->Value();
+    if (LevelDownloads::IsLevelCount(last))
+        remoteLevelCount = last;
 }
 
 Task<void> LevelManager::UpdateRemoteLevelCount()
@@ -137,17 +149,27 @@ Task<void> LevelManager::UpdateRemoteLevelCount()
         co_return;
     Result<int> count = co_await levelStore->ReadLevelCount();
     if (!count) {
-        VistrelLogger::Warn("the level store's size is unknown, so its levels repeat after "
-            + std::to_string(remoteLevelCount) + ": " + count.ErrorMessage());
+        _remoteLevelCountUnread = true;
+        UseLastRemoteLevelCount();
+        VistrelLogger::Warn("the level store's size could not be read, so its levels repeat after "
+            + std::to_string(remoteLevelCount) + " until it can: " + count.ErrorMessage());
         co_return;
     }
+    _remoteLevelCountUnread = false;
+    _remoteLevelCountRead = true;
     if (*count != remoteLevelCount)
         VistrelLogger::Info("the level store holds " + std::to_string(*count) + " levels");
     remoteLevelCount = *count;
+    if (lastRemoteLevelCount && lastRemoteLevelCount->Value() != *count)
+        lastRemoteLevelCount->SetValue(*count);
 }
 
 Task<void> LevelManager::WaitForRemoteLevelCount()
 {
+    // The store may be back since the last reading failed: folders fetched from now on
+    // are numbered by what it says.
+    if (_remoteLevelCountUnread && !_remoteLevelCountReading.Active())
+        StartReadingRemoteLevelCount();
     // Folder numbers depend on it: a window fetched before it is known would hold the
     // wrong folders once it is.
     while (_remoteLevelCountReading.Active())
@@ -216,6 +238,8 @@ Task<void> LevelManager::RunFill()
 Task<bool> LevelManager::ResetLevelData()
 {
     Scheduler& frames = RequireScheduler();
+    // The stored game is loaded by now, which may be after the launch's reading began.
+    UseLastRemoteLevelCount();
     if (currentLevel.Value() < 1)
         currentLevel.SetValue(1);
     const int level = currentLevel.Value();

@@ -91,6 +91,7 @@ TEST(LevelRestartTest, AStoredRemoteLevelPlaysAfterARestartWithTheStoreGone)
         ASSERT_EQ(first.Load(), true);
         first.Settle();
         EXPECT_EQ(first.levels().remoteLevelCount, 60) << "the store's index.json";
+        EXPECT_EQ(first.project().lastRemoteLevelCount.Value(), 60);
         EXPECT_GT(server->Requests("levels/22/base.png"), 0);
     }
     server.reset();
@@ -110,7 +111,8 @@ TEST(LevelRestartTest, AStoredRemoteLevelPlaysAfterARestartWithTheStoreGone)
     EXPECT_EQ((*base)->pixels.width, 1080);
     auto patch = levels.GetLevelDifference(levels.DifferenceCount() - 1);
     EXPECT_TRUE(patch) << patch.ErrorMessage();
-    EXPECT_EQ(levels.remoteLevelCount, 14900) << "unreadable store: the configured count stays";
+    EXPECT_EQ(second.project().lastRemoteLevelCount.Value(), 60);
+    EXPECT_EQ(levels.remoteLevelCount, 60) << "unreadable store: the count the first run read";
 }
 
 TEST(LevelRestartTest, WithoutALevelStoreOptionTheEmbeddedStoreIsRead)

@@ -39,6 +39,8 @@ public:
     // Answers every request with 503, as a host that is down (stopping the server would
     // wait out its keep-alive connections).
     void GoDown() { _down = true; }
+    // Answers again after GoDown.
+    void ComeBack() { _down = false; }
     LocalHttpServer& Server() { return _server; }
 
 private:

@@ -13,6 +13,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 
 using namespace vistrel;
 
@@ -192,6 +193,80 @@ TEST_F(AnalyticsTest, TheFileSinkWritesOneFlushedJsonLinePerCall)
     EXPECT_EQ(lines[1].dump(), R"({"event":"app_open","parameters":{}})");
     EXPECT_EQ(lines[2].dump(), R"({"user_property":"cohort","value":"b"})");
     EXPECT_EQ(lines[3].dump(), R"({"exception":"no board","type":"std::logic_error"})");
+    EXPECT_TRUE(deviceLog.empty());
+}
+
+namespace {
+
+// The "n" of each line of an analytics file, in order; -1 for a line that is not JSON.
+std::vector<int> Numbers(const std::filesystem::path& path)
+{
+    std::vector<int> numbers;
+    std::ifstream file(path);
+    for (std::string line; std::getline(file, line);) {
+        auto parsed = nlohmann::json::parse(line, nullptr, false);
+        numbers.push_back(parsed.is_discarded() ? -1 : parsed["parameters"].value("n", 0));
+    }
+    return numbers;
+}
+
+// One run of the game's file sink: events numbered n, then the sink closes.
+void RunWritingEvents(const std::filesystem::path& path, std::vector<int> numbers,
+    std::uintmax_t cap = AnalyticsFileSink::DefaultSizeCap)
+{
+    AnalyticsFileSink sink(path, cap);
+    for (int n : numbers)
+        sink.LogEvent("e", {Parameter("n", n)});
+}
+
+} // namespace
+
+TEST_F(AnalyticsTest, EachRunAppendsToWhatTheRunsBeforeWrote)
+{
+    auto path = folder / "analytics.jsonl";
+    RunWritingEvents(path, {10, 11});
+    RunWritingEvents(path, {12});
+    EXPECT_EQ(Numbers(path), (std::vector<int>{10, 11, 12}));
+    EXPECT_FALSE(std::filesystem::exists(AnalyticsFileSink::PreviousPath(path)));
+
+    // A run that died while writing left half a line: only that line is lost.
+    std::ofstream(path, std::ios::app | std::ios::binary) << R"({"event":"e","param)";
+    RunWritingEvents(path, {13});
+    EXPECT_EQ(Numbers(path), (std::vector<int>{10, 11, 12, -1, 13}));
+}
+
+TEST_F(AnalyticsTest, AFullFileMovesAsideToOnePreviousFileAndLinesStayWhole)
+{
+    auto path = folder / "analytics.jsonl";
+    const std::string oneLine = R"({"event":"e","parameters":{"n":10}})"
+                                "\n";
+    // Room for two lines.
+    const std::uintmax_t cap = 2 * oneLine.size() + 10;
+    RunWritingEvents(path, {10, 11}, cap);
+    EXPECT_EQ(std::filesystem::file_size(path), 2 * oneLine.size());
+
+    // The next run's first line would pass the cap: the full file goes first.
+    RunWritingEvents(path, {12, 13, 14}, cap);
+    const auto previous = AnalyticsFileSink::PreviousPath(path);
+    EXPECT_EQ(previous.filename(), "analytics.jsonl.1");
+    EXPECT_EQ(Numbers(path), std::vector<int>{14});
+    EXPECT_EQ(Numbers(previous), (std::vector<int>{12, 13})) << "the oldest lines were dropped";
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder),
+                  std::filesystem::directory_iterator()),
+        2)
+        << "one previous file is kept, no more";
+
+    // A line longer than the cap is written whole, in a file of its own.
+    {
+        AnalyticsFileSink sink(path, cap);
+        sink.LogEvent("long", {Parameter("text", std::string(3 * cap, 'x'))});
+        sink.LogEvent("e", {Parameter("n", 15)});
+    }
+    auto longLine = ReadLines(previous);
+    ASSERT_EQ(longLine.size(), 1u);
+    EXPECT_EQ(longLine[0]["parameters"]["text"].get<std::string>().size(), 3 * cap);
+    EXPECT_EQ(Numbers(path), std::vector<int>{15});
+    EXPECT_LE(std::filesystem::file_size(path), cap);
     EXPECT_TRUE(deviceLog.empty());
 }
 

@@ -3,9 +3,13 @@
 #include "framework/analytics/AnalyticsFileSink.h"
 #include "framework/analytics/Facade.h"
 #include "framework/analytics/QuillmereAnalyticsSubsystem.h"
+#include "framework/logging/ChannelLogger.h"
 #include "framework/systems/BuiltInResources.h"
 #include "framework/systems/InitializerEvents.h"
 #include "framework/systems/SubsystemCreator.h"
+
+#include "engine/io/TempFolder.h"
+#include "engine/platform/PlatformLog.h"
 
 #include "support/FrameStepper.h"
 
@@ -16,6 +20,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <stdexcept>
 
 using namespace vistrel;
 
@@ -24,7 +29,8 @@ namespace {
 using Journal = std::vector<std::string>;
 
 // Reports ready inside Initialize (0), a number of seconds later (> 0) or never (< 0),
-// and writes what happens to it into the journal with the time it happened.
+// and writes what happens to it into the journal with the time it happened. With
+// `throws`, its Initialize fails once it has started.
 class ScriptedSystem : public QuillmereSystem {
 public:
     ScriptedSystem(std::string name, SystemContext& context, Journal& journal, double readyAfter)
@@ -38,6 +44,8 @@ public:
     {
         QuillmereSystem::Initialize();
         Write("start " + Name());
+        if (throws)
+            throw std::runtime_error("settings file is damaged");
         if (_readyAfter == 0)
             MarkInitialized();
         else if (_readyAfter > 0)
@@ -52,6 +60,8 @@ public:
     {
         _journal.push_back(fmt::format("{:.1f} {}", Context().clock.RealTimeSinceStart(), what));
     }
+
+    bool throws = false;
 
 private:
     Journal& _journal;
@@ -164,6 +174,7 @@ TEST(InitializerSequenceTest, SystemsStartInOrderOnceTheirDependenciesAreReady)
         // Names of systems this one waits for; "" is an empty dependency entry.
         std::vector<std::string> dependsOn = {};
         float failsafe = 0;
+        bool throws = false;
     };
     struct Case {
         std::string title;
@@ -188,6 +199,14 @@ TEST(InitializerSequenceTest, SystemsStartInOrderOnceTheirDependenciesAreReady)
         {"a cycle leaves its systems unstarted", {{"A", 0, {"B"}}, {"B", 0, {"A"}}, {"C", 1}},
             {"0.0 start C", "1.0 ready C"}},
         {"an empty sequence is done at once", {}, {"0.0 all"}},
+        {"throws from Initialize: forced at once and reported, the others still start",
+            {{"A", -1, {}, 0, true}, {"B", 0, {"A"}}, {"C", 0}},
+            {"0.0 start A", "0.0 ready A", "0.0 analytics system_force_init system=A time=0.0",
+                "0.0 start C", "0.0 ready C", "0.0 start B", "0.0 ready B", "0.0 all"}},
+        {"throws although its fail-safe is on: forced now, not when the fail-safe is due",
+            {{"A", -1, {}, 5, true}, {"B", 0, {"A"}}},
+            {"0.0 start A", "0.0 ready A", "0.0 analytics system_force_init system=A time=0.0",
+                "0.0 start B", "0.0 ready B", "0.0 all"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.title);
@@ -212,6 +231,7 @@ TEST(InitializerSequenceTest, SystemsStartInOrderOnceTheirDependenciesAreReady)
                 = std::make_unique<ScriptedSystem>(plan.name, localContext, got, plan.readyAfter);
             built[plan.name]->_useFailsafe = plan.failsafe > 0;
             built[plan.name]->_forceInitTime = plan.failsafe;
+            built[plan.name]->throws = plan.throws;
             sequence._sequence.systemsToInitialize.push_back({built[plan.name].get()});
         }
         for (const auto& plan : c.systems)
@@ -219,7 +239,7 @@ TEST(InitializerSequenceTest, SystemsStartInOrderOnceTheirDependenciesAreReady)
                 built[plan.name]->dependencies.push_back(
                     {dependency.empty() ? nullptr : built[dependency].get()});
 
-        sequence.Init();
+        EXPECT_NO_THROW(sequence.Init());
         local.Run(8);
         EXPECT_EQ(got, c.expected);
         bool allExpected = std::ranges::find_if(c.expected, [](const std::string& line) {
@@ -308,9 +328,9 @@ TEST_F(InitializerTest, ALateListenerStillHearsThatAllSystemsAreReady)
 
 TEST_F(InitializerTest, ThreeSystemsStartInOrderAndAForcedStartIsInTheAnalyticsFile)
 {
-    auto path = std::filesystem::temp_directory_path()
-        / ("vistrel-start-up-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed())
-            + ".jsonl");
+    // A folder of its own: the file sink appends to what it finds.
+    TempFolder folder;
+    auto path = folder.Path() / "analytics.jsonl";
     initializer._subsystemSequence.push_back([&] {
         return std::make_unique<QuillmereAnalyticsSubsystem>(
             std::make_unique<AnalyticsFileSink>(path));
@@ -335,7 +355,6 @@ TEST_F(InitializerTest, ThreeSystemsStartInOrderAndAForcedStartIsInTheAnalyticsF
     std::vector<nlohmann::ordered_json> lines;
     for (std::string line; std::getline(file, line);)
         lines.push_back(nlohmann::ordered_json::parse(line));
-    std::filesystem::remove(path);
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_EQ(lines[0]["event"], "system_force_init");
     const auto& parameters = lines[0]["parameters"];
@@ -345,4 +364,48 @@ TEST_F(InitializerTest, ThreeSystemsStartInOrderAndAForcedStartIsInTheAnalyticsF
     ASSERT_TRUE(parameters["time"].is_number_float());
     EXPECT_NEAR(parameters["time"].get<double>(), 5.0, 0.05);
     EXPECT_TRUE(remoteConfig.WasForceInit());
+}
+
+TEST_F(InitializerTest, ASystemThatThrowsIsLoggedByNameAndLaterPassesStillRun)
+{
+    std::vector<std::string> deviceLog;
+    LogUtils::ResetChannels();
+    SystemsLogger::SetLogLevel(LogLevel::Warn);
+    PlatformLog::Writer previous = PlatformLog::SetWriter(
+        [&](LogSeverity, std::string_view line) { deviceLog.emplace_back(line); });
+    initializer._mockSubsystemSequence.push_back([this] {
+        return std::make_unique<QuillmereAnalyticsSubsystem>(
+            std::make_unique<AnalyticsJournal>(journal, frames.clock));
+    });
+    auto& storage = Add("Storage", 0);
+    auto& broken = Add("Localization", 0);
+    broken.throws = true;
+    broken._useFailsafe = true;
+    broken._forceInitTime = 3;
+    // Starts a second later, from a pass of its own: the pass the throw interrupted must
+    // not have left the initializer thinking a pass is still running.
+    auto& remote = Add("RemoteConfig", 1);
+    auto& ui = Add("UI", 0);
+    ui.dependencies = {{&storage}, {&broken}, {&remote}};
+
+    EXPECT_NO_THROW(initializer.Init());
+    frames.Run(10);
+    PlatformLog::SetWriter(std::move(previous));
+    LogUtils::ResetChannels();
+
+    EXPECT_EQ(journal,
+        (Journal{"0.0 start Storage", "0.0 ready Storage", "0.0 start Localization",
+            "0.0 ready Localization",
+            "0.0 analytics system_force_init system=Localization time=0.0",
+            "0.0 start RemoteConfig", "1.0 ready RemoteConfig", "1.0 start UI", "1.0 ready UI",
+            "1.0 all"}))
+        << "forced once: its own fail-safe does not fire again at 3 s";
+    EXPECT_TRUE(initializer.AllSystemsInitialized());
+    EXPECT_EQ(FacadeAllNotifications(), 1u);
+    EXPECT_TRUE(broken.WasForceInit());
+    auto named = std::ranges::find_if(deviceLog, [](const std::string& line) {
+        return line.starts_with("[SYSTEMS] Exception(std::runtime_error) DevMessage:Localization ")
+            && line.find("settings file is damaged") != std::string::npos;
+    });
+    EXPECT_NE(named, deviceLog.end()) << ::testing::PrintToString(deviceLog);
 }

@@ -166,6 +166,8 @@ TEST(LevelDownloadsTest, TheStoresSizeIsTakenOnlyWhenItIsAPositiveWholeNumber)
         {R"({"count": 2.5})", std::nullopt},
         {R"({"count": "60"})", std::nullopt},
         {R"({"count": 99999999999})", std::nullopt},
+        {R"({"count": 1000000})", 1000000},
+        {R"({"count": 1000001})", std::nullopt},
         {R"([60])", std::nullopt},
         {"count: 60", std::nullopt},
         {std::nullopt, std::nullopt},

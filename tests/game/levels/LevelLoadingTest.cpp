@@ -345,6 +345,106 @@ TEST(LevelLoadingTest, DownloadsWaitForTheStoresSizeAndWrapAfterIt)
     ExpectWindowAt(world, 61);
 }
 
+namespace {
+
+// A launch of the level manager whose earlier runs read the store's size as `stored`
+// (0: never), with the configured size 14900 as the game has it.
+struct CountedLaunch {
+    explicit CountedLaunch(int stored)
+    {
+        world.manager.remoteLevelCount = 14900;
+        last.SetValue(stored);
+        world.manager.lastRemoteLevelCount = &last;
+    }
+    void SetIndex(const std::string& text)
+    {
+        world.server.Replace("levels/index.json", std::vector<uint8_t>(text.begin(), text.end()));
+    }
+    int IndexRequests() const { return world.server.Requests("levels/index.json"); }
+    int DataRequests(int folder) const
+    {
+        return world.server.Requests("levels/" + std::to_string(folder) + "/data.json");
+    }
+
+    LoadingWorld world;
+    IntVariable last{world.dispatcher, "LevelStore_RemoteLevelCount", 0};
+};
+
+} // namespace
+
+// Level 75 lies in store folder 75 with the configured size, 15 with 60 levels and 35
+// with 40: the folder asked for tells which size numbered it.
+TEST(LevelLoadingTest, TheStoresSizeLastReadServesWhileOnlyAValidReadingReplacesIt)
+{
+    struct Case {
+        std::string title;
+        // Without one the store is down.
+        std::optional<std::string> index;
+        int stored;
+        int usedCount;
+        int keptCount;
+    };
+    const Case cases[] = {
+        {"offline, read before: the size last read", std::nullopt, 60, 60, 60},
+        {"offline, never read: the configured size", std::nullopt, 0, 14900, 0},
+        {"a negative count", R"({"count": -4})", 60, 60, 60},
+        {"a count past any store", R"({"count": 5000000})", 60, 60, 60},
+        {"not JSON", "count: 40", 60, 60, 60},
+        {"a stored size out of range is not used", std::nullopt, -3, 14900, -3},
+        {"a valid count replaces the stored one", R"({"count": 40})", 60, 40, 40},
+        {"a valid count is kept the first time", R"({"count": 40})", 0, 40, 40},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.title);
+        CountedLaunch launch(c.stored);
+        if (c.index)
+            launch.SetIndex(*c.index);
+        else
+            launch.world.server.GoDown();
+        launch.world.manager.StartReadingRemoteLevelCount();
+        launch.world.currentLevel.SetValue(75);
+        EXPECT_EQ(launch.world.Load(), c.index.has_value());
+
+        const int folder = ((75 - 1) % c.usedCount) + 1;
+        EXPECT_EQ(launch.DataRequests(folder), 1) << "folder " << folder;
+        EXPECT_EQ(launch.world.manager.remoteLevelCount, c.usedCount);
+        EXPECT_EQ(launch.last.Value(), c.keptCount);
+        if (c.index) {
+            EXPECT_EQ(launch.world.currentLevelData.Value()->ID, StoreId(folder));
+        }
+    }
+}
+
+TEST(LevelLoadingTest, AStoreThatComesBackIsReadAgainAndItsSizeUsedFromThenOn)
+{
+    CountedLaunch launch(60);
+    LoadingWorld& world = launch.world;
+    world.server.GoDown();
+    world.manager.StartReadingRemoteLevelCount();
+    world.currentLevel.SetValue(75);
+    EXPECT_EQ(world.Load(), false);
+    EXPECT_EQ(launch.IndexRequests(), 1) << "the download waited for the launch's reading";
+    EXPECT_EQ(launch.DataRequests(15), 1);
+
+    // Back, with more levels than the last run knew of.
+    world.server.ComeBack();
+    launch.SetIndex(R"({"count": 40})");
+    EXPECT_EQ(world.Load(), true);
+    EXPECT_EQ(launch.IndexRequests(), 2) << "read again, as the last reading failed";
+    EXPECT_EQ(world.manager.remoteLevelCount, 40);
+    EXPECT_EQ(launch.last.Value(), 40);
+    EXPECT_EQ(world.currentLevelData.Value()->ID, StoreId(35));
+    world.FinishFill();
+    ExpectWindowAt(world, 75);
+
+    // Once read, the size holds for the rest of the run.
+    world.currentLevel.SetValue(76);
+    EXPECT_EQ(world.Load(), true);
+    world.FinishFill();
+    EXPECT_EQ(launch.IndexRequests(), 2);
+    EXPECT_EQ(world.Slot(9).Value()->ID, StoreId(((85 - 1) % 40) + 1));
+}
+
 // ============================================================================
 // Pictures for the board and the win screen
 // ============================================================================
