@@ -14,8 +14,11 @@
 #include "engine/scene/Text.h"
 #include "framework/ui/UIBehaviour_GenericPopup.h"
 #include "game/economy/hints/HintManagerDisplay.h"
+#include "game/gameplay/ApprovalText.h"
+#include "game/gameplay/GameManager.h"
 #include "game/gameplay/ImageGestureDisplay.h"
 #include "game/gameplay/LevelUI.h"
+#include "game/gameplay/TickDisplay.h"
 #include "game/gameplay/TimeManager.h"
 
 #include <gtest/gtest.h>
@@ -27,6 +30,7 @@
 #include <fstream>
 #include <functional>
 #include <limits>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -377,6 +381,65 @@ TEST_F(GameScreenTest, AReviveOfferLeftAloneRunsOutAndStartsTheLevelAgain)
     EXPECT_GT(project().timeManager.GetRemainingTimeAsInt(), 80);
 }
 
+// A retry after giving up starts from nothing found, on the board as in the record: the
+// earlier finds neither show nor count towards the win, and no hint lights one of them.
+TEST_F(GameScreenTest, AGiveUpAfterFourFindsRetriesOnACleanBoardThatTakesAllFiveToWin)
+{
+    ASSERT_TRUE(FramesUntil([&] { return Playing(); }));
+    LevelManager& levels = project().levelManager;
+    LevelUI& board = screen().Board().levelUI;
+    ASSERT_EQ(levels.DifferenceCount(), 5);
+    for (int id = 0; id < 4; ++id)
+        Tap(DifferencePoint(id));
+    // Past the flights to their ticks.
+    Frames(90);
+    ASSERT_EQ(levels.CurrentFoundDifferenceCount(), 4);
+    project().timeManager.RemoveTime(1000);
+    ASSERT_TRUE(FramesUntil([&] { return Current() == &screen().revivePopup; }));
+    Frames(30);
+    TapNode("RevivePopup", "Content/Card/GiveUp");
+    ASSERT_TRUE(FramesUntil([&] { return Playing(); }));
+    ASSERT_EQ(flow().AttemptsStarted(), 2);
+    // Past the popup's fade.
+    Frames(60);
+
+    EXPECT_EQ(levels.CurrentFoundDifferenceCount(), 0);
+    for (int id = 0; id < 5; ++id) {
+        SCOPED_TRACE(id);
+        EXPECT_FALSE(levels.IsDifferenceFound(id));
+        EXPECT_FALSE(board.PrimaryMarker(id).Tapped());
+        EXPECT_FALSE(board.SecondaryMarker(id).Tapped());
+        EXPECT_FALSE(board.Tick(id).IsOn());
+    }
+
+    // One find is one of five: no win, and the countdown runs on.
+    Tap(DifferencePoint(4));
+    Frames(90);
+    EXPECT_EQ(levels.CurrentFoundDifferenceCount(), 1);
+    EXPECT_FALSE(screen().Game().LevelWonScreenShown());
+    int left = project().timeManager.GetRemainingTimeAsInt();
+    Frames(120);
+    EXPECT_LT(project().timeManager.GetRemainingTimeAsInt(), left);
+
+    // Each hint the stock pays for lights a difference still to find; finding the last
+    // of them wins.
+    project().hintManager.AddHints(4);
+    for (int found = 1; found < 5; ++found) {
+        SCOPED_TRACE(found);
+        project().hintManager.ShowHint();
+        Frames(30);
+        ASSERT_TRUE(board.ShowingHint());
+        int hinted = board.HintMarkerID();
+        EXPECT_FALSE(levels.IsDifferenceFound(hinted));
+        EXPECT_FALSE(board.PrimaryMarker(hinted).Tapped());
+        Tap(DifferencePoint(hinted));
+        Frames(90);
+        EXPECT_EQ(levels.CurrentFoundDifferenceCount(), found + 1);
+    }
+    ASSERT_TRUE(FramesUntil([&] { return flow().AttemptsStarted() == 3 && flow().Playing(); }));
+    EXPECT_EQ(project().currentLevel.Value(), 3);
+}
+
 // Level 2, so no tutorial is running: every tap is judged.
 TEST_F(GameScreenSoundTest, AnAttemptIsHeardFromItsStartThroughAMissAndEachFindToTheWin)
 {
@@ -417,6 +480,24 @@ std::vector<std::string> TutorialSteps(const std::filesystem::path& log)
             steps.push_back(entry["parameters"]["step_id"].get<std::string>());
     }
     return steps;
+}
+
+// The level starts and tutorial steps the analytics log holds, in order: "level_start"
+// with its level number, "tutorial_steps" with its step.
+std::vector<std::string> LevelTrail(const std::filesystem::path& log)
+{
+    std::vector<std::string> trail;
+    std::ifstream in(log);
+    for (std::string line; std::getline(in, line);) {
+        nlohmann::json entry = nlohmann::json::parse(line);
+        std::string event = entry.value("event", "");
+        if (event == "level_start")
+            trail.push_back(
+                event + " " + std::to_string(entry["parameters"]["level_id"].get<int>()));
+        else if (event == "tutorial_steps")
+            trail.push_back(event + " " + entry["parameters"]["step_id"].get<std::string>());
+    }
+    return trail;
 }
 
 class GameScreenTutorialTest : public GameScreenTest {
@@ -497,6 +578,13 @@ TEST_F(GameScreenTutorialTest, TheFirstLevelPointsAtADifferenceAsksForAPinchThen
     EXPECT_EQ(TutorialSteps(Log()),
         (Steps{"level_1_open", "diff_1_shown", "pinch_display", "diff_1_found", "pinch_done",
             "diff_2_shown", "diff_2_found", "diff_3_found", "level_2_open"}));
+    // Level 2 starts its attempt before the tutorial says it opened.
+    std::vector<std::string> trail = LevelTrail(Log());
+    auto start = std::find(trail.begin(), trail.end(), "level_start 2");
+    auto opened = std::find(trail.begin(), trail.end(), "tutorial_steps level_2_open");
+    ASSERT_NE(start, trail.end());
+    ASSERT_NE(opened, trail.end());
+    EXPECT_LT(start, opened);
     // Won once: the next start goes to the levels, and level 2 has its countdown.
     EXPECT_FALSE(project().showTutorial.Value());
     budget = project().timeManager.GetRemainingTimeAsInt();
