@@ -154,6 +154,7 @@ GameScreen::GameScreen(Project& project, GameFlow& flow)
     _game->errorScript = &_board->mistake;
     _game->errorDisplay = &_board->mistake.Transform();
     _game->hintManagerDisplay = _hintButton;
+    _game->ListenToApplicationPause(project.lifecycle.onPause);
 
     _game->screenSound = Cue(services.sounds, ToneCue::Tap);
     _game->winSound = Cue(services.sounds, ToneCue::Win);

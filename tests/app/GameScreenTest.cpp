@@ -440,6 +440,26 @@ TEST_F(GameScreenTest, AGiveUpAfterFourFindsRetriesOnACleanBoardThatTakesAllFive
     EXPECT_EQ(project().currentLevel.Value(), 3);
 }
 
+// The app may be killed once in the background: the seconds played so far are in the
+// level record, and in the store, as soon as it goes there.
+TEST_F(GameScreenTest, GoingToTheBackgroundMidLevelKeepsTheSecondsSpentAtOnce)
+{
+    ASSERT_TRUE(FramesUntil([&] { return Playing(); }));
+    LevelManager& levels = project().levelManager;
+    Frames(5 * 60);
+    ASSERT_EQ(levels.TotalSecondCount(), 0) << "nothing committed during play yet";
+
+    program->Lifecycle().SetPaused(true);
+    int spent = levels.TotalSecondCount();
+    EXPECT_NEAR(spent, 5, 1);
+    std::optional<std::string> stored = project().store->Get("PlayerData_CurrentLevelData");
+    ASSERT_TRUE(stored);
+    EXPECT_EQ(nlohmann::json::parse(*stored).value("SecondsSpent", -1), spent);
+
+    program->Lifecycle().SetPaused(false);
+    EXPECT_EQ(levels.TotalSecondCount(), spent) << "coming back adds nothing";
+}
+
 // Level 2, so no tutorial is running: every tap is judged.
 TEST_F(GameScreenSoundTest, AnAttemptIsHeardFromItsStartThroughAMissAndEachFindToTheWin)
 {
