@@ -143,6 +143,10 @@ GameScreen::GameScreen(Project& project, GameFlow& flow)
     LocalizationSystem* localization = &project.localization;
     _board->approvalText.localize
         = [localization](const std::string& key) { return localization->Localize(key); };
+    // Its draws come from the game's seeded chance, so a seeded run repeats.
+    RandomSource* random = &project.random;
+    _board->approvalText.randomRange
+        = [random](int low, int high) { return random->Range(low, high); };
 
     LevelUI& board = _board->levelUI;
     _hintUsedForward = project.hintManager.onHintUsed.Subscribe(

@@ -66,6 +66,7 @@ LevelStoreSettings LevelStore(const ProjectServices& services)
 
 Project::Project(ProjectServices givenServices)
     : services(std::move(givenServices))
+    , random(services.seed)
     , resources(services.assetsFolder / "config")
     , context{services.clock, services.scheduler, resources, {}}
     , dispatcher(services.scheduler)
@@ -171,6 +172,7 @@ void Project::WireLevels()
     levelManager.scheduler = &services.scheduler;
     levelManager.ams = &assetManagement;
     levelManager.levelStore = &levelStore;
+    levelManager.randomIndex = [this](int count) { return random.Range(0, count); };
     assetManagement._currentLevel = &currentLevel;
 
     // A level asked for at launch replaces the saved one as soon as that is loaded.

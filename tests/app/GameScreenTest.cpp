@@ -460,6 +460,51 @@ TEST_F(GameScreenTest, GoingToTheBackgroundMidLevelKeepsTheSecondsSpentAtOnce)
     EXPECT_EQ(levels.TotalSecondCount(), spent) << "coming back adds nothing";
 }
 
+// A run with --seed repeats exactly: the hints light the same differences and the same
+// praise words show after the same finds, over two levels.
+TEST_F(GameScreenLoadTest, TheSameSeedLightsTheSameHintsAndShowsTheSamePraise)
+{
+    auto play = [&](uint64_t seed) {
+        std::vector<std::string> seen;
+        TempFolder folder;
+        LaunchOptions options;
+        options.headless = true;
+        options.level = 2;
+        options.seed = seed;
+        options.dataDir = (folder.Path() / "data").string();
+        program = std::make_unique<Program>(std::move(options));
+        EXPECT_TRUE(program->Start().Ok());
+        if (!FramesUntil([&] { return flow().Screen() != nullptr; })) {
+            ADD_FAILURE() << "the game screen did not open";
+            return seen;
+        }
+        LevelManager& levels = project().levelManager;
+        ApprovalText& praise = screen().Board().approvalText;
+        for (int level : {2, 3}) {
+            if (!FramesUntil([&] { return Playing() && levels.CurrentLevelID() == level; })) {
+                ADD_FAILURE() << "level " << level << " did not start";
+                break;
+            }
+            project().hintManager.AddHints(levels.DifferenceCount());
+            for (int hint = 0; hint < levels.DifferenceCount(); ++hint) {
+                project().hintManager.ShowHint();
+                Frames(30);
+                int hinted = screen().Board().levelUI.HintMarkerID();
+                Tap(DifferencePoint(hinted));
+                Frames(90);
+                Node* word = praise.GetNode().Find("Word");
+                seen.push_back(std::to_string(hinted) + " " + std::to_string(praise.WordsShown())
+                    + " " + (word ? word->GetComponent<Text>()->GetText() : std::string()));
+            }
+        }
+        program.reset();
+        return seen;
+    };
+    std::vector<std::string> first = play(11);
+    ASSERT_GE(first.size(), 6u);
+    EXPECT_EQ(play(11), first);
+}
+
 // Level 2, so no tutorial is running: every tap is judged.
 TEST_F(GameScreenSoundTest, AnAttemptIsHeardFromItsStartThroughAMissAndEachFindToTheWin)
 {
