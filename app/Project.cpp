@@ -93,6 +93,7 @@ Project::Project(ProjectServices givenServices)
     , levelStore(services.http, services.scheduler, LevelStore(services))
     , levelManager(LevelVariables{
           currentLevel, foundMarkers, currentLevelData, levelOrder, batchOffset, Slots(levelBatch)})
+    , hintStockStart(dispatcher, "Economy_HintStockStart", StartingHints)
     , hintStock(dispatcher, "PlayerData_Hints", StartingHints)
     , freeHintExpireDate(dispatcher, "PlayerData_FreeHintExpireDate", DateTime{})
     , shownFreeHintTooltip(dispatcher, "PlayerData_ShownFreeHintTooltip", false)
@@ -183,8 +184,14 @@ void Project::WireLevels()
 
 void Project::WirePlay()
 {
+    // A first run starts with the starting amount once every system is up (and with it
+    // the remote values); a stock the storage loaded stays as saved.
+    hintStock._start = &hintStockStart;
+    hintStock._storageSystem = &storage;
+    hintStock._onSystemsInitialized = &allSystemsHandled;
+    // The starting amount is enabled before the stock that reads it.
     for (PersistentVariable* variable :
-        std::initializer_list<PersistentVariable*>{&hintStock, &freeHintExpireDate,
+        std::initializer_list<PersistentVariable*>{&hintStockStart, &hintStock, &freeHintExpireDate,
             &shownFreeHintTooltip, &timePerDifference, &showTutorial, &UATargetLevels}) {
         gameData.Add(*variable);
         variable->OnEnable();

@@ -148,6 +148,9 @@ public:
 
     // Play: the hint stock and its free-hint period, the ads (none connected yet), the
     // attempt's countdown and the attempt's settings (all in the game's bucket).
+    // The stock a new player starts with: remote configuration is to replace it before
+    // the systems are ready; until then it holds the configured default.
+    IntVariable hintStockStart;
     Resource_SoftCurrency hintStock;
     DateTimeVariable freeHintExpireDate;
     BoolVariable shownFreeHintTooltip;
