@@ -145,6 +145,10 @@ GameScreen::GameScreen(Project& project, GameFlow& flow)
     LocalizationSystem* localization = &project.localization;
     _board->approvalText.localize
         = [localization](const std::string& key) { return localization->Localize(key); };
+    // Its draws come from the game's seeded chance, so a seeded run repeats.
+    RandomSource* random = &project.random;
+    _board->approvalText.randomRange
+        = [random](int low, int high) { return random->Range(low, high); };
 
     LevelUI& board = _board->levelUI;
     _hintUsedForward = project.hintManager.onHintUsed.Subscribe(
@@ -156,6 +160,7 @@ GameScreen::GameScreen(Project& project, GameFlow& flow)
     _game->errorScript = &_board->mistake;
     _game->errorDisplay = &_board->mistake.Transform();
     _game->hintManagerDisplay = _hintButton;
+    _game->ListenToApplicationPause(project.lifecycle.onPause);
 
     _game->screenSound = Cue(services.sounds, ToneCue::Tap);
     _game->winSound = Cue(services.sounds, ToneCue::Win);
@@ -367,19 +372,25 @@ void GameScreen::StartAttempt()
     _project.ui.ClearAllPopups();
     _pictures.Forget();
     _tutorialHint = {};
+    // The screen stays open from one attempt to the next: the last attempt's countdown
+    // display (which stops its countdown as it goes) and board let go first.
+    if (_opened) {
+        _timeDisplay->Deactivated();
+        _board->levelUI.Deactivated();
+    }
+    // The attempt starts before the board is built: it clears the record's finds, and
+    // the board shows what the record holds.
+    _game->Initialize();
     if (!_opened) {
         // Opening the screen activates the board, the countdown and the hint button.
         _opened = true;
         state.Activate();
     } else {
-        // The screen stays open from one attempt to the next; the board and the
-        // countdown (hidden by a tutorial) start over as if it had just opened.
-        _timeDisplay->Deactivated();
+        // The countdown (hidden by a tutorial) and the board start over as if the
+        // screen had just opened.
         _timeDisplay->Activated();
-        _board->levelUI.Deactivated();
         _board->levelUI.Activated();
     }
-    _game->Initialize();
 }
 
 void GameScreen::StartTutorial(double hintDelaySeconds)

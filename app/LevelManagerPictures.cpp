@@ -1,32 +1,8 @@
 #include "app/LevelManagerPictures.h"
 
-#include "framework/logging/ChannelLogger.h"
 #include "game/levels/LevelManager.h"
 
 namespace vistrel {
-
-namespace {
-
-Sprite MakeSprite(TextureFactory& textures,
-    const Result<std::shared_ptr<const LevelPicture>>& picture, const std::string& name)
-{
-    if (!picture || !*picture) {
-        VistrelLogger::Warn("Level picture " + name
-            + " missing: " + (picture ? std::string("none loaded") : picture.ErrorMessage()));
-        return {};
-    }
-    Result<TexturePtr> texture = textures.CreateTexture((*picture)->pixels, name);
-    if (!texture) {
-        VistrelLogger::Warn("Level picture " + name + " not made: " + texture.ErrorMessage());
-        return {};
-    }
-    Sprite sprite;
-    sprite.texture = *texture;
-    sprite.filter = (*picture)->filter;
-    return sprite;
-}
-
-} // namespace
 
 LevelManagerPictures::LevelManagerPictures(LevelManager& levelManager, TextureFactory& textures)
     : _levelManager(levelManager)
@@ -46,9 +22,9 @@ void LevelManagerPictures::Refresh()
     if (_made || !_levelManager.currentLevelData.Value())
         return;
     _made = true;
-    _base = MakeSprite(_textures, _levelManager.LevelImage(), "base");
+    _base = LevelPictureSprite(_textures, _levelManager.LevelImage(), "base");
     for (int i = 0; i < _levelManager.DifferenceCount(); ++i)
-        _patches.push_back(MakeSprite(
+        _patches.push_back(LevelPictureSprite(
             _textures, _levelManager.GetLevelDifference(i), "mix_" + std::to_string(i + 1)));
 }
 

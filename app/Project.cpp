@@ -66,6 +66,7 @@ LevelStoreSettings LevelStore(const ProjectServices& services)
 
 Project::Project(ProjectServices givenServices)
     : services(std::move(givenServices))
+    , random(services.seed)
     , resources(services.assetsFolder / "config")
     , context{services.clock, services.scheduler, resources, {}}
     , dispatcher(services.scheduler)
@@ -93,6 +94,7 @@ Project::Project(ProjectServices givenServices)
     , levelStore(services.http, services.scheduler, LevelStore(services))
     , levelManager(LevelVariables{
           currentLevel, foundMarkers, currentLevelData, levelOrder, batchOffset, Slots(levelBatch)})
+    , hintStockStart(dispatcher, "Economy_HintStockStart", StartingHints)
     , hintStock(dispatcher, "PlayerData_Hints", StartingHints)
     , freeHintExpireDate(dispatcher, "PlayerData_FreeHintExpireDate", DateTime{})
     , shownFreeHintTooltip(dispatcher, "PlayerData_ShownFreeHintTooltip", false)
@@ -173,6 +175,7 @@ void Project::WireLevels()
     levelManager.scheduler = &services.scheduler;
     levelManager.ams = &assetManagement;
     levelManager.levelStore = &levelStore;
+    levelManager.randomIndex = [this](int count) { return random.Range(0, count); };
     assetManagement._currentLevel = &currentLevel;
 
     // A level asked for at launch replaces the saved one as soon as that is loaded.
@@ -183,8 +186,14 @@ void Project::WireLevels()
 
 void Project::WirePlay()
 {
+    // A first run starts with the starting amount once every system is up (and with it
+    // the remote values); a stock the storage loaded stays as saved.
+    hintStock._start = &hintStockStart;
+    hintStock._storageSystem = &storage;
+    hintStock._onSystemsInitialized = &allSystemsHandled;
+    // The starting amount is enabled before the stock that reads it.
     for (PersistentVariable* variable :
-        std::initializer_list<PersistentVariable*>{&hintStock, &freeHintExpireDate,
+        std::initializer_list<PersistentVariable*>{&hintStockStart, &hintStock, &freeHintExpireDate,
             &shownFreeHintTooltip, &timePerDifference, &showTutorial, &UATargetLevels}) {
         gameData.Add(*variable);
         variable->OnEnable();

@@ -5,6 +5,7 @@
 // hands it the engine's services.
 
 #include "engine/core/Clock.h"
+#include "engine/core/RandomSource.h"
 #include "engine/core/Scheduler.h"
 #include "engine/io/ContentStore.h"
 #include "engine/io/HttpClient.h"
@@ -84,6 +85,8 @@ struct ProjectServices {
     bool playLevels = true;
     // What the screens play their cues through; null: no sound.
     SoundPlayer* sounds = nullptr;
+    // Seeds the game's chance (--seed), so a run repeats; none: the random device.
+    std::optional<uint64_t> seed;
 };
 
 class Project {
@@ -104,6 +107,8 @@ public:
     bool AllSystemsReady() const { return initializer.AllSystemsInitialized(); }
 
     ProjectServices services;
+    // Every draw of the game's chance: the hint's pick, the praise words.
+    RandomSource random;
     BuiltInResources resources;
     SystemContext context;
 
@@ -145,6 +150,9 @@ public:
 
     // Play: the hint stock and its free-hint period, the ads (none connected yet), the
     // attempt's countdown and the attempt's settings (all in the game's bucket).
+    // The stock a new player starts with: remote configuration is to replace it before
+    // the systems are ready; until then it holds the configured default.
+    IntVariable hintStockStart;
     Resource_SoftCurrency hintStock;
     DateTimeVariable freeHintExpireDate;
     BoolVariable shownFreeHintTooltip;

@@ -16,18 +16,35 @@ Sprite MakeSprite(TextureFactory& textures, std::string_view base64, LevelPictur
         VistrelLogger::Warn("Level picture " + name + " unreadable: " + picture.ErrorMessage());
         return {};
     }
-    Result<TexturePtr> texture = textures.CreateTexture(picture->pixels, name);
+    return LevelPictureSprite(textures, *picture, name);
+}
+
+} // namespace
+
+Sprite LevelPictureSprite(
+    TextureFactory& textures, const LevelPicture& picture, const std::string& name)
+{
+    Result<TexturePtr> texture = textures.CreateTexture(picture.pixels, name);
     if (!texture) {
         VistrelLogger::Warn("Level picture " + name + " not made: " + texture.ErrorMessage());
         return {};
     }
     Sprite sprite;
     sprite.texture = *texture;
-    sprite.filter = picture->filter;
+    sprite.filter = picture.filter;
     return sprite;
 }
 
-} // namespace
+Sprite LevelPictureSprite(TextureFactory& textures,
+    const Result<std::shared_ptr<const LevelPicture>>& picture, const std::string& name)
+{
+    if (!picture || !*picture) {
+        VistrelLogger::Warn("Level picture " + name
+            + " missing: " + (picture ? std::string("none loaded") : picture.ErrorMessage()));
+        return {};
+    }
+    return LevelPictureSprite(textures, **picture, name);
+}
 
 RecordPictures::RecordPictures(LevelManager& levelManager, TextureFactory& textures)
     : _levelManager(levelManager)

@@ -205,8 +205,19 @@ bool GameManager::IsLevelActive() const
 
 void GameManager::OnApplicationPause(bool pause)
 {
-    if (pause && IsLevelActive())
-        timeManager.TrackTime();
+    if (!pause || !IsLevelActive())
+        return;
+    int before = levelManager.TotalSecondCount();
+    timeManager.TrackTime();
+    // The app may be killed in the background: the seconds go into the save that
+    // follows the pause instead of waiting for the record's next change.
+    if (levelManager.TotalSecondCount() != before)
+        levelManager.currentLevelData.ForceSerialize();
+}
+
+void GameManager::ListenToApplicationPause(CallbackList<bool>& pauseChanged)
+{
+    _applicationPause = pauseChanged.Subscribe([this](bool pause) { OnApplicationPause(pause); });
 }
 
 } // namespace vistrel

@@ -102,6 +102,9 @@ public:
     bool IsLevelActive() const;
     // The app went to (true) or came back from (false) the background.
     void OnApplicationPause(bool pause);
+    // OnApplicationPause hears the app's pause notifications (true: to the background)
+    // from now on, while this component lives.
+    void ListenToApplicationPause(CallbackList<bool>& pauseChanged);
 
     // ---- What the board calls -------------------------------------------------------
     void OnAllDifferencesFound() override;
@@ -119,6 +122,7 @@ private:
     bool _levelWon = false;
     bool _levelLostScreen = false;
     Subscription _timeUpdated;
+    Subscription _applicationPause;
     // Ad answers may come after this component is gone; they check this first.
     std::shared_ptr<bool> _alive = std::make_shared<bool>(true);
 };

@@ -24,14 +24,6 @@ using namespace vistrel;
 
 namespace {
 
-// Checks that need fixes made on their own: each is switched on once its fix is in.
-// The hint button answers again in an attempt after the first (a retry, a next level).
-constexpr bool CheckHintsAfterTheFirstAttempt = true;
-// A retry starts with no difference found.
-constexpr bool CheckRetryStartsEmpty = false;
-// The "no video" notice of a hint goes back to the level, not to the out-of-time offer.
-constexpr bool CheckNoVideoForAHintReturnsToTheLevel = true;
-
 struct Logged {
     std::string name;
     nlohmann::json parameters;
@@ -168,9 +160,7 @@ TEST(AutoplayRetryTest, ARunOutCountdownIsGivenUpRetriedWithAHintAndWonThenTheNe
     int foundBeforeTimeUp = timeUp->parameters["diffs_found"].get<int>();
     EXPECT_EQ(foundBeforeTimeUp, 2);
     // Every tap aimed at a difference found one: the retry found all five again.
-    if (CheckRetryStartsEmpty) {
-        EXPECT_EQ(player.TapsMade(), foundBeforeTimeUp + 5);
-    }
+    EXPECT_EQ(player.TapsMade(), foundBeforeTimeUp + 5);
 
     // The retry's hint was given: the button works once the offer's popups have closed
     // and a new attempt has started.
@@ -183,9 +173,8 @@ TEST(AutoplayRetryTest, ARunOutCountdownIsGivenUpRetriedWithAHintAndWonThenTheNe
             ++hintsInTheRetry;
         }
     EXPECT_EQ(player.HintPresses(), 1);
-    if (CheckHintsAfterTheFirstAttempt) {
-        EXPECT_EQ(hintsInTheRetry, 1);
-    }
+    // The hint button answers again in an attempt after the first.
+    EXPECT_EQ(hintsInTheRetry, 1);
 }
 
 // With the stock empty the hint button asks for a video; there is none, and the notice's
@@ -208,9 +197,7 @@ TEST(AutoplayRetryTest, AHintWithNoneInStockAndNoVideoLeavesTheLevelPlayable)
     EXPECT_TRUE(Has(screens, "Game>NoAd"));
     for (const Logged& e : events)
         EXPECT_NE(e.name, "hint_used") << "no video, so no hint";
-    if (CheckNoVideoForAHintReturnsToTheLevel) {
-        EXPECT_FALSE(Has(screens, "NoAd>Revive"));
-        EXPECT_EQ(Trail(events), (std::vector<std::string>{"level_start 2", "level_won 2"}));
-        EXPECT_EQ(player.RevivesTried() + player.GiveUps(), 0);
-    }
+    EXPECT_FALSE(Has(screens, "NoAd>Revive"));
+    EXPECT_EQ(Trail(events), (std::vector<std::string>{"level_start 2", "level_won 2"}));
+    EXPECT_EQ(player.RevivesTried() + player.GiveUps(), 0);
 }

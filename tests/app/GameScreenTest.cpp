@@ -17,9 +17,12 @@
 #include "framework/ui/UIBehaviour_GenericPopup.h"
 #include "game/economy/hints/HintManager.h"
 #include "game/economy/hints/HintManagerDisplay.h"
+#include "game/gameplay/ApprovalText.h"
+#include "game/gameplay/GameManager.h"
 #include "game/gameplay/ImageGestureDisplay.h"
 #include "game/gameplay/LevelUI.h"
 #include "game/gameplay/ReviveScreenTimer.h"
+#include "game/gameplay/TickDisplay.h"
 #include "game/gameplay/TimeManager.h"
 
 #include <gtest/gtest.h>
@@ -31,6 +34,7 @@
 #include <fstream>
 #include <functional>
 #include <limits>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -469,6 +473,130 @@ TEST_F(GameScreenTest, NoVideoGoesBackToWhereTheVideoWasAskedFor)
         (std::vector<UIStateBase*>{&screen().state, &screen().revivePopup}));
 }
 
+// A retry after giving up starts from nothing found, on the board as in the record: the
+// earlier finds neither show nor count towards the win, and no hint lights one of them.
+TEST_F(GameScreenTest, AGiveUpAfterFourFindsRetriesOnACleanBoardThatTakesAllFiveToWin)
+{
+    ASSERT_TRUE(FramesUntil([&] { return Playing(); }));
+    LevelManager& levels = project().levelManager;
+    LevelUI& board = screen().Board().levelUI;
+    ASSERT_EQ(levels.DifferenceCount(), 5);
+    for (int id = 0; id < 4; ++id)
+        Tap(DifferencePoint(id));
+    // Past the flights to their ticks.
+    Frames(90);
+    ASSERT_EQ(levels.CurrentFoundDifferenceCount(), 4);
+    project().timeManager.RemoveTime(1000);
+    ASSERT_TRUE(FramesUntil([&] { return Current() == &screen().revivePopup; }));
+    Frames(30);
+    TapNode("RevivePopup", "Content/Card/GiveUp");
+    ASSERT_TRUE(FramesUntil([&] { return Playing(); }));
+    ASSERT_EQ(flow().AttemptsStarted(), 2);
+    // Past the popup's fade.
+    Frames(60);
+
+    EXPECT_EQ(levels.CurrentFoundDifferenceCount(), 0);
+    for (int id = 0; id < 5; ++id) {
+        SCOPED_TRACE(id);
+        EXPECT_FALSE(levels.IsDifferenceFound(id));
+        EXPECT_FALSE(board.PrimaryMarker(id).Tapped());
+        EXPECT_FALSE(board.SecondaryMarker(id).Tapped());
+        EXPECT_FALSE(board.Tick(id).IsOn());
+    }
+
+    // One find is one of five: no win, and the countdown runs on.
+    Tap(DifferencePoint(4));
+    Frames(90);
+    EXPECT_EQ(levels.CurrentFoundDifferenceCount(), 1);
+    EXPECT_FALSE(screen().Game().LevelWonScreenShown());
+    int left = project().timeManager.GetRemainingTimeAsInt();
+    Frames(120);
+    EXPECT_LT(project().timeManager.GetRemainingTimeAsInt(), left);
+
+    // Each hint the stock pays for lights a difference still to find; finding the last
+    // of them wins.
+    project().hintManager.AddHints(4);
+    for (int found = 1; found < 5; ++found) {
+        SCOPED_TRACE(found);
+        project().hintManager.ShowHint();
+        Frames(30);
+        ASSERT_TRUE(board.ShowingHint());
+        int hinted = board.HintMarkerID();
+        EXPECT_FALSE(levels.IsDifferenceFound(hinted));
+        EXPECT_FALSE(board.PrimaryMarker(hinted).Tapped());
+        Tap(DifferencePoint(hinted));
+        Frames(90);
+        EXPECT_EQ(levels.CurrentFoundDifferenceCount(), found + 1);
+    }
+    ASSERT_TRUE(FramesUntil([&] { return flow().AttemptsStarted() == 3 && flow().Playing(); }));
+    EXPECT_EQ(project().currentLevel.Value(), 3);
+}
+
+// The app may be killed once in the background: the seconds played so far are in the
+// level record, and in the store, as soon as it goes there.
+TEST_F(GameScreenTest, GoingToTheBackgroundMidLevelKeepsTheSecondsSpentAtOnce)
+{
+    ASSERT_TRUE(FramesUntil([&] { return Playing(); }));
+    LevelManager& levels = project().levelManager;
+    Frames(5 * 60);
+    ASSERT_EQ(levels.TotalSecondCount(), 0) << "nothing committed during play yet";
+
+    program->Lifecycle().SetPaused(true);
+    int spent = levels.TotalSecondCount();
+    EXPECT_NEAR(spent, 5, 1);
+    std::optional<std::string> stored = project().store->Get("PlayerData_CurrentLevelData");
+    ASSERT_TRUE(stored);
+    EXPECT_EQ(nlohmann::json::parse(*stored).value("SecondsSpent", -1), spent);
+
+    program->Lifecycle().SetPaused(false);
+    EXPECT_EQ(levels.TotalSecondCount(), spent) << "coming back adds nothing";
+}
+
+// A run with --seed repeats exactly: the hints light the same differences and the same
+// praise words show after the same finds, over two levels.
+TEST_F(GameScreenLoadTest, TheSameSeedLightsTheSameHintsAndShowsTheSamePraise)
+{
+    auto play = [&](uint64_t seed) {
+        std::vector<std::string> seen;
+        TempFolder folder;
+        LaunchOptions options;
+        options.headless = true;
+        options.level = 2;
+        options.seed = seed;
+        options.dataDir = (folder.Path() / "data").string();
+        program = std::make_unique<Program>(std::move(options));
+        EXPECT_TRUE(program->Start().Ok());
+        if (!FramesUntil([&] { return flow().Screen() != nullptr; })) {
+            ADD_FAILURE() << "the game screen did not open";
+            return seen;
+        }
+        LevelManager& levels = project().levelManager;
+        ApprovalText& praise = screen().Board().approvalText;
+        for (int level : {2, 3}) {
+            if (!FramesUntil([&] { return Playing() && levels.CurrentLevelID() == level; })) {
+                ADD_FAILURE() << "level " << level << " did not start";
+                break;
+            }
+            project().hintManager.AddHints(levels.DifferenceCount());
+            for (int hint = 0; hint < levels.DifferenceCount(); ++hint) {
+                project().hintManager.ShowHint();
+                Frames(30);
+                int hinted = screen().Board().levelUI.HintMarkerID();
+                Tap(DifferencePoint(hinted));
+                Frames(90);
+                Node* word = praise.GetNode().Find("Word");
+                seen.push_back(std::to_string(hinted) + " " + std::to_string(praise.WordsShown())
+                    + " " + (word ? word->GetComponent<Text>()->GetText() : std::string()));
+            }
+        }
+        program.reset();
+        return seen;
+    };
+    std::vector<std::string> first = play(11);
+    ASSERT_GE(first.size(), 6u);
+    EXPECT_EQ(play(11), first);
+}
+
 // Level 2, so no tutorial is running: every tap is judged.
 TEST_F(GameScreenSoundTest, AnAttemptIsHeardFromItsStartThroughAMissAndEachFindToTheWin)
 {
@@ -509,6 +637,24 @@ std::vector<std::string> TutorialSteps(const std::filesystem::path& log)
             steps.push_back(entry["parameters"]["step_id"].get<std::string>());
     }
     return steps;
+}
+
+// The level starts and tutorial steps the analytics log holds, in order: "level_start"
+// with its level number, "tutorial_steps" with its step.
+std::vector<std::string> LevelTrail(const std::filesystem::path& log)
+{
+    std::vector<std::string> trail;
+    std::ifstream in(log);
+    for (std::string line; std::getline(in, line);) {
+        nlohmann::json entry = nlohmann::json::parse(line);
+        std::string event = entry.value("event", "");
+        if (event == "level_start")
+            trail.push_back(
+                event + " " + std::to_string(entry["parameters"]["level_id"].get<int>()));
+        else if (event == "tutorial_steps")
+            trail.push_back(event + " " + entry["parameters"]["step_id"].get<std::string>());
+    }
+    return trail;
 }
 
 class GameScreenTutorialTest : public GameScreenTest {
@@ -590,6 +736,13 @@ TEST_F(GameScreenTutorialTest, TheFirstLevelPointsAtADifferenceAsksForAPinchThen
     EXPECT_EQ(TutorialSteps(Log()),
         (Steps{"level_1_open", "diff_1_shown", "pinch_display", "diff_1_found", "pinch_done",
             "diff_2_shown", "diff_2_found", "diff_3_found", "level_2_open"}));
+    // Level 2 starts its attempt before the tutorial says it opened.
+    std::vector<std::string> trail = LevelTrail(Log());
+    auto start = std::find(trail.begin(), trail.end(), "level_start 2");
+    auto opened = std::find(trail.begin(), trail.end(), "tutorial_steps level_2_open");
+    ASSERT_NE(start, trail.end());
+    ASSERT_NE(opened, trail.end());
+    EXPECT_LT(start, opened);
     // Won once: the next start goes to the levels, and level 2 has its countdown.
     EXPECT_FALSE(project().showTutorial.Value());
     budget = project().timeManager.GetRemainingTimeAsInt();

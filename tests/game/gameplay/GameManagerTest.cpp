@@ -425,6 +425,32 @@ TEST(GameManagerTest, GoingToTheBackgroundCommitsTheSecondsOnlyDuringALevel)
     }
 }
 
+// Heard from the app's own pause notifications: going to the background mid-level puts
+// the seconds into the record and marks it for the save that follows; coming back, or a
+// second pause with no time run, adds and marks nothing.
+TEST(GameManagerTest, TheAppsPauseCommitsAndMarksTheSecondsForSavingOnlyDuringALevel)
+{
+    for (bool shown : {true, false}) {
+        SCOPED_TRACE(shown);
+        Attempt attempt(3, 10);
+        CallbackList<bool> pauseChanged;
+        attempt.game.ListenToApplicationPause(pauseChanged);
+        attempt.game.Initialize();
+        attempt.screen.SetActive(shown);
+        attempt.frames.Run(6.9);
+        int marked = 0;
+        Subscription saving = attempt.currentLevelData.Subscribe([&] { ++marked; });
+
+        pauseChanged.Invoke(true);
+        EXPECT_EQ(attempt.manager.TotalSecondCount(), shown ? 7 : 0);
+        EXPECT_EQ(marked, shown ? 1 : 0);
+        pauseChanged.Invoke(false);
+        pauseChanged.Invoke(true);
+        EXPECT_EQ(attempt.manager.TotalSecondCount(), shown ? 7 : 0);
+        EXPECT_EQ(marked, shown ? 1 : 0);
+    }
+}
+
 TEST(GameManagerTest, TapsOnTheBoardAreJudgedOnlyWhileTheAttemptIsPlayed)
 {
     BoardAttempt attempt;

@@ -75,7 +75,9 @@ TEST_F(PlayFeedbackTest, TheWinPictureRingsEveryDifference35UnitsLargerThanItsPa
     Node& picture = scene.Root(0).CreateChild("WinPicture");
     picture.Transform().SetSize({540, 405});
     picture.AddComponent<Image>();
-    auto& win = picture.AddComponent<WinScreenLevelImage>(world.manager, pictures);
+    // Level 21 was won, from the level store: its pictures are the record's.
+    world.currentLevel.SetValue(22);
+    auto& win = picture.AddComponent<WinScreenLevelImage>(world.manager, textures);
     win.markerPrefab = [](Node& parent) -> Node& {
         Node& ring = parent.CreateChild("Ring");
         ring.Transform().SetAnchor({0, 1});
@@ -97,6 +99,66 @@ TEST_F(PlayFeedbackTest, TheWinPictureRingsEveryDifference35UnitsLargerThanItsPa
         Vector2 ring = picture.Child(size_t(id)).Transform().AnchoredPosition();
         EXPECT_NEAR(ring.x, 540 * at.x / 1080, 1e-3);
         EXPECT_NEAR(ring.y, -405 * at.y / 810, 1e-3);
+    }
+}
+
+// The win picture shows after the win advanced the level number: it is the won level's
+// picture with its patches' rings, wherever that level's pictures are kept, and not what
+// the advanced number points at.
+TEST_F(PlayFeedbackTest, TheWinPictureIsTheWonLevelsAfterTheLevelNumberWentUp)
+{
+    // The last shipped level keeps its pictures loaded; the record's are not its own.
+    auto loaded = [](int width, int height) {
+        return std::make_shared<const LevelPicture>(LevelPicture{RgbaImage(width, height)});
+    };
+    int n = world.manager.DifferenceCount();
+    world.manager.levelImage = loaded(540, 405);
+    for (int id = 0; id < n; ++id)
+        world.manager.differenceImages.push_back(loaded(10 + id, 20 + id));
+    Sprite recordBase = pictures.LevelImage();
+    ASSERT_NE(recordBase.texture->Width(), 540);
+
+    struct Case {
+        const char* name;
+        int won;
+        // The won level's base picture width, and its patch `id`'s size in its pixels.
+        int baseWidth;
+        std::function<Vector2(int id)> patch;
+    };
+    const Case cases[] = {
+        {"shipped", 20, 540,
+            [](int id) {
+                return Vector2{10.0f + id, 20.0f + id};
+            }},
+        {"from the store", 21, recordBase.texture->Width(),
+            [this](int id) {
+                Sprite patch = pictures.GetLevelDifference(id);
+                return Vector2{float(patch.texture->Width()), float(patch.texture->Height())};
+            }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Node& picture = scene.Root(0).CreateChild("WinPicture");
+        picture.Transform().SetSize({540, 405});
+        Image& shown = picture.AddComponent<Image>();
+        auto& win = picture.AddComponent<WinScreenLevelImage>(world.manager, textures);
+        win.markerPrefab = [](Node& parent) -> Node& { return parent.CreateChild("Ring"); };
+        world.currentLevel.SetValue(c.won + 1);
+        win.Activated();
+
+        ASSERT_TRUE(shown.GetSprite().Valid());
+        EXPECT_EQ(shown.GetSprite().texture->Width(), c.baseWidth);
+        float baseHeight = c.baseWidth * 0.75f;
+        ASSERT_EQ(picture.ChildCount(), size_t(n));
+        for (int id = 0; id < n; ++id) {
+            Vector2 patch = c.patch(id);
+            EXPECT_NEAR(picture.Child(size_t(id)).Transform().Width(),
+                540 * patch.x / float(c.baseWidth) + 35, 1e-3);
+            EXPECT_NEAR(picture.Child(size_t(id)).Transform().Height(),
+                405 * patch.y / baseHeight + 35, 1e-3);
+        }
+        picture.Destroy();
+        Frame();
     }
 }
 
