@@ -87,6 +87,10 @@ Result<std::vector<ScriptStep>> InputScript::Parse(std::string_view text)
             auto [rest, error] = std::from_chars(word.data(), word.data() + word.size(), value);
             if (error != std::errc() || rest != word.data() + word.size() || !std::isfinite(value))
                 return bad("'" + std::string(word) + "' is not a number");
+            // Positions and spreads are kept as floats: a larger number would become
+            // infinite there.
+            if (!std::isfinite(static_cast<float>(value)))
+                return bad("'" + std::string(word) + "' is out of range");
             numbers.push_back(value);
         }
         ScriptStep step;

@@ -3,7 +3,8 @@
 //
 // Most mutations of a PNG break a chunk checksum and are refused at once; when the
 // first input byte is odd the harness rewrites every chunk's checksum first, so the
-// fuzzer also reaches the chunk parsers and the decompressor behind them.
+// fuzzer also reaches the chunk parsers and the decompressor behind them. The seeds
+// include real level pictures, and PngDecodeFuzz.options lets inputs grow to their size.
 
 #include "engine/codec/Png.h"
 
@@ -47,8 +48,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (data[0] & 1) {
         RepairChecksums(png);
     }
-    // Small limits keep each run fast; the limit checks themselves are part of the test.
-    const PngLimits limits{.maxWidth = 1024, .maxHeight = 1024, .maxDecodedBytes = size_t{4} << 20};
+    // Room for every real level picture (a base picture is about 1080 x 810), yet far
+    // below the decoder's own limits so a bomb costs a fraction of a second; the limit
+    // checks themselves are part of the test.
+    const PngLimits limits{
+        .maxWidth = 4096, .maxHeight = 4096, .maxDecodedBytes = size_t{64} << 20};
     Result<RgbaImage> image = Png::Decode(png, limits);
     if (!image) {
         if (image.ErrorMessage().empty()) {

@@ -5,8 +5,11 @@
 # input is saved in build/fuzz/artifacts/TARGET/. Not part of CI.
 #
 #   scripts/fuzz.sh PngDecodeFuzz 300
+#   scripts/fuzz.sh LevelRecordFuzz 180 -workers=2 -jobs=2
 #
-# JOBS sets the number of parallel build jobs (default: all cores).
+# Arguments after the seconds go to the fuzzer as they are. fuzz/TARGET.options (the
+# [libfuzzer] section, "name = value" lines) sets the target's own options, such as a
+# larger -max_len. JOBS sets the number of parallel build jobs (default: all cores).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 if [ $# -lt 1 ]; then
@@ -16,6 +19,7 @@ if [ $# -lt 1 ]; then
 fi
 target="$1"
 seconds="${2:-60}"
+shift $(($# < 2 ? $# : 2))
 if [ ! -f "fuzz/$target.cpp" ]; then
   echo "scripts/fuzz.sh: no fuzz/$target.cpp" >&2
   exit 2
@@ -41,4 +45,11 @@ options=(-max_total_time="$seconds" -print_final_stats=1 -artifact_prefix="$arti
 if [ -f "fuzz/$target.dict" ]; then
   options+=(-dict="fuzz/$target.dict")
 fi
-exec "build/fuzz/fuzz/$target" "${options[@]}" "${inputs[@]}"
+if [ -f "fuzz/$target.options" ]; then
+  while IFS= read -r option; do
+    options+=("$option")
+  done < <(awk -F'=' '/^\[/ { section = $0; next }
+    section == "[libfuzzer]" && NF == 2 { gsub(/[ \t]/, ""); print "-" $1 "=" $2 }' \
+    "fuzz/$target.options")
+fi
+exec "build/fuzz/fuzz/$target" "${options[@]}" "$@" "${inputs[@]}"

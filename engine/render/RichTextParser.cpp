@@ -4,6 +4,7 @@
 #include <array>
 #include <cctype>
 #include <charconv>
+#include <cmath>
 
 namespace vistrel {
 
@@ -12,6 +13,9 @@ namespace {
 // Anything longer between '<' and '>' is text that happens to contain brackets.
 constexpr size_t MaximumTagLength = 128;
 constexpr float SmallestSize = 1;
+// A glyph taller than the whole reference canvas can only be a typo, and the font
+// rasterizer takes whole pixel sizes.
+constexpr float LargestSize = 2048;
 
 std::string Lower(std::string_view text)
 {
@@ -41,7 +45,8 @@ std::optional<float> ParseNumber(std::string_view text)
 {
     float value = 0;
     auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (error != std::errc() || end != text.data() + text.size() || !(value >= 0))
+    if (error != std::errc() || end != text.data() + text.size() || !(value >= 0)
+        || !std::isfinite(value))
         return std::nullopt;
     return value;
 }
@@ -61,7 +66,7 @@ std::optional<float> ParseSize(std::string_view value, float enclosing)
     } else {
         size = ParseNumber(value);
     }
-    if (!size || *size < SmallestSize)
+    if (!size || !(*size >= SmallestSize && *size <= LargestSize))
         return std::nullopt;
     return size;
 }

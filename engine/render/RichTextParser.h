@@ -3,8 +3,8 @@
 // <size=175%> <size=+5> <size=40> <font="NotoSans-Bold"> <color=#RRGGBB[AA]>
 // <color=red> <b>, each closed by </size> </font> </color> </b>, and <sprite name=heart>
 // for an inline icon. Relative sizes are relative to the enclosing size. A tag it cannot
-// use (unknown, malformed, an unknown font or sprite, a closing tag with nothing open) is
-// kept as plain text, so a typo shows on screen instead of hiding text.
+// use (unknown, malformed, a size outside 1-2048, an unknown font or sprite, a closing
+// tag with nothing open) is kept as plain text, so a typo shows on screen instead of hiding text.
 
 #include "engine/core/Color.h"
 

@@ -63,6 +63,8 @@ TEST(InputScriptTest, ABadLineIsRefusedWithItsNumberAndWhy)
         {"drag 1 2 3", "line 1: expected drag X1 Y1 X2 Y2 [SECONDS]"},
         {"tap ten 20", "line 1: 'ten' is not a number"},
         {"tap 10 20px", "line 1: '20px' is not a number"},
+        {"drag 1 251e39 7 8", "line 1: '251e39' is out of range"},
+        {"pinch 5 5 10 -1e300", "line 1: '-1e300' is out of range"},
         {"wait -1", "line 1: seconds cannot be negative"},
         {"pinch 5 5 -10 20", "line 1: a pinch's spreads cannot be negative"},
         {"back now", "line 1: expected back"},

@@ -1,12 +1,17 @@
 #include "game/economy/hints/HintManager.h"
 
 #include "engine/core/Clock.h"
-#include "engine/core/CompositeFormat.h"
 #include "framework/analytics/CustomAnalyticsShortcuts.h"
 #include "framework/inventory/Resource_SoftCurrency.h"
 #include "framework/variables/DateTimeVariable.h"
 #include "game/ads/AdManager.h"
+#include "game/economy/TimeLeftText.h"
 #include "game/levels/LevelManager.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <limits>
 
 namespace vistrel {
 
@@ -32,21 +37,28 @@ Subscription HintManager::SubscribeToHintCountChange(std::function<void()> actio
 
 bool HintManager::HasFreeHint() const
 {
-    return _clock.LocalNow() < freeHintExpireDate.Value() && levelManager.HasNotUsedFreeHint();
+    return _clock.LocalNow() < FreeHintExpiry() && levelManager.HasNotUsedFreeHint();
+}
+
+DateTime HintManager::FreeHintExpiry() const
+{
+    const DateTime latest = _clock.LocalNow() + longestFreeHintGrant;
+    if (freeHintExpireDate.Value() > latest)
+        freeHintExpireDate.SetValue(latest);
+    return freeHintExpireDate.Value();
 }
 
 std::string HintManager::GetHintTimeLeft() const
 {
-    TimeSpan left = freeHintExpireDate.Value() - _clock.LocalNow();
-    Result<std::string> text = left.TotalHours() >= 1.0
-        ? Format("{0}H", {left.Hours()})
-        : Format("{0:D2}:{1:D2}", {left.Minutes(), left.Seconds()});
-    return text ? *text : std::string();
+    return TimeLeftText::Format(FreeHintExpiry() - _clock.LocalNow());
 }
 
 void HintManager::AddHints(int amount)
 {
-    hints.SetValue(hints.Value() + amount);
+    // Saturates instead of wrapping: a huge reward on a huge stock stays huge.
+    const int64_t sum = int64_t{hints.Value()} + amount;
+    hints.SetValue(static_cast<int>(std::clamp<int64_t>(
+        sum, std::numeric_limits<int>::min(), std::numeric_limits<int>::max())));
 }
 
 void HintManager::SetHints(int amount)
@@ -56,15 +68,22 @@ void HintManager::SetHints(int amount)
 
 void HintManager::GrantFreeHints(float minutes)
 {
-    DateTime now = _clock.LocalNow();
-    DateTime base = freeHintExpireDate.Value() < now ? now : freeHintExpireDate.Value();
-    freeHintExpireDate.SetValue(base.AddMinutes(minutes));
+    // No period outlasts the longest grant, so neither can a grant; limiting it first also
+    // keeps a wild amount from overflowing the date arithmetic.
+    if (!std::isfinite(minutes))
+        return;
+    const double longest = longestFreeHintGrant.TotalMinutes();
+    const double granted = std::clamp(double{minutes}, -longest, longest);
+    const DateTime now = _clock.LocalNow();
+    const DateTime expiry = FreeHintExpiry();
+    const DateTime base = expiry < now ? now : expiry;
+    freeHintExpireDate.SetValue(std::min(base.AddMinutes(granted), now + longestFreeHintGrant));
 }
 
 void HintManager::ShowHint()
 {
     std::string type;
-    if (_clock.LocalNow() < freeHintExpireDate.Value() && levelManager.HasNotUsedFreeHint()) {
+    if (HasFreeHint()) {
         levelManager.UsedFreeHint();
         type = "free";
     } else if (hints.Value() <= 0) {

@@ -9,6 +9,7 @@
 //     hints.GrantFreeHints(15);         // a reward: 15 more minutes of free hints
 
 #include "engine/core/CallbackList.h"
+#include "engine/core/DateTime.h"
 #include "framework/events/ValueEvents.h"
 
 #include <functional>
@@ -30,7 +31,8 @@ public:
     HintManager& operator=(const HintManager&) = delete;
 
     Resource_SoftCurrency& hints;
-    // Local time until which free hints are given (while now is strictly earlier).
+    // Local time until which free hints are given (while now is strictly earlier). Never
+    // trusted further ahead than longestFreeHintGrant: see FreeHintExpiry.
     DateTimeVariable& freeHintExpireDate;
     AdManager& adManager;
     LevelManager& levelManager;
@@ -38,15 +40,24 @@ public:
     BoolEvent onHintUsed;
 
     static constexpr const char* AdPlacement = "gameplay_hint";
+    // No reward grants more free-hint time than this, so a period that ends later came
+    // from a damaged save or a clock set back.
+    static constexpr TimeSpan DefaultLongestFreeHintGrant
+        = TimeSpan::FromMilliseconds(int64_t{7} * 24 * 60 * 60 * 1000);
+    TimeSpan longestFreeHintGrant = DefaultLongestFreeHintGrant;
 
     int HintCount() const;
     [[nodiscard]] Subscription SubscribeToHintCountChange(std::function<void()> action);
     bool HasFreeHint() const;
-    // "1H" with an hour or more left (the hours component), else "mm:ss".
+    // The period's end, at most longestFreeHintGrant from now: a later stored end is
+    // brought back to that and saved.
+    DateTime FreeHintExpiry() const;
+    // "1d 5h" with a day or more left, "5H" with an hour or more, else "mm:ss".
     std::string GetHintTimeLeft() const;
     void AddHints(int amount);
     void SetHints(int amount);
-    // Extends a running period; starts a new one from now otherwise.
+    // Extends a running period; starts a new one from now otherwise. The period never
+    // reaches further than longestFreeHintGrant from now.
     void GrantFreeHints(float minutes);
 
     void ShowHint();

@@ -79,10 +79,12 @@ TEST_F(RichTextParserTest, SpritesAreSpansOfTheirOwn)
 
 TEST_F(RichTextParserTest, TagsItCannotUseStayAsText)
 {
-    for (std::string_view markup : {"<size=abc>x", "<size=0>x", "<size=-50>x", "<size=>x",
-             "<color=#12>x", "<color=teal>x", "<unknown>x", "</b>x", "</size>x", "<b x>",
-             "<font=\"Nope\">x", "<font=\"NotoSans-Bold>x", "<sprite name=nothing>", "<sprite>",
-             "<size=40", "a < b > c", "<>", "<<b>>", "</>", "<=5>", "<color=\"red'>x"}) {
+    for (std::string_view markup :
+        {"<size=abc>x", "<size=0>x", "<size=-50>x", "<size=>x", "<color=#12>x", "<color=teal>x",
+            "<unknown>x", "</b>x", "</size>x", "<b x>", "<font=\"Nope\">x",
+            "<font=\"NotoSans-Bold>x", "<sprite name=nothing>", "<sprite>", "<size=40", "a < b > c",
+            "<>", "<<b>>", "</>", "<=5>", "<color=\"red'>x", "<size=inf>x", "<size=nan>x",
+            "<size=+inf>x", "<size=1e30>x", "<size=3000>x", "<size=1e30%>x"}) {
         SCOPED_TRACE(markup);
         auto spans = Parse(markup);
         std::string text;
@@ -93,6 +95,16 @@ TEST_F(RichTextParserTest, TagsItCannotUseStayAsText)
         // "<<b>>" holds a real <b> between two literal brackets.
         EXPECT_EQ(text, markup == "<<b>>" ? "<>" : std::string(markup));
     }
+}
+
+TEST_F(RichTextParserTest, NestedRelativeSizesStopAtTheLargestSize)
+{
+    // Each tag is checked against the size it would give: the last ones that would pass
+    // the largest size stay as text, and every span keeps a size text layout can draw.
+    auto spans = Parse("<size=1000%><size=1000%><size=1000%>x");
+    ASSERT_FALSE(spans.empty());
+    EXPECT_FLOAT_EQ(spans.back().size, 400);
+    EXPECT_EQ(spans.back().text, "<size=1000%><size=1000%>x");
 }
 
 TEST_F(RichTextParserTest, UnclosedTagsLastToTheEnd)

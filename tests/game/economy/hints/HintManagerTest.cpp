@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 using namespace vistrel;
 using vistrel::testing::AnalyticsRecorder;
 using vistrel::testing::LevelWorld;
@@ -129,19 +131,86 @@ TEST(HintManagerTest, GrantsDuringARunningPeriodExtendIt)
     EXPECT_EQ(world.freeUntil.Value(), At(11, 1, 30)) << "an expired period starts from now";
 }
 
-TEST(HintManagerTest, TimeLeftReadsInHoursFromOneHourOnAndInMinutesBelow)
+TEST(HintManagerTest, TimeLeftReadsInDaysFromADayOnInHoursFromAnHourOnAndInMinutesBelow)
 {
     struct Case {
         int minutes;
         int seconds;
         const char* text;
     };
-    for (Case c : std::vector<Case>{{80, 0, "1H"}, {59, 59, "59:59"}, {60, 0, "1H"},
-             {0, 5, "00:05"}, {26 * 60, 0, "2H"}}) {
+    for (Case c :
+        std::vector<Case>{{80, 0, "1H"}, {59, 59, "59:59"}, {60, 0, "1H"}, {0, 5, "00:05"},
+            {26 * 60, 0, "1d 2h"}, {25 * 60, 0, "1d 1h"}, {7 * 24 * 60, 0, "7d 0h"}}) {
         HintWorld world;
         world.freeUntil.SetValue(At(10, 0).AddSeconds(c.minutes * 60 + c.seconds));
         EXPECT_EQ(world.hints.GetHintTimeLeft(), c.text) << c.minutes << ":" << c.seconds;
     }
+}
+
+TEST(HintManagerTest, AStoredExpiryFarAheadIsBroughtBackToTheLongestGrantAndSaved)
+{
+    HintWorld world;
+    ASSERT_TRUE(world.freeUntil.Serialized_Load("12/31/9999 23:59:59"));
+    const DateTime latest = At(10, 0) + HintManager::DefaultLongestFreeHintGrant;
+    EXPECT_TRUE(world.hints.HasFreeHint());
+    EXPECT_EQ(world.hints.FreeHintExpiry(), latest);
+    EXPECT_EQ(world.freeUntil.Value(), latest);
+    EXPECT_TRUE(world.freeUntil.IsDirty()) << "the clamped end is saved";
+    EXPECT_EQ(world.hints.GetHintTimeLeft(), "7d 0h");
+
+    // The period then runs out on time.
+    world.frames.clock.SetLocalNow(latest);
+    EXPECT_FALSE(world.hints.HasFreeHint());
+}
+
+TEST(HintManagerTest, AClockSetBackDoesNotStretchAGrantBeyondTheLongestOne)
+{
+    HintWorld world;
+    world.hints.GrantFreeHints(15);
+    const DateTime back = *DateTime::FromParts(2025, 6, 1, 10, 0, 0);
+    world.frames.clock.SetLocalNow(back);
+    EXPECT_EQ(world.hints.GetHintTimeLeft(), "7d 0h");
+    EXPECT_EQ(world.freeUntil.Value(), back + HintManager::DefaultLongestFreeHintGrant);
+    // A grant then extends from the clamped end, never past the longest grant.
+    world.hints.GrantFreeHints(15);
+    EXPECT_EQ(world.freeUntil.Value(), back + HintManager::DefaultLongestFreeHintGrant);
+
+    // With the clock put right again the stretched period is long over.
+    world.frames.clock.SetLocalNow(At(10, 1));
+    EXPECT_FALSE(world.hints.HasFreeHint());
+}
+
+TEST(HintManagerTest, NoGrantReachesFurtherThanTheLongestGrant)
+{
+    struct Case {
+        float minutes;
+        TimeSpan expected;
+    };
+    const TimeSpan longest = HintManager::DefaultLongestFreeHintGrant;
+    for (Case c : std::vector<Case>{{60.0f * 24 * 30, longest}, {1e30f, longest},
+             {std::numeric_limits<float>::infinity(), {}},
+             {std::numeric_limits<float>::quiet_NaN(), {}}, {-1e30f, -longest}}) {
+        HintWorld world;
+        world.freeUntil.SetValue(At(10, 0));
+        world.hints.GrantFreeHints(c.minutes);
+        EXPECT_EQ(world.freeUntil.Value(), At(10, 0) + c.expected) << c.minutes;
+    }
+    // Grants within a running period add up to the longest grant and no further.
+    HintWorld world;
+    for (int day = 0; day < 10; ++day)
+        world.hints.GrantFreeHints(24 * 60);
+    EXPECT_EQ(world.freeUntil.Value(), At(10, 0) + longest);
+}
+
+TEST(HintManagerTest, AddedHintsStopAtTheLargestStock)
+{
+    HintWorld world;
+    world.stock.SetValue(std::numeric_limits<int>::max() - 1);
+    world.hints.AddHints(5);
+    EXPECT_EQ(world.hints.HintCount(), std::numeric_limits<int>::max());
+    world.stock.SetValue(std::numeric_limits<int>::min() + 1);
+    world.hints.AddHints(-5);
+    EXPECT_EQ(world.hints.HintCount(), std::numeric_limits<int>::min());
 }
 
 TEST(HintManagerTest, ALevelWhoseFreeHintWasUsedKeepsItUsedAfterARestart)
