@@ -47,11 +47,13 @@ std::vector<uint8_t> PngClaiming(uint32_t side)
     return png;
 }
 
+// Positions a level of the store fixture may have (well apart, inside its canvas).
 std::string Positions(int count)
 {
     std::string positions;
     for (int i = 0; i < count; ++i)
-        positions += std::string(i ? "," : "") + "{\"x\":10,\"y\":10}";
+        positions += std::string(i ? "," : "") + "{\"x\":" + std::to_string(20 + 30 * (i % 7))
+            + ",\"y\":" + std::to_string(20 + 15 * (i / 7)) + "}";
     return positions;
 }
 
@@ -83,7 +85,7 @@ struct StoredWindow {
 
 TEST(LevelStoreContentTest, TheLevelToPlayIsRefusedWhenItsFilesAreUnusable)
 {
-    std::vector<uint8_t> truncated = ContentFixture::Picture(24, 18, 9);
+    std::vector<uint8_t> truncated = ContentFixture::Picture(240, 180, 9);
     truncated.resize(truncated.size() / 2);
     struct Case {
         const char* what;
@@ -111,7 +113,9 @@ TEST(LevelStoreContentTest, TheLevelToPlayIsRefusedWhenItsFilesAreUnusable)
         {"a picture cut short", "31/base.png", truncated,
             "level 31: 31/base.png is not a usable picture", true},
         {"a patch larger than the engine decodes", "31/mix_2.png", PngClaiming(9000),
-            "level 31: 31/mix_2.png is not a usable picture", true},
+            "level 31: mix_2.png (difference 1) is 9000 x 9000 pixels, larger than the 240 x 180 "
+            "base picture",
+            true},
     };
     for (const Case& test : cases) {
         SCOPED_TRACE(test.what);
