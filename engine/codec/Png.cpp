@@ -68,9 +68,9 @@ bool AllOpaque(const std::vector<uint8_t>& rgba)
     return alpha == 255;
 }
 
-} // namespace
-
-Result<RgbaImage> Png::Decode(std::span<const uint8_t> png, const PngLimits& limits)
+// A decoder over `png` within these limits, or why the bytes are not a PNG at all.
+Result<Context> OpenDecoder(
+    std::span<const uint8_t> png, uint32_t maxWidth, uint32_t maxHeight, size_t maxMetadataBytes)
 {
     if (png.size() < sizeof(Signature) || std::memcmp(png.data(), Signature, sizeof(Signature))) {
         return DecodeError("not a PNG file (the signature is missing)");
@@ -79,13 +79,39 @@ Result<RgbaImage> Png::Decode(std::span<const uint8_t> png, const PngLimits& lim
     if (!context) {
         return DecodeError("out of memory");
     }
-    spng_ctx* ctx = context.get();
-    spng_set_image_limits(ctx, std::min(limits.maxWidth, LargestDimension),
-        std::min(limits.maxHeight, LargestDimension));
-    spng_set_chunk_limits(ctx, limits.maxMetadataBytes, limits.maxMetadataBytes);
-    if (int code = spng_set_png_buffer(ctx, png.data(), png.size())) {
+    spng_set_image_limits(context.get(), maxWidth, maxHeight);
+    spng_set_chunk_limits(context.get(), maxMetadataBytes, maxMetadataBytes);
+    if (int code = spng_set_png_buffer(context.get(), png.data(), png.size())) {
         return DecodeError(code);
     }
+    return context;
+}
+
+} // namespace
+
+Result<PngHeader> Png::ReadHeader(std::span<const uint8_t> png)
+{
+    // Any size a header can state is reported; judging it is the caller's business.
+    Result<Context> context
+        = OpenDecoder(png, LargestDimension, LargestDimension, PngLimits{}.maxMetadataBytes);
+    if (!context) {
+        return Error{context.ErrorMessage()};
+    }
+    spng_ihdr header{};
+    if (int code = spng_get_ihdr(context->get(), &header)) {
+        return DecodeError(code);
+    }
+    return PngHeader{header.width, header.height};
+}
+
+Result<RgbaImage> Png::Decode(std::span<const uint8_t> png, const PngLimits& limits)
+{
+    Result<Context> context = OpenDecoder(png, std::min(limits.maxWidth, LargestDimension),
+        std::min(limits.maxHeight, LargestDimension), limits.maxMetadataBytes);
+    if (!context) {
+        return Error{context.ErrorMessage()};
+    }
+    spng_ctx* ctx = context->get();
 
     spng_ihdr header{};
     if (int code = spng_get_ihdr(ctx, &header)) {

@@ -29,8 +29,19 @@ struct PngLimits {
     size_t maxMetadataBytes = size_t{8} << 20;
 };
 
+// A picture's size as its file's header states it.
+struct PngHeader {
+    uint32_t width = 0;
+    uint32_t height = 0;
+};
+
 class Png {
 public:
+    // The size the header of `png` declares, without decoding a pixel or allocating for
+    // one: lets a caller hold a file to a budget before decoding it. An error when the
+    // bytes do not start with a valid PNG header; the rest of the file is not looked at.
+    static Result<PngHeader> ReadHeader(std::span<const uint8_t> png);
+
     // The picture in `png` as 8-bit straight-alpha RGBA, rows top to bottom. Gamma
     // chunks are ignored, so pixel values come out as stored. The whole file up to its
     // end chunk must be present.

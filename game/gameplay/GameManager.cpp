@@ -194,7 +194,10 @@ void GameManager::LogEvent(const std::string& eventName)
             Parameter("hints_used", levelManager.UsedHintsCount()),
             Parameter("revive_used", levelManager.ReviveCount()),
             Parameter("diffs_total", levelManager.DifferenceCount()),
-            Parameter("diffs_found", levelManager.TotalFoundDifferencesCount()),
+            // The attempt's finds: the record's total also counts earlier attempts
+            // (and the attempt before a restart), which would read as more found than
+            // the level has.
+            Parameter("diffs_found", levelManager.CurrentFoundDifferenceCount()),
         });
 }
 

@@ -2,30 +2,14 @@
 
 #include "engine/codec/JsonDocument.h"
 #include "engine/codec/JsonRecord.h"
+#include "game/levels/LevelChecks.h"
 #include "game/levels/LevelDataVariable.h"
 
-#include <cmath>
 #include <string>
 
 namespace vistrel {
 
 namespace {
-
-std::string Number(float value)
-{
-    if (std::isnan(value))
-        return "NaN";
-    if (std::isinf(value))
-        return value > 0 ? "infinity" : "-infinity";
-    JsonWriter writer;
-    writer.Float(value);
-    return writer.Take();
-}
-
-std::string Point(Vector2 point)
-{
-    return "(" + Number(point.x) + ", " + Number(point.y) + ")";
-}
 
 // The problem with the file's contents, or nothing.
 std::string Problem(const LevelData& level)
@@ -51,16 +35,7 @@ std::string Problem(const LevelData& level)
         return "has DiffCount " + std::to_string(count) + " but "
             + std::to_string(level.DifferenceSpritesBase64.size())
             + " DifferenceSpritesBase64 entries";
-    const Vector2 size = level.DesignSize;
-    if (!(std::isfinite(size.x) && std::isfinite(size.y) && size.x > 0 && size.y > 0))
-        return "has DesignSize " + Point(size) + "; both sides must be positive";
-    for (size_t index = 0; index < count; ++index) {
-        const Vector2 at = level.DiffPos[index];
-        if (!(at.x >= 0 && at.x <= size.x && at.y >= 0 && at.y <= size.y))
-            return "has DiffPos[" + std::to_string(index) + "] " + Point(at)
-                + " outside DesignSize " + Point(size);
-    }
-    return {};
+    return LevelChecks::CanvasProblem(level.DesignSize, level.DiffPos);
 }
 
 } // namespace
@@ -90,6 +65,13 @@ Result<LevelData> ParseLevelDataFile(std::string_view text, std::string_view lev
         return Error{where + problem};
     CreateMissingFoundMarkers(level);
     return level;
+}
+
+Result<void> CheckLevelData(const LevelData& record, std::string_view levelName)
+{
+    if (std::string problem = Problem(record); !problem.empty())
+        return Error{"level " + std::string(levelName) + ": the stored record " + problem};
+    return {};
 }
 
 } // namespace vistrel

@@ -25,8 +25,14 @@ struct LevelDataFile {
 // their defaults; found flags are created unfound). Refused: text that is not a JSON
 // object; a member of the wrong type; a missing or blank ID; a missing DiffCount,
 // DesignSize or DiffPos; DiffCount below 1 or above MaxDiffCount; a DiffPos,
-// FoundMarkers or DifferenceSpritesBase64 whose length is not DiffCount; a DesignSize
-// that is not positive; a position outside the design canvas.
+// FoundMarkers or DifferenceSpritesBase64 whose length is not DiffCount; a canvas or
+// positions that LevelChecks::CanvasProblem refuses (a DesignSize outside the sizes the
+// board shows, a position outside the canvas, two differences too close to tell apart).
 Result<LevelData> ParseLevelDataFile(std::string_view text, std::string_view levelName);
+
+// The same checks on a record already held (a stored one, which an older build may have
+// let through): "level 21: the stored record has ..." when it fails. Pictures are not
+// looked at (CheckStoredLevelPictures in LevelPicture.h does).
+Result<void> CheckLevelData(const LevelData& record, std::string_view levelName);
 
 } // namespace vistrel

@@ -5,6 +5,9 @@
 #include "game/levels/LevelDataFile.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <limits>
+#include <utility>
 
 namespace vistrel {
 
@@ -13,6 +16,13 @@ namespace {
 bool InRange(int id, size_t size)
 {
     return id >= 0 && static_cast<size_t>(id) < size;
+}
+
+// A counter plus a step, held within int: a stored record may carry any value.
+int32_t Added(int32_t counter, int64_t step)
+{
+    return static_cast<int32_t>(std::clamp<int64_t>(int64_t{counter} + step,
+        std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
 }
 
 } // namespace
@@ -57,9 +67,22 @@ LevelDataVariable* LevelManager::BatchSlot(int slot) const
     return levelBatch[static_cast<size_t>(slot)];
 }
 
+LevelDataVariable* LevelManager::SlotOfLevel(int level) const
+{
+    const int64_t slot = int64_t{level} - batchOffset.Value();
+    if (slot < 0 || slot >= batchCount)
+        return nullptr;
+    return BatchSlot(static_cast<int>(slot));
+}
+
+int LevelManager::ClampedLevel(int64_t level)
+{
+    return static_cast<int>(std::clamp<int64_t>(level, std::numeric_limits<int>::min(), MaxLevel));
+}
+
 bool LevelManager::WindowUsableFor(int level) const
 {
-    const int offset = batchOffset.Value();
+    const int64_t offset = batchOffset.Value();
     if (level < offset || level >= offset + batchCount)
         return false;
     const LevelDataVariable* first = BatchSlot(0);
@@ -178,8 +201,8 @@ void LevelManager::MarkDifference(int id)
             + ") has no such difference in the current level");
         return;
     }
-    foundMarkers.SetValue(foundMarkers.Value() + 1);
-    record->TotalFoundDifferencesCount += 1;
+    foundMarkers.SetValue(Added(foundMarkers.Value(), 1));
+    record->TotalFoundDifferencesCount = Added(record->TotalFoundDifferencesCount, 1);
     record->FoundMarkers[static_cast<size_t>(id)] = true;
     MarkForSaving();
     TrackHalfCluesFound();
@@ -201,7 +224,7 @@ int LevelManager::IncrementUsedHints()
     LevelData* record = Record();
     if (!record)
         return 0;
-    return record->UsedHintsCount++;
+    return std::exchange(record->UsedHintsCount, Added(record->UsedHintsCount, 1));
 }
 
 int LevelManager::IncrementReviveHints()
@@ -209,7 +232,7 @@ int LevelManager::IncrementReviveHints()
     LevelData* record = Record();
     if (!record)
         return 0;
-    return record->ReviveCount++;
+    return std::exchange(record->ReviveCount, Added(record->ReviveCount, 1));
 }
 
 int LevelManager::IncreaseSecondCount(int seconds)
@@ -217,7 +240,7 @@ int LevelManager::IncreaseSecondCount(int seconds)
     LevelData* record = Record();
     if (!record)
         return 0;
-    record->SecondsSpent += seconds;
+    record->SecondsSpent = Added(record->SecondsSpent, seconds);
     return record->SecondsSpent;
 }
 

@@ -66,6 +66,10 @@ public:
     // Distinct level folders on the level store; the remote sequence repeats after them.
     int remoteLevelCount = 14900;
     int batchCount = 10;
+    // The last level number there is: a larger stored number is played as this one, and
+    // a window reaching past it leaves its last slots empty. Far below the largest int,
+    // so a level number plus a slot never overflows.
+    static constexpr int MaxLevel = 2'000'000'000;
     // The level number the player is on (1-based), and the record being played.
     IntVariable& currentLevel;
     LevelDataVariable& currentLevelData;
@@ -88,6 +92,8 @@ public:
     int RemoteFolderNumber(int level) const;
     // Slot s of the window, or null past the configured slots.
     LevelDataVariable* BatchSlot(int slot) const;
+    // The slot that describes level `level` as the window stands, or null outside it.
+    LevelDataVariable* SlotOfLevel(int level) const;
     // The window holds level `level` and its first slot is complete: no download needed.
     bool WindowUsableFor(int level) const;
 
@@ -139,6 +145,8 @@ public:
     Scheduler* scheduler = nullptr;
     AssetManagementSystem* ams = nullptr;
     LevelDownloads* levelStore = nullptr;
+    // Decodes the pictures checked before a level is stored or played; none: Png::Decode.
+    PictureDecoder pictureDecoder;
     // The current local level's pictures, read by DownloadData.
     std::shared_ptr<const LevelPicture> levelImage;
     std::vector<std::shared_ptr<const LevelPicture>> differenceImages;
@@ -147,8 +155,10 @@ public:
     [[nodiscard]] Subscription SubscribeToLevelLoadingProgress(std::function<void(float)> handler);
 
     // Makes the current level ready: moves the window along, downloads it whole when it
-    // does not hold the level, starts filling its gaps in the background and loads the
-    // record (and, for a local level, its pictures). False when a download failed;
+    // does not hold the level (or holds it in a record that no longer passes the
+    // checks: that record is dropped first), starts filling its gaps in the background
+    // and loads the record (and, for a local level, its pictures). False when a
+    // download failed;
     // throws LevelLoadError when the level's content is missing or unusable. Nothing
     // stored is lost either way.
     Task<bool> ResetLevelData();
@@ -217,6 +227,11 @@ private:
     void StartFill();
     void ShiftWindow(int by);
     void DropRecordsOfOtherLevels();
+    // Empties slot 0 when it holds the level to play in a record that fails the checks
+    // of its data or pictures, so that the level is downloaded again.
+    void DropUnusableRecordToPlay(int level);
+    // A level number computed in 64 bits, brought back within int and MaxLevel.
+    static int ClampedLevel(int64_t level);
     void ReportProgress(float progress) { onLevelLoadingProgress.Invoke(progress); }
     Scheduler& RequireScheduler() const;
     std::string LevelName(int level) const;

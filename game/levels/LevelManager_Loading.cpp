@@ -196,7 +196,7 @@ void LevelManager::ShiftWindow(int by)
     }
     // At once, not after the downloads: should one fail, the slots must still say which
     // levels they hold, or the next load would shift them a second time.
-    batchOffset.SetValue(batchOffset.Value() + by);
+    batchOffset.SetValue(ClampedLevel(int64_t{batchOffset.Value()} + by));
 }
 
 void LevelManager::DropRecordsOfOtherLevels()
@@ -209,13 +209,36 @@ void LevelManager::DropRecordsOfOtherLevels()
         if (!variable || IsEmptySlot(*variable))
             continue;
         const int holds = variable->Value()->levelID;
-        if (holds == 0 || holds == offset + slot)
+        const int64_t standsFor = int64_t{offset} + slot;
+        if (holds == 0 || holds == standsFor)
             continue;
         VistrelLogger::Info("slot " + std::to_string(slot) + " held level " + std::to_string(holds)
-            + " while it stands for level " + std::to_string(offset + slot) + "; emptied");
+            + " while it stands for level " + std::to_string(standsFor) + "; emptied");
         variable->SetValue(LevelData{});
         variable->ForceSerialize();
     }
+}
+
+void LevelManager::DropUnusableRecordToPlay(int level)
+{
+    // A record stored by an older build, or damaged in the store since, would otherwise
+    // be played (or fail to show) every time: it goes, and the level comes again.
+    if (IsLocalLevel(level) || !WindowUsableFor(level))
+        return;
+    LevelDataVariable* first = BatchSlot(0);
+    const LevelData& record = *first->Value();
+    const std::string name = LevelName(level);
+    Result<void> usable = CheckLevelData(record, name);
+    if (usable) {
+        usable = CheckStoredLevelPictures(record, pictureDecoder);
+        if (!usable)
+            usable = Error{"level " + name + ": the stored record " + usable.ErrorMessage()};
+    }
+    if (usable)
+        return;
+    VistrelLogger::Error(usable.ErrorMessage() + "; dropped, to be downloaded again");
+    first->SetValue(LevelData{});
+    first->ForceSerialize();
 }
 
 void LevelManager::StartFill()
@@ -242,10 +265,16 @@ Task<bool> LevelManager::ResetLevelData()
     UseLastRemoteLevelCount();
     if (currentLevel.Value() < 1)
         currentLevel.SetValue(1);
+    if (currentLevel.Value() > MaxLevel) {
+        VistrelLogger::Warn("level " + std::to_string(currentLevel.Value())
+            + " is past the last level there is; playing level " + std::to_string(MaxLevel));
+        currentLevel.SetValue(MaxLevel);
+    }
     const int level = currentLevel.Value();
-    const int distance = level - batchOffset.Value();
+    const int64_t distance = int64_t{level} - batchOffset.Value();
     if (distance >= 1 && distance < batchCount)
-        ShiftWindow(distance);
+        ShiftWindow(static_cast<int>(distance));
+    DropUnusableRecordToPlay(level);
 
     if (!WindowUsableFor(level) && !IsLocalLevel(level)) {
         if (!co_await DownloadLevelBatch())
@@ -380,18 +409,22 @@ Task<bool> LevelManager::FetchLevelPictures(
     if (!pictures)
         co_return false;
 
-    // Every picture is decoded once here, so a stored level is known to show; one level
-    // a frame, as a base picture takes some milliseconds.
+    // Every level's pictures are held to its data and budget, then decoded once, so a
+    // stored level is known to show; one level a frame, as a base picture takes some
+    // milliseconds.
     size_t next = 0;
     for (FetchedLevel& level : levels) {
         if (!level.record)
             continue;
         const size_t count = 1 + static_cast<size_t>(level.record->DiffCount);
-        for (size_t picture = next; picture < next + count && level.problem.empty(); ++picture) {
-            if (Result<RgbaImage> decoded = Png::Decode((*pictures)[picture]); !decoded)
-                level.problem = "level " + LevelName(level.level) + ": " + names[picture]
-                    + " is not a usable picture (" + decoded.ErrorMessage() + ")";
-        }
+        const std::vector<std::span<const uint8_t>> files(
+            pictures->begin() + static_cast<std::ptrdiff_t>(next),
+            pictures->begin() + static_cast<std::ptrdiff_t>(next + count));
+        const std::span<const std::string> fileNames(names.data() + next, count);
+        if (Result<void> usable
+            = CheckLevelPictures(*level.record, files, fileNames, pictureDecoder);
+            !usable)
+            level.problem = "level " + LevelName(level.level) + ": " + usable.ErrorMessage();
         if (level.problem.empty()) {
             level.record->BaseSpriteBase64 = Base64::Encode((*pictures)[next]);
             for (size_t patch = 1; patch < count; ++patch)
@@ -412,9 +445,10 @@ Task<bool> LevelManager::DownloadLevelBatch()
     const int first = currentLevel.Value();
     std::vector<int> levels;
     for (int slot = 0; slot < batchCount; ++slot) {
-        // Local content never goes into the window.
-        if (!IsLocalLevel(first + slot))
-            levels.push_back(first + slot);
+        // Local content never goes into the window, nor levels past the last one.
+        const int64_t level = int64_t{first} + slot;
+        if (level <= MaxLevel && !IsLocalLevel(static_cast<int>(level)))
+            levels.push_back(static_cast<int>(level));
     }
     // Nothing is stored unless the level to play is usable (a broken data file is
     // refused before any picture is asked for); a later level that is not keeps its
@@ -437,7 +471,7 @@ Task<bool> LevelManager::DownloadLevelBatch()
         if (!variable)
             continue;
         auto arrived = std::find_if(fetched->begin(), fetched->end(),
-            [&](const FetchedLevel& level) { return level.level == first + slot; });
+            [&](const FetchedLevel& level) { return level.level == int64_t{first} + slot; });
         if (arrived != fetched->end() && arrived->record) {
             variable->SetValue(std::move(*arrived->record));
         } else {
@@ -459,11 +493,13 @@ Task<void> LevelManager::DownloadFutureLevels()
     const int offset = batchOffset.Value();
     std::vector<int> levels;
     for (int slot = 0; slot < batchCount; ++slot) {
-        const int level = offset + slot;
+        const int64_t level = int64_t{offset} + slot;
+        if (level < 1 || level > MaxLevel)
+            continue;
         const LevelDataVariable* variable = BatchSlot(slot);
-        if (variable && IsEmptySlot(*variable) && !IsLocalLevel(level)
-            && !_fetching.contains(level))
-            levels.push_back(level);
+        if (variable && IsEmptySlot(*variable) && !IsLocalLevel(static_cast<int>(level))
+            && !_fetching.contains(static_cast<int>(level)))
+            levels.push_back(static_cast<int>(level));
     }
     if (levels.empty())
         co_return;
@@ -481,7 +517,7 @@ Task<void> LevelManager::DownloadFutureLevels()
             VistrelLogger::Error(level.problem);
             continue;
         }
-        LevelDataVariable* variable = BatchSlot(level.level - batchOffset.Value());
+        LevelDataVariable* variable = SlotOfLevel(level.level);
         if (!variable || !IsEmptySlot(*variable))
             continue;
         variable->SetValue(std::move(*level.record));
@@ -597,12 +633,12 @@ Result<std::shared_ptr<const LevelPicture>> LevelManager::GetLevelDifference(int
 
 Result<std::shared_ptr<const LevelPicture>> LevelManager::WinLevelImage() const
 {
-    return Picture(localLevelCount >= currentLevel.Value() - 1, std::nullopt);
+    return Picture(localLevelCount >= int64_t{currentLevel.Value()} - 1, std::nullopt);
 }
 
 Result<std::shared_ptr<const LevelPicture>> LevelManager::GetWinLevelDifference(int i) const
 {
-    return Picture(localLevelCount >= currentLevel.Value() - 1, i);
+    return Picture(localLevelCount >= int64_t{currentLevel.Value()} - 1, i);
 }
 
 } // namespace vistrel

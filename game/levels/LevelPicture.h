@@ -2,18 +2,25 @@
 // A level picture decoded for the board: the PNG's own pixels as 8-bit RGBA, shown whole
 // with its pivot at the centre. Patches are sampled point by point, so their hard edges
 // line up with the base picture's pixels when zoomed; the base picture uses the
-// default (linear) filtering. Turning it into a texture is the board's business.
+// default (linear) filtering. Turning it into a texture is the board's business. Also
+// the check that a level's pictures are fit to be stored and shown: held to the level's
+// data and memory budget by their headers first, then decoded once.
 //
 //     Result<LevelPicture> base = DecodeLevelPicture(record.BaseSpriteBase64,
 //     LevelPictureKind::Base);
+//     Result<void> usable = CheckLevelPictures(record, files, names);
 
+#include "engine/codec/Png.h"
 #include "engine/codec/RgbaImage.h"
 #include "engine/core/Result.h"
 #include "engine/core/Vector2.h"
 #include "engine/render/Texture.h"
+#include "game/levels/LevelData.h"
 
 #include <cstdint>
+#include <functional>
 #include <span>
+#include <string>
 #include <string_view>
 
 namespace vistrel {
@@ -26,9 +33,32 @@ struct LevelPicture {
     TextureFilter filter = TextureFilter::Linear;
 };
 
-// From the PNG file's bytes; an error when they are not a PNG.
+// Decodes one PNG within the limits given: Png::Decode in the game (when none is set);
+// tests watch what it is asked to decode.
+using PictureDecoder
+    = std::function<Result<RgbaImage>(std::span<const uint8_t> png, const PngLimits& limits)>;
+
+// The most a single level picture may be decoded to: the largest canvas a level has,
+// within a level's budget (LevelChecks).
+PngLimits LevelPictureLimits();
+
+// From the PNG file's bytes; an error when they are not a PNG or exceed
+// LevelPictureLimits.
 Result<LevelPicture> DecodeLevelPicture(std::span<const uint8_t> png, LevelPictureKind kind);
 // From the Base64 text a record keeps; an error when it is not Base64 or not a PNG.
 Result<LevelPicture> DecodeLevelPicture(std::string_view base64, LevelPictureKind kind);
+
+// A level's pictures (the base, then the patch of each difference in order; `names` says
+// what each is called in messages) held to the level's data: every file's size is read
+// from its header and judged (LevelChecks::PictureProblem: sizes, places, the budget)
+// before any is decoded; then each is decoded within exactly the size it declares, so
+// nothing is ever decoded beyond the budget. An error naming the file and the problem.
+Result<void> CheckLevelPictures(const LevelData& level,
+    std::span<const std::span<const uint8_t>> pictures, std::span<const std::string> names,
+    const PictureDecoder& decode = {});
+
+// The same for the pictures a stored record carries in Base64 (a record an older build
+// stored may not pass): also an error when one is not Base64 or is missing.
+Result<void> CheckStoredLevelPictures(const LevelData& record, const PictureDecoder& decode = {});
 
 } // namespace vistrel

@@ -4,8 +4,11 @@
 #include "engine/io/ContentCatalog.h"
 
 #include <gtest/gtest.h>
+#include <spng.h>
 
+#include <cstdlib>
 #include <fstream>
+#include <memory>
 
 namespace vistrel::testing {
 
@@ -69,6 +72,30 @@ std::vector<std::uint8_t> ContentFixture::Picture(int width, int height, std::ui
     auto png = Png::Encode(image);
     EXPECT_TRUE(png.Ok()) << png.ErrorMessage();
     return png ? std::move(*png) : std::vector<std::uint8_t>{};
+}
+
+std::vector<std::uint8_t> ContentFixture::PictureBomb(std::uint32_t width, std::uint32_t height)
+{
+    std::unique_ptr<spng_ctx, decltype(&spng_ctx_free)> context(
+        spng_ctx_new(SPNG_CTX_ENCODER), spng_ctx_free);
+    spng_ctx* ctx = context.get();
+    spng_set_option(ctx, SPNG_ENCODE_TO_BUFFER, 1);
+    spng_ihdr header{};
+    header.width = width;
+    header.height = height;
+    header.bit_depth = 1;
+    header.color_type = SPNG_COLOR_TYPE_GRAYSCALE;
+    EXPECT_EQ(spng_set_ihdr(ctx, &header), 0);
+    std::vector<std::uint8_t> rows(static_cast<size_t>((width + 7) / 8) * height);
+    EXPECT_EQ(
+        spng_encode_image(ctx, rows.data(), rows.size(), SPNG_FMT_PNG, SPNG_ENCODE_FINALIZE), 0);
+    size_t length = 0;
+    int error = 0;
+    auto* buffer = static_cast<std::uint8_t*>(spng_get_png_buffer(ctx, &length, &error));
+    EXPECT_NE(buffer, nullptr) << spng_strerror(error);
+    std::vector<std::uint8_t> file(buffer, buffer + length);
+    std::free(buffer);
+    return file;
 }
 
 std::vector<std::uint8_t> ContentFixture::Bytes(std::string_view text)

@@ -31,6 +31,9 @@ public:
     static std::string LevelData(int asset, int differences);
     // A PNG of one colour.
     static std::vector<std::uint8_t> Picture(int width, int height, std::uint8_t shade);
+    // A valid PNG of one bit per pixel, all black: a few kilobytes that decode to
+    // width * height * 4 bytes of RGBA (8192 x 8192: 256 MB).
+    static std::vector<std::uint8_t> PictureBomb(std::uint32_t width, std::uint32_t height);
     static std::vector<std::uint8_t> Bytes(std::string_view text);
 
 private:

@@ -1,5 +1,7 @@
 #include "tools/levelcontent/LevelCheck.h"
 
+#include "game/levels/LevelChecks.h"
+
 #include "tools/levelcontent/Files.h"
 #include "tools/levelcontent/ImageOps.h"
 #include "tools/levelcontent/LevelFolder.h"
@@ -64,16 +66,20 @@ CheckReport LevelCheck::Run(const std::filesystem::path& folder, const PngLimits
     }
     const DataFile& data = *parsed;
 
+    // What the game itself refuses, by the game's own rules.
+    const Vector2 designSize{
+        static_cast<float>(data.designSize.x), static_cast<float>(data.designSize.y)};
+    std::vector<Vector2> positions;
+    for (const Point& position : data.positions) {
+        positions.push_back({static_cast<float>(position.x), static_cast<float>(position.y)});
+    }
+    if (std::string problem = LevelChecks::CanvasProblem(designSize, positions); !problem.empty()) {
+        report.errors.push_back("the game refuses this level: data.json " + problem);
+    }
+
     const std::optional<RgbaImage> base
         = ReadPicture(folder / LevelFolder::BaseFileName, "base picture", limits, report);
-    if (base
-        && (std::abs(data.designSize.x - base->width) > 0.5
-            || std::abs(data.designSize.y - base->height) > 0.5)) {
-        report.warnings.push_back("DesignSize " + Number(data.designSize.x) + " x "
-            + Number(data.designSize.y) + " is not the base picture's size "
-            + std::to_string(base->width) + " x " + std::to_string(base->height)
-            + "; positions will be scaled");
-    }
+    std::vector<PictureSize> patchSizes;
 
     std::vector<std::optional<PixelRect>> places(static_cast<size_t>(data.diffCount));
     for (int i = 0; i < data.diffCount; ++i) {
@@ -86,6 +92,9 @@ CheckReport LevelCheck::Run(const std::filesystem::path& folder, const PngLimits
         }
         const std::optional<RgbaImage> patch
             = ReadPicture(folder / LevelFolder::PatchFileName(i), Difference(i), limits, report);
+        if (patch) {
+            patchSizes.push_back({patch->width, patch->height});
+        }
         if (!patch || !base) {
             continue;
         }
@@ -111,6 +120,14 @@ CheckReport LevelCheck::Run(const std::filesystem::path& folder, const PngLimits
         } else if (!VisibilityFloor{}.Passes(visibility)) {
             report.warnings.push_back(Difference(i) + ": the change is faint ("
                 + std::to_string(visibility.strongPixels) + " clearly changed pixels)");
+        }
+    }
+
+    if (base && patchSizes.size() == positions.size()) {
+        const std::string problem = LevelChecks::PictureProblem(
+            designSize, positions, {base->width, base->height}, patchSizes);
+        if (!problem.empty()) {
+            report.errors.push_back("the game refuses this level: " + problem);
         }
     }
 

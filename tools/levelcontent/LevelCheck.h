@@ -2,7 +2,9 @@
 // Validates a level folder before it ships or goes to the level store: files present,
 // data file well formed, counts matching, positions inside the picture, patches decodable
 // within the engine's PNG limits, lying inside the picture, not overlapping and not
-// invisible. Reports every problem it finds rather than stopping at the first.
+// invisible, and nothing the game would refuse (game/levels/LevelChecks.h: canvas size,
+// spacing, picture sizes, memory budget). Reports every problem it finds rather than
+// stopping at the first.
 
 #include "engine/codec/Png.h"
 

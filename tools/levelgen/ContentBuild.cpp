@@ -32,6 +32,19 @@ uint64_t Fingerprint(const RgbaImage& image)
     return hash;
 }
 
+Result<void> Checked(const std::filesystem::path& folder)
+{
+    const content::CheckReport report = content::LevelCheck::Run(folder);
+    if (report.Passed()) {
+        return {};
+    }
+    std::string message = folder.string() + " fails its check:";
+    for (const std::string& problem : report.errors) {
+        message += "\n  " + problem;
+    }
+    return Error{message};
+}
+
 Result<BuiltLevel> BuildOne(const ContentEntry& entry, const std::filesystem::path& folder)
 {
     BuiltLevel built;
@@ -47,6 +60,11 @@ Result<BuiltLevel> BuildOne(const ContentEntry& entry, const std::filesystem::pa
             !written) {
             return Error{written.ErrorMessage()};
         }
+        // A drawn level is held to the same checks as a hand-made one, the game's own
+        // among them: the game would refuse it otherwise.
+        if (Result<void> checked = Checked(folder); !checked) {
+            return Error{checked.ErrorMessage()};
+        }
         built.id = generated->level.id;
         built.fingerprint = Fingerprint(generated->level.base);
         for (size_t i = 0; i < generated->differences.size(); ++i) {
@@ -60,13 +78,8 @@ Result<BuiltLevel> BuildOne(const ContentEntry& entry, const std::filesystem::pa
         }
         return built;
     }
-    const content::CheckReport report = content::LevelCheck::Run(entry.folder);
-    if (!report.Passed()) {
-        std::string message = entry.folder.string() + " fails its check:";
-        for (const std::string& problem : report.errors) {
-            message += "\n  " + problem;
-        }
-        return Error{message};
+    if (Result<void> checked = Checked(entry.folder); !checked) {
+        return Error{checked.ErrorMessage()};
     }
     Result<content::Level> level = content::LevelFolder::Read(entry.folder);
     if (!level) {

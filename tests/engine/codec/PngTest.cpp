@@ -294,3 +294,30 @@ TEST(PngTest, ExactLimitsStillDecode)
     ASSERT_TRUE(decoded.Ok()) << decoded.ErrorMessage();
     EXPECT_EQ(decoded->rgba.size(), 16u * 8 * 4);
 }
+
+TEST(PngTest, TheHeaderAloneGivesTheSizeOfAnyPicture)
+{
+    const std::vector<uint8_t> valid = *Png::Encode(Gradient(16, 8, true));
+    Result<PngHeader> header = Png::ReadHeader(valid);
+    ASSERT_TRUE(header.Ok()) << header.ErrorMessage();
+    EXPECT_EQ(header->width, 16u);
+    EXPECT_EQ(header->height, 8u);
+
+    // Past every decoding limit, and cut right after its header: still told, not refused.
+    SourcePng wide{"", 20000, 1, 8, SPNG_COLOR_TYPE_GRAYSCALE, std::vector<uint8_t>(20000)};
+    std::vector<uint8_t> huge = EncodeWithSpng(wide);
+    huge.resize(33);
+    header = Png::ReadHeader(huge);
+    ASSERT_TRUE(header.Ok()) << header.ErrorMessage();
+    EXPECT_EQ(header->width, 20000u);
+
+    // (A damaged checksum is left to the decoder, which refuses it.)
+    std::vector<uint8_t> notPng = valid;
+    notPng[1] = 'Q';
+    for (const std::vector<uint8_t>& bad :
+        {std::vector<uint8_t>{}, std::vector<uint8_t>(valid.begin(), valid.begin() + 20), notPng}) {
+        Result<PngHeader> refused = Png::ReadHeader(bad);
+        EXPECT_FALSE(refused.Ok());
+        EXPECT_EQ(refused.ErrorMessage().rfind("PNG decode: ", 0), 0u) << refused.ErrorMessage();
+    }
+}

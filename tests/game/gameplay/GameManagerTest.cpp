@@ -378,6 +378,34 @@ TEST(GameManagerTest, TheAttemptIsReportedStepByStep)
         }));
 }
 
+// A level resumed after a restart keeps the finds of the attempt before (they count over
+// all attempts), yet the board starts afresh: what is reported is this attempt's finds,
+// never more than the level has.
+TEST(GameManagerTest, AResumedLevelReportsTheFindsOfThisAttemptOnly)
+{
+    Attempt attempt(6, 10);
+    // As a reload of the same level leaves the record: two found before, none on the board.
+    attempt.currentLevelData.MutableValue()->TotalFoundDifferencesCount = 2;
+    attempt.game.Initialize();
+    attempt.manager.MarkDifference(0);
+    attempt.TimeOut();
+    attempt.game.StartGame();
+    attempt.FindAll();
+    attempt.game.WinGame();
+
+    std::vector<std::string> found;
+    for (const std::string& line : attempt.analytics.Lines()) {
+        const size_t at = line.find("diffs_total: 6 (Long), diffs_found: ");
+        if (at != std::string::npos)
+            found.push_back(line.substr(0, line.find('(')) + " " + line.substr(at + 36));
+    }
+    EXPECT_EQ(found,
+        (std::vector<std::string>{
+            "level_timeup_open 1 (Long))", "level_revive 1 (Long))", "level_won 6 (Long))"}));
+    EXPECT_EQ(attempt.manager.TotalFoundDifferencesCount(), 2 + 1 + 6)
+        << "the record still counts every find of every attempt";
+}
+
 TEST(GameManagerTest, QuittingReportsTheTimeSpentSoFar)
 {
     Attempt attempt(3, 10);

@@ -134,9 +134,12 @@ TEST(LevelDataFileTest, GoodFileGivesTheRecordWithUnfoundFlags)
 
 TEST(LevelDataFileTest, TheCapItselfIsAllowed)
 {
+    // Eight rows of eight, well apart.
     std::string positions = "[";
     for (int index = 0; index < LevelDataFile::MaxDiffCount; ++index)
-        positions += std::string(index ? "," : "") + R"({"x":1,"y":1})";
+        positions += std::string(index ? "," : "")
+            + "{\"x\":" + std::to_string(60 + 120 * (index % 8))
+            + ",\"y\":" + std::to_string(50 + 100 * (index / 8)) + "}";
     positions += "]";
     std::string text = FileWith("DiffPos", positions);
     text = text.replace(text.find("\"DiffCount\":3"), 13, "\"DiffCount\":64");

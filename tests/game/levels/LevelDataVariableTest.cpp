@@ -170,7 +170,8 @@ TEST(LevelDataVariableTest, SubscribersHearOfLoadsOnTheNextFrame)
     int heard = 0;
     Subscription subscription = world.record.Subscribe([&] { ++heard; });
     ASSERT_TRUE(world.record.LoadLevelFile(
-        R"({"ID":"a","DiffCount":1,"DesignSize":{"x":10,"y":10},"DiffPos":[{"x":1,"y":1}]})", "3"));
+        R"({"ID":"a","DiffCount":1,"DesignSize":{"x":1080,"y":810},"DiffPos":[{"x":1,"y":1}]})",
+        "3"));
     EXPECT_EQ(heard, 0);
     world.frames.Step();
     EXPECT_EQ(heard, 1);

@@ -100,7 +100,8 @@ private:
 };
 
 // A folder laid out as a level store: <root>/levels/<N>/data.json, base.png, mix_<n>.png.
-// Small pictures, a level's identifier "F<N>".
+// Small pictures that a level may have (a 240 x 180 base, 12 x 10 patches well apart), a
+// level's identifier "F<N>".
 class StoreFixture {
 public:
     explicit StoreFixture(std::filesystem::path root)
@@ -113,8 +114,8 @@ public:
     {
         std::string positions;
         for (int i = 0; i < differences; ++i)
-            positions += (i ? "," : "") + std::string("{\"x\":") + std::to_string(4 + 3 * i)
-                + ",\"y\":" + std::to_string(2 + i) + "}";
+            positions += (i ? "," : "") + std::string("{\"x\":") + std::to_string(24 + 28 * i)
+                + ",\"y\":" + std::to_string(30 + 16 * i) + "}";
         return "{\"ID\":\"F" + std::to_string(folder)
             + "\",\"DiffCount\":" + std::to_string(differences)
             + ",\"DesignSize\":{\"x\":240,\"y\":180},\"DiffPos\":[" + positions + "]}";
@@ -123,10 +124,10 @@ public:
     {
         const std::string at = "levels/" + std::to_string(folder) + "/";
         _files.WriteFile(at + "data.json", Data(folder, differences));
-        _files.WriteFile(at + "base.png", ContentFixture::Picture(24, 18, uint8_t(folder)));
+        _files.WriteFile(at + "base.png", ContentFixture::Picture(240, 180, uint8_t(folder)));
         for (int i = 1; i <= differences; ++i)
             _files.WriteFile(at + "mix_" + std::to_string(i) + ".png",
-                ContentFixture::Picture(3, 2, static_cast<uint8_t>(100 + i)));
+                ContentFixture::Picture(12, 10, static_cast<uint8_t>(100 + i)));
     }
     void WriteFile(const std::string& relative, std::string_view text) const
     {

@@ -125,6 +125,16 @@ const Breakage Breakages[] = {
         "overlap"},
     {"PatchSameAsBase", [](const auto& f) { WritePatch(f, 1, Filled(80, 50, 128, 128, 128)); },
         "nothing to find"},
+    // What the game itself would refuse.
+    {"DesignSizeNotTheBasePicture",
+        [](const auto& f) { WriteData(f, [](DataFile& d) {
+                                d.designSize = {800, 600};
+                            }); },
+        "the game refuses this level: base.png is 400 x 300 pixels but DesignSize is (800, 600)"},
+    {"DifferencesInOnePlace",
+        [](const auto& f) { WriteData(f, [](DataFile& d) { d.positions[1] = d.positions[0]; }); },
+        "the game refuses this level: data.json has DiffPos[0] (70, 70) and DiffPos[1] (70, 70) "
+        "too close to tell apart"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Breakages, LevelCheckBreakageTest, testing::ValuesIn(Breakages),
