@@ -3,6 +3,7 @@
 #include "app/GenericPopupView.h"
 #include "app/StraightPlayFlow.h"
 #include "game/gameplay/GameManager.h"
+#include "game/levels/LevelDataFile.h"
 
 #include "engine/io/KeyValueStoreMemory.h"
 #include "engine/io/KeyValueStoreSqlite.h"
@@ -27,6 +28,10 @@ constexpr int RemoteLevelCount = 14900;
 constexpr int BatchCount = 10;
 // Hints a new player starts with.
 constexpr int StartingHints = 3;
+// Beyond what anyone plays or collects, well inside the arithmetic on these numbers: a
+// stored number outside its range comes from a damaged or edited save.
+constexpr int32_t MaxLevelNumber = 10'000'000;
+constexpr int32_t MaxHintStock = 100'000;
 
 std::vector<int32_t> ShippedLevelOrder()
 {
@@ -169,6 +174,9 @@ void Project::WireLevels()
         gameData.Add(*variable);
         variable->OnEnable();
     }
+    currentLevel.validRange = IntRange{1, MaxLevelNumber};
+    batchOffset.validRange = IntRange{0, MaxLevelNumber};
+    foundMarkers.validRange = IntRange{0, LevelDataFile::MaxDiffCount};
 
     levelManager.localLevelCount = LocalLevelCount;
     levelManager.remoteLevelCount = RemoteLevelCount;
@@ -192,6 +200,7 @@ void Project::WirePlay()
         gameData.Add(*variable);
         variable->OnEnable();
     }
+    hintStock.validRange = IntRange{0, MaxHintStock};
     timeManager.levelManager = &levelManager;
 }
 
