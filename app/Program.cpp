@@ -73,11 +73,22 @@ Program::~Program()
         SDL_DestroyRenderer(_nativeRenderer);
     if (_window)
         SDL_DestroyWindow(_window);
-    SDL_Quit();
+    // A program turned away before it started SDL leaves it to the one that did.
+    if (_sdlStarted)
+        SDL_Quit();
 }
 
 Result<void> Program::Start()
 {
+    // A second copy of the game on the same saved game would overwrite the first one's
+    // progress with its own older state; it is turned away before it opens a window.
+    if (!_options.demoScene) {
+        _dataLock = FolderLock::Take(DataFolder());
+        if (_dataLock.GetState() == FolderLock::State::HeldElsewhere)
+            return Error{"another copy of the game is running on the same data folder ("
+                + _dataLock.Problem()
+                + "); close it first, or start this one with another --data-dir"};
+    }
     if (_options.headless) {
         SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
         SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");
@@ -85,6 +96,7 @@ Result<void> Program::Start()
     }
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
         return Error{std::string("cannot start the video system: ") + SDL_GetError()};
+    _sdlStarted = true;
     _window = SDL_CreateWindow("Vistrel", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
         WindowWidth, WindowHeight, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!_window)

@@ -13,6 +13,7 @@
 #include "engine/audio/Audio.h"
 #include "engine/core/Clock.h"
 #include "engine/core/Scheduler.h"
+#include "engine/io/FolderLock.h"
 #include "engine/io/HttpClient.h"
 #include "engine/platform/AppLifecycle.h"
 #include "engine/platform/InputSystem.h"
@@ -102,12 +103,15 @@ private:
     void UpdateWindowMetrics();
 
     LaunchOptions _options;
+    // Held for the whole run (a failure to lock, not a refusal, lets the game play on).
+    FolderLock _dataLock;
     // Headless runs step time by a fixed 1/60 s a frame, so a run of N frames is the
     // same run on any machine; a window follows the real clock.
     SystemClock _systemClock;
     ManualClock _steppedClock;
     Clock& _clock;
     Scheduler _scheduler;
+    bool _sdlStarted = false;
     SDL_Window* _window = nullptr;
     SDL_Renderer* _nativeRenderer = nullptr;
     Scene _scene;

@@ -3,6 +3,7 @@
 #include "app/GenericPopupView.h"
 #include "app/StraightPlayFlow.h"
 #include "game/gameplay/GameManager.h"
+#include "game/levels/LevelDataFile.h"
 
 #include "engine/io/KeyValueStoreMemory.h"
 #include "engine/io/KeyValueStoreSqlite.h"
@@ -27,6 +28,10 @@ constexpr int RemoteLevelCount = 14900;
 constexpr int BatchCount = 10;
 // Hints a new player starts with.
 constexpr int StartingHints = 3;
+// Beyond what anyone plays or collects, well inside the arithmetic on these numbers: a
+// stored number outside its range comes from a damaged or edited save.
+constexpr int32_t MaxLevelNumber = 10'000'000;
+constexpr int32_t MaxHintStock = 100'000;
 
 std::vector<int32_t> ShippedLevelOrder()
 {
@@ -119,6 +124,11 @@ Project::Project(ProjectServices givenServices)
         ApplyLoggersSettings(**settings);
     else if (!settings)
         PlatformLog::Write(LogSeverity::Warning, settings.ErrorMessage());
+    // The store opened before the channels did.
+    if (_storeRestored)
+        VistrelLogger::Warn("the saved game was restored from its copy: " + _storeNotice);
+    else if (_storeReset)
+        VistrelLogger::Error("the saved game was lost and the game starts afresh: " + _storeNotice);
 
     dispatcher.ListenToBackKey(services.input.BackKeyPressed());
     ui.reportScreenChange = [](std::string_view from, std::string_view to) {
@@ -167,6 +177,9 @@ void Project::WireLevels()
         gameData.Add(*variable);
         variable->OnEnable();
     }
+    currentLevel.validRange = IntRange{1, MaxLevelNumber};
+    batchOffset.validRange = IntRange{0, MaxLevelNumber};
+    foundMarkers.validRange = IntRange{0, LevelDataFile::MaxDiffCount};
 
     levelManager.localLevelCount = LocalLevelCount;
     levelManager.remoteLevelCount = RemoteLevelCount;
@@ -198,6 +211,7 @@ void Project::WirePlay()
         gameData.Add(*variable);
         variable->OnEnable();
     }
+    hintStock.validRange = IntRange{0, MaxHintStock};
     timeManager.levelManager = &levelManager;
 }
 
@@ -208,13 +222,14 @@ void Project::OpenStore()
     // Saves commit on the store's own thread, so a found difference (which saves a
     // record of several MB) costs the frame well under a millisecond. Going to the
     // background or quitting waits for them (see the constructor).
-    auto opened = KeyValueStoreSqlite::Open(
-        services.dataFolder / "vistrel.db", KeyValueStoreSqlite::CommitMode::InBackground);
+    // A copy of the store, kept at every clean start, pause and quit, stands in for a
+    // file that is lost or damaged.
+    auto opened = KeyValueStoreSqlite::Open(services.dataFolder / "vistrel.db",
+        KeyValueStoreSqlite::CommitMode::InBackground, KeyValueStoreSqlite::BackupCopy::Kept);
     if (opened) {
-        if (!opened->problem.empty()) {
-            StorageLogger::Error(opened->problem);
-            _storeReset = true;
-        }
+        _storeNotice = opened->problem;
+        _storeRestored = !opened->restoredFrom.empty();
+        _storeReset = !_storeNotice.empty() && !_storeRestored;
         store = std::move(opened->store);
         return;
     }
@@ -226,6 +241,9 @@ void Project::OpenStore()
 
 void Project::WaitForSaves()
 {
+    // What is saved now becomes the copy the next start falls back on.
+    if (auto kept = store->Backup(); !kept)
+        StorageLogger::Error(kept.ErrorMessage());
     if (auto waited = store->WaitForCommits(); !waited)
         StorageLogger::Error("saving the game failed: " + waited.ErrorMessage());
 }
@@ -267,6 +285,12 @@ void Project::Start()
     // the app may be killed in the background.
     _waitOnPause = lifecycle.onPauseOnly.Subscribe([this] { WaitForSaves(); });
     _waitOnQuit = lifecycle.onQuit.Subscribe([this] { WaitForSaves(); });
+    // A store that opened and loaded cleanly is worth a copy.
+    if (_storeNotice.empty() && _storeProblem.empty())
+        _backupAtStart = allSystemsHandled.Subscribe([this] {
+            if (auto kept = store->Backup(); !kept)
+                StorageLogger::Error(kept.ErrorMessage());
+        });
     lifecycle.Activate();
     levelManager.StartReadingRemoteLevelCount();
     initializer.Enable();

@@ -104,6 +104,8 @@ public:
     const std::string& StoreProblem() const { return _storeProblem; }
     // The saved game could not be read and was set aside: this run started afresh.
     bool StoreWasReset() const { return _storeReset; }
+    // The saved game was lost or damaged and its last copy took its place.
+    bool StoreWasRestored() const { return _storeRestored; }
     bool AllSystemsReady() const { return initializer.AllSystemsInitialized(); }
 
     ProjectServices services;
@@ -120,6 +122,9 @@ private:
     // so they exist by then.
     std::string _storeProblem;
     bool _storeReset = false;
+    bool _storeRestored = false;
+    // What went wrong with the saved game and what was done, for the log.
+    std::string _storeNotice;
 
 public:
     std::unique_ptr<KeyValueStore> store;
@@ -195,6 +200,7 @@ private:
 
     Subscription _waitOnPause;
     Subscription _waitOnQuit;
+    Subscription _backupAtStart;
     Subscription _applyLaunchLevel;
 };
 

@@ -79,6 +79,9 @@ void StraightPlayFlow::TellAboutTheSavedGame()
     } else if (_project.StoreWasReset()) {
         title = "save_reset_title";
         description = "save_reset_desc";
+    } else if (_project.StoreWasRestored()) {
+        title = "save_restored_title";
+        description = "save_restored_desc";
     }
     if (!title)
         return;

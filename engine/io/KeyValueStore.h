@@ -39,6 +39,9 @@ public:
     // them failed (its error). For a store that commits inside Flush there is nothing to
     // wait for; one that commits in the background (KeyValueStoreSqlite) waits here.
     virtual Result<void> WaitForCommits() { return {}; }
+    // Keeps a copy of what is flushed so far, for a store that can fall back on one when
+    // its file is lost (KeyValueStoreSqlite); nothing for the others.
+    virtual Result<void> Backup() { return {}; }
 };
 
 } // namespace vistrel

@@ -2,11 +2,13 @@
 
 #include <sqlite3.h>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #ifdef __linux__
 #include <pthread.h>
 #include <sched.h>
 #include <sys/resource.h>
-#include <unistd.h>
 #endif
 
 #include <algorithm>
@@ -17,6 +19,7 @@
 #include <deque>
 #include <mutex>
 #include <thread>
+#include <utility>
 
 namespace vistrel {
 
@@ -97,6 +100,9 @@ enum class Verdict {
     Unusable,
     // The file may well be fine (locked, out of memory, disk failing): leave it alone.
     Failed,
+    // A healthy file that holds no saved data (no table, or an empty one), where a
+    // store with a copy expects the player's save.
+    Empty,
 };
 
 Verdict Classify(int code)
@@ -256,10 +262,67 @@ int QueryColumn(sqlite3* database, const char* sql, std::vector<std::string>& ro
     return code == SQLITE_DONE ? SQLITE_OK : code;
 }
 
+// Checks that an open database is a healthy store of ours, or a new one that holds no
+// table yet (`fresh`). On success the message is empty; `empty` tells whether it holds
+// any saved data at all.
+struct Inspection {
+    Attempt problem;
+    bool fresh = false;
+    bool empty = false;
+};
+Inspection Inspect(sqlite3* db)
+{
+    std::vector<std::string> check;
+    int code = QueryColumn(db, "PRAGMA quick_check", check);
+    if (code != SQLITE_OK)
+        return {FromCode(db, code, "cannot read the file as a database")};
+    if (check.empty() || check.front() != "ok")
+        return {Unusable("the file fails the integrity check: "
+            + OneLine(check.empty() ? std::string("no answer") : check.front()))};
+
+    std::vector<std::string> header;
+    std::vector<std::string> objects;
+    std::vector<std::string> columns;
+    std::vector<std::string> rows;
+    if (code = QueryColumn(db, "PRAGMA application_id", header); code != SQLITE_OK)
+        return {FromCode(db, code, "cannot read the header")};
+    if (code = QueryColumn(db, "PRAGMA user_version", header); code != SQLITE_OK)
+        return {FromCode(db, code, "cannot read the header")};
+    if (code = QueryColumn(db, "SELECT name FROM sqlite_schema", objects); code != SQLITE_OK)
+        return {FromCode(db, code, "cannot read the schema")};
+    if (code = QueryColumn(db, "SELECT name || ' ' || type FROM pragma_table_info('kv')", columns);
+        code != SQLITE_OK)
+        return {FromCode(db, code, "cannot read the schema")};
+
+    if (header.size() != 2)
+        return {{nullptr, Verdict::Failed, "cannot read the header"}};
+    Inspection inspection;
+    inspection.fresh = objects.empty() && header == std::vector<std::string>{"0", "0"};
+    if (inspection.fresh) {
+        inspection.empty = true;
+        return inspection;
+    }
+    if (header[0] != std::to_string(ApplicationId))
+        return {Unusable("the file is a database of another program ("
+            + (header[0] == "0" ? std::string("tables: ") + OneLine(Joined(objects))
+                                : "application id " + header[0])
+            + ")")};
+    if (header[1] != std::to_string(SchemaVersion))
+        return {Unusable("the file has store version " + header[1] + ", this game reads "
+            + std::to_string(SchemaVersion))};
+    if (columns != std::vector<std::string>{"key TEXT", "value TEXT"})
+        return {Unusable("the file's table does not have the store's columns")};
+    if (code = QueryColumn(db, "SELECT 1 FROM kv LIMIT 1", rows); code != SQLITE_OK)
+        return {FromCode(db, code, "cannot read the table")};
+    inspection.empty = rows.empty();
+    return inspection;
+}
+
 // Opens the file and checks it is a healthy store of ours (or an empty file, which
-// becomes one). Nothing is written to the file until it has passed the checks, so a
-// file that fails them is set aside byte for byte as it was found.
-Attempt OpenConnection(const std::filesystem::path& path)
+// becomes one, unless `refuseEmpty`). Nothing is written to the file until it has
+// passed the checks, so a file that fails them is set aside byte for byte as it was
+// found.
+Attempt OpenConnection(const std::filesystem::path& path, bool refuseEmpty = false)
 {
     bool existed = Exists(path);
     sqlite3* raw = nullptr;
@@ -279,43 +342,15 @@ Attempt OpenConnection(const std::filesystem::path& path)
     // to be bad must keep its bytes, so that waits until the checks have passed.
     sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
 
-    std::vector<std::string> check;
-    if (code = QueryColumn(db, "PRAGMA quick_check", check); code != SQLITE_OK)
-        return FromCode(db, code, "cannot read the file as a database");
-    if (check.empty() || check.front() != "ok")
-        return Unusable("the file fails the integrity check: "
-            + OneLine(check.empty() ? std::string("no answer") : check.front()));
+    Inspection inspection = Inspect(db);
+    if (!inspection.problem.message.empty())
+        return std::move(inspection.problem);
     if (sqlite3_db_readonly(db, "main") == 1)
         return Unusable("the file cannot be written");
-
-    std::vector<std::string> header;
-    std::vector<std::string> objects;
-    std::vector<std::string> columns;
-    if (code = QueryColumn(db, "PRAGMA application_id", header); code != SQLITE_OK)
-        return FromCode(db, code, "cannot read the header");
-    if (code = QueryColumn(db, "PRAGMA user_version", header); code != SQLITE_OK)
-        return FromCode(db, code, "cannot read the header");
-    if (code = QueryColumn(db, "SELECT name FROM sqlite_schema", objects); code != SQLITE_OK)
-        return FromCode(db, code, "cannot read the schema");
-    if (code = QueryColumn(db, "SELECT name || ' ' || type FROM pragma_table_info('kv')", columns);
-        code != SQLITE_OK)
-        return FromCode(db, code, "cannot read the schema");
-
-    if (header.size() != 2)
-        return {nullptr, Verdict::Failed, "cannot read the header"};
-    bool fresh = objects.empty() && header == std::vector<std::string>{"0", "0"};
-    if (!fresh) {
-        if (header[0] != std::to_string(ApplicationId))
-            return Unusable("the file is a database of another program ("
-                + (header[0] == "0" ? std::string("tables: ") + OneLine(Joined(objects))
-                                    : "application id " + header[0])
-                + ")");
-        if (header[1] != std::to_string(SchemaVersion))
-            return Unusable("the file has store version " + header[1] + ", this game reads "
-                + std::to_string(SchemaVersion));
-        if (columns != std::vector<std::string>{"key TEXT", "value TEXT"})
-            return Unusable("the file's table does not have the store's columns");
-    }
+    if (refuseEmpty && inspection.empty)
+        return {nullptr, Verdict::Empty,
+            inspection.fresh ? "the file holds no saved data" : "the file's table is empty"};
+    const bool fresh = inspection.fresh;
 
     std::vector<std::string> mode;
     if (code = QueryColumn(db, "PRAGMA journal_mode = WAL", mode); code != SQLITE_OK)
@@ -367,10 +402,133 @@ Attempt OpenConnection(const std::filesystem::path& path)
     return {std::move(connection), Verdict::Failed, {}};
 }
 
+// ---- The copy of the store -------------------------------------------------------------
+
+// Removes a file and the companions SQLite may have left beside it.
+void RemoveWithCompanions(const std::filesystem::path& path)
+{
+    std::error_code ignored;
+    std::filesystem::remove(path, ignored);
+    for (auto suffix : CompanionSuffixes)
+        std::filesystem::remove(WithSuffix(path, suffix), ignored);
+}
+
+// Makes a rename in `folder` last through a power cut.
+void SyncFolder(const std::filesystem::path& folder)
+{
+    int descriptor
+        = open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (descriptor < 0)
+        return;
+    fsync(descriptor);
+    close(descriptor);
+}
+
+// Writes the database open on `source` to `target` as one self-contained file (no WAL
+// beside it) with SQLite's online backup. It is written under a temporary name and
+// renamed over `target` only once whole, so a crash halfway leaves the old target.
+Result<void> CopyDatabase(sqlite3* source, const std::filesystem::path& target)
+{
+    std::filesystem::path partial = WithSuffix(target, ".partial");
+    RemoveWithCompanions(partial);
+    auto fail = [&](std::string what, sqlite3* db, int code) -> Result<void> {
+        RemoveWithCompanions(partial);
+        return Error{"cannot copy the store to " + target.string() + ": " + what + ": "
+            + ErrorText(db, code)};
+    };
+    {
+        sqlite3* raw = nullptr;
+        int code = sqlite3_open_v2(
+            partial.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+        Database copy(raw);
+        if (code != SQLITE_OK)
+            return fail("cannot create " + partial.string(), raw, code);
+        sqlite3_extended_result_codes(raw, 1);
+        sqlite3_backup* backup = sqlite3_backup_init(raw, "main", source, "main");
+        if (!backup)
+            return fail("cannot start the copy", raw, sqlite3_errcode(raw));
+        // Every page in one step, inside one read of the source: a commit of the other
+        // connection meanwhile cannot mix into the copy.
+        int step = sqlite3_backup_step(backup, -1);
+        code = sqlite3_backup_finish(backup);
+        if (step != SQLITE_DONE)
+            return fail("the copy stopped", raw, step);
+        if (code != SQLITE_OK)
+            return fail("the copy stopped", raw, code);
+        // The pages carry the source's WAL mark; a rollback journal keeps the copy one file.
+        std::vector<std::string> mode;
+        code = QueryColumn(raw, "PRAGMA journal_mode = DELETE", mode);
+        if (code != SQLITE_OK || mode.empty() || mode.front() != "delete")
+            return fail("cannot leave WAL mode", raw, code);
+        code = sqlite3_close(copy.release());
+        if (code != SQLITE_OK)
+            return fail("cannot close the copy", nullptr, code);
+    }
+    std::error_code error;
+    std::filesystem::rename(partial, target, error);
+    if (error) {
+        RemoveWithCompanions(partial);
+        return Error{"cannot copy the store to " + target.string() + ": " + error.message()};
+    }
+    SyncFolder(target.parent_path());
+    return {};
+}
+
+// Copies the store open on `db` to its copy, unless it holds nothing worth keeping.
+Result<void> KeepCopy(sqlite3* db, const std::filesystem::path& copy)
+{
+    std::vector<std::string> rows;
+    if (int code = QueryColumn(db, "SELECT 1 FROM kv LIMIT 1", rows); code != SQLITE_OK)
+        return Error{"cannot copy the store to " + copy.string() + ": " + ErrorText(db, code)};
+    // An emptied store must never replace a good copy of the player's progress.
+    if (rows.empty())
+        return {};
+    return CopyDatabase(db, copy);
+}
+
+// What was found at the place of the copy.
+struct CopyCheck {
+    bool exists = false;
+    // Why it cannot be restored; empty when it can.
+    std::string problem;
+};
+
+CopyCheck CheckCopy(const std::filesystem::path& copy)
+{
+    if (!Exists(copy))
+        return {false, "there is no copy"};
+    sqlite3* raw = nullptr;
+    int code = sqlite3_open_v2(copy.c_str(), &raw, SQLITE_OPEN_READONLY, nullptr);
+    Database database(raw);
+    if (code != SQLITE_OK)
+        return {true, "its copy cannot be opened: " + ErrorText(raw, code)};
+    Inspection inspection = Inspect(raw);
+    if (!inspection.problem.message.empty())
+        return {true, "its copy is unusable: " + inspection.problem.message};
+    if (inspection.empty)
+        return {true, "its copy holds no saved data"};
+    return {true, {}};
+}
+
+Result<void> RestoreCopy(const std::filesystem::path& copy, const std::filesystem::path& path)
+{
+    sqlite3* raw = nullptr;
+    int code = sqlite3_open_v2(copy.c_str(), &raw, SQLITE_OPEN_READONLY, nullptr);
+    Database database(raw);
+    if (code != SQLITE_OK)
+        return Error{"its copy cannot be opened: " + ErrorText(raw, code)};
+    return CopyDatabase(raw, path);
+}
+
 } // namespace
 
+std::filesystem::path KeyValueStoreSqlite::BackupPathOf(const std::filesystem::path& path)
+{
+    return WithSuffix(path, ".backup");
+}
+
 Result<KeyValueStoreSqlite::Opened> KeyValueStoreSqlite::OpenInFlushMode(
-    const std::filesystem::path& path)
+    const std::filesystem::path& path, BackupCopy backup)
 {
     std::error_code error;
     if (path.has_parent_path()) {
@@ -379,28 +537,69 @@ Result<KeyValueStoreSqlite::Opened> KeyValueStoreSqlite::OpenInFlushMode(
             return Error{
                 "cannot create the folder of the store " + path.string() + ": " + error.message()};
     }
+    const bool keepsCopy = backup == BackupCopy::Kept;
+    auto store = [&](Attempt& opened) {
+        auto made = std::unique_ptr<KeyValueStoreSqlite>(
+            new KeyValueStoreSqlite(path, std::move(opened.connection)));
+        if (keepsCopy)
+            made->_backupPath = BackupPathOf(path);
+        return made;
+    };
 
+    // A store without a copy takes a missing or empty file for a first run; with a copy,
+    // either is the player's save gone, and the copy brings it back.
     auto companionsBefore = CompanionsOf(path);
-    Attempt attempt = OpenConnection(path);
-    if (attempt.connection)
-        return Opened{std::unique_ptr<KeyValueStoreSqlite>(
-                          new KeyValueStoreSqlite(path, std::move(attempt.connection))),
-            {}, {}};
-    if (attempt.verdict == Verdict::Failed)
-        return Error{"cannot open the store " + path.string() + ": " + attempt.message};
+    const bool missing = !Exists(path) && companionsBefore.empty();
+    std::string whatHappened = "was missing";
+    std::filesystem::path aside;
+    if (!keepsCopy || !missing) {
+        Attempt attempt = OpenConnection(path, keepsCopy);
+        if (attempt.connection)
+            return Opened{store(attempt), {}, {}, {}};
+        if (attempt.verdict == Verdict::Failed)
+            return Error{"cannot open the store " + path.string() + ": " + attempt.message};
+        auto moved = SetAside(path, companionsBefore);
+        if (!moved)
+            return Error{"the store " + path.string() + " is unusable (" + attempt.message
+                + ") and " + moved.ErrorMessage()};
+        aside = *moved;
+        whatHappened = "was unusable (" + attempt.message + "); it was moved to " + aside.string();
+    }
 
-    auto aside = SetAside(path, companionsBefore);
-    if (!aside)
-        return Error{"the store " + path.string() + " is unusable (" + attempt.message + ") and "
-            + aside.ErrorMessage()};
+    std::string noCopy;
+    if (keepsCopy) {
+        std::filesystem::path copyPath = BackupPathOf(path);
+        CopyCheck check = CheckCopy(copyPath);
+        if (check.problem.empty()) {
+            Result<void> restored = RestoreCopy(copyPath, path);
+            Attempt reopened = restored ? OpenConnection(path, true) : Attempt{};
+            if (reopened.connection)
+                return Opened{store(reopened),
+                    "the store " + path.string() + " " + whatHappened + "; its copy "
+                        + copyPath.string() + " was restored",
+                    aside, copyPath};
+            check.problem = "its copy could not be restored: "
+                + (restored ? reopened.message : restored.ErrorMessage());
+            RemoveWithCompanions(path);
+        }
+        // A first run: nothing was there and nothing was lost.
+        if (missing && !check.exists)
+            whatHappened.clear();
+        // Kept for whoever looks into it, and so the next copy does not overwrite it.
+        else if (check.exists && SetAside(copyPath, {}))
+            check.problem += ", and it was set aside";
+        noCopy = check.problem;
+    }
+
     Attempt fresh = OpenConnection(path);
     if (!fresh.connection)
         return Error{"cannot create a new store " + path.string() + ": " + fresh.message};
-    return Opened{std::unique_ptr<KeyValueStoreSqlite>(
-                      new KeyValueStoreSqlite(path, std::move(fresh.connection))),
-        "the store " + path.string() + " was unusable (" + attempt.message + "); it was moved to "
-            + aside->string() + " and an empty store started",
-        *aside};
+    if (whatHappened.empty())
+        return Opened{store(fresh), {}, {}, {}};
+    return Opened{store(fresh),
+        "the store " + path.string() + " " + whatHappened + (noCopy.empty() ? "" : "; " + noCopy)
+            + "; an empty store started",
+        aside, {}};
 }
 
 KeyValueStoreSqlite::KeyValueStoreSqlite(
@@ -415,9 +614,12 @@ KeyValueStoreSqlite::KeyValueStoreSqlite(
 void KeyValueStoreSqlite::Batch::Absorb(Batch&& later)
 {
     if (later.deleteAll) {
+        bool backupAfter = backup || later.backup;
         *this = std::move(later);
+        backup = backupAfter;
         return;
     }
+    backup = backup || later.backup;
     for (auto& [key, value] : later.writes)
         writes.insert_or_assign(key, std::move(value));
     later.writes.clear();
@@ -431,6 +633,8 @@ Result<void> Commit(KeyValueStoreSqlite::Connection& connection,
     const KeyValueStoreSqlite::Batch& batch, const std::filesystem::path& path)
 {
     sqlite3* db = connection.database.get();
+    if (batch.writes.empty() && !batch.deleteAll)
+        return {};
     int code = StepOnce(connection.begin.get());
     if (code != SQLITE_DONE)
         return Error{"cannot start saving to " + path.string() + ": " + ErrorText(db, code)
@@ -518,9 +722,11 @@ void YieldToTheGameThread()
 } // namespace
 
 struct KeyValueStoreSqlite::Committer {
-    Committer(std::unique_ptr<Connection> writer, std::filesystem::path storePath)
+    Committer(std::unique_ptr<Connection> writer, std::filesystem::path storePath,
+        std::filesystem::path storeBackupPath)
         : connection(std::move(writer))
         , path(std::move(storePath))
+        , backupPath(std::move(storeBackupPath))
         , thread([this] { Run(); })
     {
     }
@@ -556,11 +762,17 @@ struct KeyValueStoreSqlite::Committer {
             const Batch& batch = queue.front();
             lock.unlock();
             Result<void> committed = Commit(*connection, batch, path);
+            // A copy that fails leaves the previous one; the saves go on all the same.
+            Result<void> copied;
+            if (committed && batch.backup)
+                copied = KeepCopy(connection->database.get(), backupPath);
             lock.lock();
             committing = false;
             if (committed) {
                 queue.pop_front();
                 failure.clear();
+                if (!copied)
+                    backupFailure = copied.ErrorMessage();
             } else {
                 failure = committed.ErrorMessage();
             }
@@ -572,6 +784,7 @@ struct KeyValueStoreSqlite::Committer {
 
     std::unique_ptr<Connection> connection;
     std::filesystem::path path;
+    std::filesystem::path backupPath;
     std::mutex mutex;
     // The thread waits on `wake` for work; WaitForCommits waits on `done` for progress.
     std::condition_variable wake;
@@ -581,6 +794,8 @@ struct KeyValueStoreSqlite::Committer {
     bool committing = false;
     // Why the front batch failed to commit last time; empty when it did not fail.
     std::string failure;
+    // Why the last copy asked for failed, until WaitForCommits reports it.
+    std::string backupFailure;
     // Someone asked for the failed front batch to be tried again.
     bool retry = false;
     bool stopping = false;
@@ -593,9 +808,9 @@ struct KeyValueStoreSqlite::Committer {
 KeyValueStoreSqlite::~KeyValueStoreSqlite() = default;
 
 Result<KeyValueStoreSqlite::Opened> KeyValueStoreSqlite::Open(
-    const std::filesystem::path& path, CommitMode mode)
+    const std::filesystem::path& path, CommitMode mode, BackupCopy backup)
 {
-    auto opened = OpenInFlushMode(path);
+    auto opened = OpenInFlushMode(path, backup);
     if (!opened || mode == CommitMode::InFlush)
         return opened;
     auto writer = OpenWriterConnection(path);
@@ -603,7 +818,8 @@ Result<KeyValueStoreSqlite::Opened> KeyValueStoreSqlite::Open(
         return Error{"cannot open the store " + path.string()
             + " for background commits: " + writer.ErrorMessage()};
     KeyValueStoreSqlite& store = *opened->store;
-    store._committer = std::make_unique<Committer>(std::move(*writer), store._path);
+    store._committer
+        = std::make_unique<Committer>(std::move(*writer), store._path, store._backupPath);
     return opened;
 }
 
@@ -766,16 +982,37 @@ Result<void> KeyValueStoreSqlite::WaitForCommits()
     if (!_committer)
         return {};
     std::unique_lock lock(_committer->mutex);
-    if (_committer->queue.empty())
+    if (!_committer->queue.empty()) {
+        _committer->retry = true;
+        _committer->wake.notify_one();
+        _committer->done.wait(lock, [this] {
+            return _committer->queue.empty()
+                || (!_committer->committing && !_committer->failure.empty() && !_committer->retry);
+        });
+        if (!_committer->failure.empty() && !_committer->queue.empty())
+            return Error{_committer->failure};
+    }
+    if (!_committer->backupFailure.empty())
+        return Error{std::exchange(_committer->backupFailure, {})};
+    return {};
+}
+
+Result<void> KeyValueStoreSqlite::Backup()
+{
+    if (_backupPath.empty())
         return {};
-    _committer->retry = true;
+    if (!_committer)
+        return KeepCopy(_connection->database.get(), _backupPath);
+    // After the commits handed over so far, whole; the writes still pending stay so.
+    {
+        std::lock_guard lock(_committer->mutex);
+        std::deque<Batch>& queue = _committer->queue;
+        const bool lastIsCommitting = _committer->committing && queue.size() == 1;
+        if (queue.empty() || lastIsCommitting)
+            queue.emplace_back();
+        queue.back().backup = true;
+    }
     _committer->wake.notify_one();
-    _committer->done.wait(lock, [this] {
-        return _committer->queue.empty()
-            || (!_committer->committing && !_committer->failure.empty() && !_committer->retry);
-    });
-    if (!_committer->failure.empty() && !_committer->queue.empty())
-        return Error{_committer->failure};
     return {};
 }
 

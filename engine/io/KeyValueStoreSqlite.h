@@ -26,6 +26,12 @@
 // some earlier Flush, whole. WaitForCommits (and the destructor) wait for the thread to
 // catch up. A commit that fails keeps its writes queued; the next Flush reports the
 // failure and has it tried again.
+//
+// The copy. Opened with BackupCopy::Kept, the store keeps one copy of itself beside the
+// file ("<name>.backup"), made by Backup() (the game does so whenever the store has been
+// read or saved cleanly). Open falls back on it when the file is missing, damaged or
+// holds no saved data: the bad file is set aside, the copy is restored in its place,
+// and Opened says so.
 
 #include "engine/io/KeyValueStore.h"
 
@@ -49,6 +55,8 @@ public:
         // Where the unusable file was moved (its -wal and -shm files take the same
         // name plus their suffix); empty when nothing was moved.
         std::filesystem::path setAside;
+        // The copy the store was restored from; empty when it started empty (or fine).
+        std::filesystem::path restoredFrom;
     };
 
     // Opens the store at path, creating the file and its folders as needed. A file
@@ -56,10 +64,15 @@ public:
     // renamed to "<name>.corrupt-<UTC time>" (never deleted) and a new store is made in
     // its place. Errors only when no store can be had: the folder or file cannot be
     // created, the bad file cannot be moved, or the file is busy or the disk failing
-    // (then the file is left alone, as it may be fine).
+    // (then the file is left alone, as it may be fine). With a copy kept, a missing file
+    // or one that holds no saved data counts as lost too, and the copy is restored when
+    // it is whole; a copy that is not is set aside like a bad file.
     enum class CommitMode { InFlush, InBackground };
-    static Result<Opened> Open(
-        const std::filesystem::path& path, CommitMode mode = CommitMode::InFlush);
+    enum class BackupCopy { None, Kept };
+    static Result<Opened> Open(const std::filesystem::path& path,
+        CommitMode mode = CommitMode::InFlush, BackupCopy backup = BackupCopy::None);
+    // Where the copy of the store at `path` is kept.
+    static std::filesystem::path BackupPathOf(const std::filesystem::path& path);
 
     ~KeyValueStoreSqlite() override;
     KeyValueStoreSqlite(const KeyValueStoreSqlite&) = delete;
@@ -74,7 +87,13 @@ public:
     Result<void> Delete(std::string_view key) override;
     Result<void> DeleteAll() override;
     Result<void> Flush() override;
+    // Also reports a copy made in the background that failed.
     Result<void> WaitForCommits() override;
+    // Copies what is committed, or handed over to be, to BackupPathOf(Path()), replacing
+    // the old copy only once the new one is whole; a store that holds no keys is not
+    // copied. In the InBackground mode the copy is made on the committing thread after
+    // the commits before it. Does nothing without BackupCopy::Kept.
+    Result<void> Backup() override;
 
     const std::filesystem::path& Path() const { return _path; }
 
@@ -85,8 +104,10 @@ public:
         std::map<std::string, std::optional<std::string>, std::less<>> writes;
         // The table is emptied before `writes` are applied.
         bool deleteAll = false;
+        // The store is copied once they are committed.
+        bool backup = false;
 
-        bool Empty() const { return writes.empty() && !deleteAll; }
+        bool Empty() const { return writes.empty() && !deleteAll && !backup; }
         // Lays `later` over these writes, as if it were applied afterwards.
         void Absorb(Batch&& later);
     };
@@ -95,12 +116,14 @@ public:
 
 private:
     KeyValueStoreSqlite(std::filesystem::path path, std::unique_ptr<Connection> connection);
-    static Result<Opened> OpenInFlushMode(const std::filesystem::path& path);
+    static Result<Opened> OpenInFlushMode(const std::filesystem::path& path, BackupCopy backup);
 
     // Looks a key up in the writes not yet committed; none when they do not decide it.
     std::optional<std::optional<std::string>> Uncommitted(std::string_view key) const;
 
     std::filesystem::path _path;
+    // Empty when no copy is kept.
+    std::filesystem::path _backupPath;
     std::unique_ptr<Connection> _connection;
     // Writes since the last Flush (InBackground) or the last successful one (InFlush).
     Batch _pending;

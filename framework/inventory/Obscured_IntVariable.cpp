@@ -51,8 +51,10 @@ Result<void> Obscured_IntVariable::Deserialize()
     SerializerReading<int32_t> reading = _serializer.Deserialize(_serialized);
     if (!reading.problem.empty())
         StorageLogger::Warn(key + ": " + reading.problem);
-    SetValue(reading.value);
-    SetIsDirty(false);
+    int32_t value = validRange ? validRange->ClampLoaded(key, reading.value) : reading.value;
+    SetValue(value);
+    // A clamped value stays dirty, so the next save puts the repair in the store.
+    SetIsDirty(value != reading.value);
     return {};
 }
 

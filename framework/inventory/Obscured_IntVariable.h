@@ -5,9 +5,11 @@
 // build on it; it has no spending rules of its own.
 
 #include "framework/variables/CustomSerializers.h"
+#include "framework/variables/IntRange.h"
 #include "framework/variables/PersistentVariable.h"
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 namespace vistrel {
@@ -19,6 +21,9 @@ public:
 
     // Set in the project configuration.
     int32_t _defaultValue = 0;
+    // Set in the project configuration; a stored value outside loads clamped into it,
+    // as with IntVariable. None: every value loads as stored.
+    std::optional<IntRange> validRange;
 
     int32_t Value() const { return static_cast<int32_t>(_hidden ^ _mask); }
     // Stores the value, marks the variable dirty and queues one change notification.

@@ -62,7 +62,8 @@ public:
 
     // The value's text into Serialized(); clears the dirty flag.
     virtual void Serialize() = 0;
-    // Serialized() into the value, through the setter; clears the dirty flag.
+    // Serialized() into the value, through the setter; clears the dirty flag (unless
+    // the stored value had to be repaired: then the repair is saved).
     virtual Result<void> Deserialize() = 0;
     // The value becomes a fresh reading of the default's text; no notification, the
     // dirty flag untouched.

@@ -96,8 +96,10 @@ public:
             return Error{key + ": " + reading.problem};
         if (!reading.problem.empty())
             StorageLogger::Warn(key + ": " + reading.problem);
+        // A repaired value stays dirty, so the next save puts the repair in the store.
+        const bool repaired = RepairLoaded(reading.value);
         SetValue(std::move(reading.value));
-        SetIsDirty(false);
+        SetIsDirty(repaired);
         return {};
     }
 
@@ -120,6 +122,10 @@ public:
     std::string DisplayValue() const override { return _serializer.Serialize(Value()); }
 
 protected:
+    // Brings a value read from the store into shape before it is set; true when it had
+    // to change it. Nothing to do by default.
+    virtual bool RepairLoaded(T&) { return false; }
+
     Serializer _serializer;
 
 private:

@@ -9,12 +9,16 @@
 #include "app/Project.h"
 #include "app/SoundPlayer.h"
 #include "app/StraightPlayFlow.h"
+#include "engine/io/KeyValueStoreSqlite.h"
+#include "engine/io/StoreFiles.h"
 #include "engine/io/TempFolder.h"
+#include "engine/platform/PlatformLog.h"
 #include "engine/platform/SdlEvents.h"
 #include "engine/scene/Button.h"
 #include "engine/scene/EventSystem.h"
 #include "engine/scene/Text.h"
 #include "framework/ui/UIBehaviour_GenericPopup.h"
+#include "framework/variables/StorageSystem.h"
 #include "game/economy/hints/HintManager.h"
 #include "game/economy/hints/HintManagerDisplay.h"
 #include "game/gameplay/ApprovalText.h"
@@ -335,13 +339,37 @@ TEST_F(GameScreenLoadTest, AFailedLoadSaysSoAndItsRetryLoadsAgain)
 }
 
 // A saved game that cannot be used is never passed over in silence: over the first level
-// the player reads whether this run is kept, and one OK carries on playing.
+// the player reads whether this run is kept or what was brought back, the log says what
+// happened, and one OK carries on playing.
 TEST_F(GameScreenLoadTest, ASavedGameThatCannotBeUsedIsToldOnceOverTheFirstLevel)
 {
+    // A saved game with 9 hints, then one clean run of the game on it (which keeps the
+    // copy the next start may need).
+    auto playedBefore = [](const std::filesystem::path& folder) {
+        {
+            auto opened = KeyValueStoreSqlite::Open(folder / "vistrel.db");
+            ASSERT_TRUE(opened) << opened.ErrorMessage();
+            ASSERT_TRUE(opened->store->Set(StorageSystem::MarkerKey, "true"));
+            ASSERT_TRUE(opened->store->Set("PlayerData_Hints", "9"));
+            ASSERT_TRUE(opened->store->Flush());
+        }
+        LaunchOptions options;
+        options.headless = true;
+        options.playLevels = false;
+        options.dataDir = folder.string();
+        Program run(std::move(options));
+        ASSERT_TRUE(run.Start().Ok());
+        for (int frame = 0; frame < 10 || !run.GetProject()->AllSystemsReady(); ++frame)
+            ASSERT_TRUE(frame < FrameLimit && run.Frame());
+    };
     struct Case {
         const char* name;
         std::function<void(const std::filesystem::path& data)> spoil;
         const char* titleKey;
+        // Part of the line the log must hold.
+        const char* logged;
+        // The hint stock the saved game comes back with; none: not checked.
+        std::optional<int> hints;
     };
     const Case cases[] = {
         {"damaged file",
@@ -349,20 +377,44 @@ TEST_F(GameScreenLoadTest, ASavedGameThatCannotBeUsedIsToldOnceOverTheFirstLevel
                 std::filesystem::create_directories(folder);
                 std::ofstream(folder / "vistrel.db") << "this is not a database, just text";
             },
-            "save_reset_title"},
+            "save_reset_title", "[VISTREL] the saved game was lost", {}},
+        {"emptied file",
+            [](const std::filesystem::path& folder) {
+                std::filesystem::create_directories(folder);
+                std::ofstream(folder / "vistrel.db").flush();
+            },
+            "save_reset_title", "[VISTREL] the saved game was lost", {}},
         // A file where the data folder should be: nothing can be written there.
         {"no folder",
             [](const std::filesystem::path& folder) {
                 std::filesystem::create_directories(folder.parent_path());
                 std::ofstream(folder) << "in the way";
             },
-            "save_off_title"},
+            "save_off_title", "cannot open the saved game", {}},
+        {"emptied file with a copy",
+            [&](const std::filesystem::path& folder) {
+                playedBefore(folder);
+                RunSql(folder / "vistrel.db", "DELETE FROM kv");
+            },
+            "save_restored_title", "[VISTREL] the saved game was restored", 9},
+        {"deleted file with a copy",
+            [&](const std::filesystem::path& folder) {
+                playedBefore(folder);
+                for (const char* suffix : {"", "-wal", "-shm"})
+                    std::filesystem::remove(folder / (std::string("vistrel.db") + suffix));
+            },
+            "save_restored_title", "[VISTREL] the saved game was restored", 9},
     };
+    std::vector<std::string> lines;
+    PlatformLog::Writer before = PlatformLog::SetWriter(
+        [&](LogSeverity, std::string_view line) { lines.emplace_back(line); });
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         TempFolder spoilt;
         std::filesystem::path folder = spoilt.Path() / "data";
         c.spoil(folder);
+        ASSERT_FALSE(HasFatalFailure());
+        lines.clear();
         LaunchOptions options;
         options.headless = true;
         options.level = 2;
@@ -372,6 +424,12 @@ TEST_F(GameScreenLoadTest, ASavedGameThatCannotBeUsedIsToldOnceOverTheFirstLevel
         ASSERT_TRUE(FramesUntil([&] { return Current() == &project().genericPopupState; }));
         EXPECT_EQ(
             project().genericPopup->_title->GetText(), project().localization.Localize(c.titleKey));
+        EXPECT_TRUE(std::ranges::any_of(
+            lines, [&](const std::string& line) { return line.find(c.logged) != line.npos; }))
+            << "no log line holds \"" << c.logged << "\"";
+        if (c.hints) {
+            EXPECT_EQ(project().hintStock.Value(), *c.hints);
+        }
         EXPECT_TRUE(flow().Playing());
         ASSERT_EQ(project().genericPopup->ButtonCount(), 1u);
         Frames(30);
@@ -379,6 +437,7 @@ TEST_F(GameScreenLoadTest, ASavedGameThatCannotBeUsedIsToldOnceOverTheFirstLevel
         EXPECT_TRUE(FramesUntil([&] { return Playing(); }));
         program.reset();
     }
+    PlatformLog::SetWriter(before);
 }
 
 TEST_F(GameScreenTest, AReviveOfferLeftAloneRunsOutAndStartsTheLevelAgain)

@@ -1,5 +1,6 @@
 #include "app/Program.h"
 #include "app/Project.h"
+#include "engine/io/TempFolder.h"
 
 #include "engine/render/Shapes.h"
 #include "engine/render/Theme.h"
@@ -64,8 +65,9 @@ protected:
             LaunchOptions options;
             options.playLevels = false;
             options.headless = true;
-            options.dataDir
-                = (std::filesystem::path(::testing::TempDir()) / "vistrel-popup-data").string();
+            // Its own folder: tests run side by side, one copy of the game per folder.
+            static TempFolder data;
+            options.dataDir = (data.Path() / "data").string();
             return options;
         }())
     {

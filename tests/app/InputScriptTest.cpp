@@ -116,13 +116,15 @@ TEST_F(InputScriptRunTest, TapsAndPinchesReachTheGameScreen)
 
 TEST_F(InputScriptRunTest, AMissingOrBadScriptStopsTheStartWithAMessage)
 {
-    Program missing(Options(data.Path() / "nowhere.txt"));
-    Result<void> started = missing.Start();
-    ASSERT_FALSE(started.Ok());
-    EXPECT_NE(started.ErrorMessage().find("cannot read the input script"), std::string::npos);
-
+    // One after the other: a program keeps its data folder until it goes.
+    {
+        Program missing(Options(data.Path() / "nowhere.txt"));
+        Result<void> started = missing.Start();
+        ASSERT_FALSE(started.Ok());
+        EXPECT_NE(started.ErrorMessage().find("cannot read the input script"), std::string::npos);
+    }
     Program bad(Options(Write("tap 1 2\nwave 3\n")));
-    started = bad.Start();
+    Result<void> started = bad.Start();
     ASSERT_FALSE(started.Ok());
     EXPECT_NE(started.ErrorMessage().find("line 2: unknown step 'wave'"), std::string::npos);
 }

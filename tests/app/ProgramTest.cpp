@@ -1,5 +1,7 @@
 #include "app/Program.h"
 #include "app/AssetFolder.h"
+#include "app/Project.h"
+#include "engine/io/TempFolder.h"
 #include "engine/render/PngFile.h"
 #include "engine/render/Theme.h"
 #include "engine/scene/Canvas.h"
@@ -19,13 +21,15 @@ using namespace vistrel;
 
 namespace {
 
-// Every run keeps its saved game and logs in the test's own folder, never the user's.
+// Every run keeps its saved game and logs in the test's own folder, never the user's
+// and never another test's: tests run side by side, and a data folder takes one copy of
+// the game at a time.
 LaunchOptions TestOptions()
 {
+    static TempFolder data;
     LaunchOptions options;
     options.playLevels = false;
-    options.dataDir
-        = (std::filesystem::path(::testing::TempDir()) / "vistrel-program-data").string();
+    options.dataDir = (data.Path() / "data").string();
     return options;
 }
 
@@ -60,6 +64,38 @@ SDL_Event Press(int x, int y)
 }
 
 } // namespace
+
+// Two copies on one saved game would each overwrite the other's progress: the second is
+// turned away, before it opens a window or the store, until the first has ended.
+TEST(ProgramTest, SecondCopyOnOneDataFolderIsRefusedUntilTheFirstEnds)
+{
+    TempFolder data;
+    LaunchOptions options = TestOptions();
+    options.headless = true;
+    options.dataDir = (data.Path() / "data").string();
+    auto first = std::make_unique<Program>(options);
+    ASSERT_TRUE(first->Start().Ok());
+    ASSERT_NE(first->GetProject(), nullptr);
+    {
+        Program second(options);
+        Result<void> started = second.Start();
+        ASSERT_FALSE(started);
+        EXPECT_NE(started.ErrorMessage().find("another copy"), std::string::npos)
+            << started.ErrorMessage();
+        EXPECT_NE(started.ErrorMessage().find(options.dataDir), std::string::npos)
+            << started.ErrorMessage();
+        EXPECT_EQ(second.GetProject(), nullptr);
+    }
+    // The first one plays and saves on.
+    EXPECT_TRUE(first->Frame());
+    EXPECT_TRUE(first->GetProject()->StoreProblem().empty());
+    first.reset();
+
+    Program next(options);
+    ASSERT_TRUE(next.Start().Ok());
+    ASSERT_NE(next.GetProject(), nullptr);
+    EXPECT_TRUE(next.GetProject()->StoreProblem().empty());
+}
 
 // The headless window: the dummy video driver and the software renderer.
 TEST(ProgramTest, PolledEventsReachTheSceneAndAQuitEndsTheLoop)

@@ -1,5 +1,9 @@
 // Kills a process that is saving to the store, hundreds of times at random moments, and
-// checks after each kill that the store holds exactly one whole committed save.
+// checks after each kill that the store holds exactly one whole committed save. Every
+// save carries records of hundreds of KB, so many kills land in the middle of a commit.
+//
+// The number of kills per mode is kept short for the suite; a long run sets it:
+//     VISTREL_STORE_KILLS=5000 tests/vistrel_engine_tests --gtest_filter='*CrashTest*'
 
 #include "TempFolder.h"
 #include "engine/io/KeyValueStoreSqlite.h"
@@ -16,6 +20,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <cstring>
 #include <functional>
 #include <random>
@@ -107,7 +112,7 @@ public:
             if (report == 0)
                 _started = true;
             else if (report & StoreCrashRecord::DurableBit)
-                _lastDurable = report & ~StoreCrashRecord::DurableBit;
+                _lastDurable = report & ~StoreCrashRecord::DurableBit, ++_durableSaves;
             else
                 _lastSaved = report, ++_saves;
         }
@@ -116,6 +121,8 @@ public:
 
     bool Started() const { return _started; }
     int Saves() const { return _saves; }
+    // How many times the writer found its saves committed (background mode).
+    int DurableSaves() const { return _durableSaves; }
     // The generation of the last save whose Flush returned, or 0 when none did.
     uint64_t LastSaved() const { return _lastSaved; }
     // The generation of the last save known to be committed (background mode), or 0.
@@ -140,6 +147,7 @@ private:
     std::string _pending;
     bool _started = false;
     int _saves = 0;
+    int _durableSaves = 0;
     uint64_t _lastSaved = 0;
     uint64_t _lastDurable = 0;
 };
@@ -171,6 +179,21 @@ struct CrashCase {
     int kills;
 };
 
+// The kills asked for on the command line, else the case's own number.
+int KillsFor(const CrashCase& crash)
+{
+    const char* asked = std::getenv("VISTREL_STORE_KILLS");
+    if (!asked || !*asked)
+        return crash.kills;
+    char* end = nullptr;
+    long kills = std::strtol(asked, &end, 10);
+    if (*end != '\0' || kills <= 0 || kills > 10'000'000) {
+        ADD_FAILURE() << "VISTREL_STORE_KILLS=" << asked << " is not a number of kills";
+        return crash.kills;
+    }
+    return static_cast<int>(kills);
+}
+
 void PrintTo(const CrashCase& crash, std::ostream* out)
 {
     *out << crash.name;
@@ -185,16 +208,23 @@ class KeyValueStoreCrashTest : public testing::TestWithParam<CrashCase> { };
 // before the kill may be lost; in both the store holds one whole save and never goes back.
 TEST_P(KeyValueStoreCrashTest, KilledWriterLeavesTheLastWholeCommittedSave)
 {
-    const int Kills = GetParam().kills;
+    const int Kills = KillsFor(GetParam());
     const bool background = GetParam().background;
-    const auto giveUp = SteadyClock::now() + std::chrono::seconds(25);
+    // Only a guard against a writer that hangs: a kill takes about 100 ms, several
+    // times that on a busy machine.
+    const auto giveUp = SteadyClock::now()
+        + std::max<SteadyClock::duration>(
+            std::chrono::seconds(90), Kills * std::chrono::milliseconds(400));
     const unsigned seed = 20261223;
     SCOPED_TRACE("seed " + std::to_string(seed));
     std::mt19937 random(seed);
     // The writer is let run for a random number of whole saves (none: the kill lands in
-    // start-up or the first save), then for a random time of about one more save.
-    std::uniform_int_distribution<int> wholeSaves(0, 3);
-    std::uniform_int_distribution<int> extraMicroseconds(0, 4000);
+    // start-up or the first save), then for a random time of about one more commit. In
+    // the background mode a Flush returns long before its commit, so there the saves
+    // counted are the ones known to be committed: the kill then falls among the commits
+    // and not only among the hand-overs.
+    std::uniform_int_distribution<int> wholeSaves(0, 2);
+    std::uniform_int_distribution<int> extraMicroseconds(0, 8000);
 
     TempFolder folder;
     ASSERT_FALSE(folder.Path().empty());
@@ -215,9 +245,10 @@ TEST_P(KeyValueStoreCrashTest, KilledWriterLeavesTheLastWholeCommittedSave)
                 writer.ReadUntil(giveUp, [&] { return writer.Started(); }) && writer.Started())
                 << "the writer did not start";
             int saves = wholeSaves(random);
-            ASSERT_TRUE(writer.ReadUntil(giveUp, [&] { return writer.Saves() >= saves; })
-                && writer.Saves() >= saves)
-                << "the writer stopped early";
+            auto saved = [&] {
+                return background ? writer.DurableSaves() >= saves : writer.Saves() >= saves;
+            };
+            ASSERT_TRUE(writer.ReadUntil(giveUp, saved) && saved()) << "the writer stopped early";
             auto stop = SteadyClock::now() + std::chrono::microseconds(extraMicroseconds(random));
             ASSERT_TRUE(writer.ReadUntil(std::min(stop, giveUp), [] { return false; }))
                 << "the writer stopped early";
@@ -244,6 +275,7 @@ TEST_P(KeyValueStoreCrashTest, KilledWriterLeavesTheLastWholeCommittedSave)
         stored = *generation;
     }
     EXPECT_GT(stored, 0u) << "no save ever committed, so nothing was tested";
+    RecordProperty("kills", Kills);
     RecordProperty("saves", static_cast<int>(stored));
     RecordProperty("unreportedCommits", unreportedCommits);
 }

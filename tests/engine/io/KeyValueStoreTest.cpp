@@ -1,3 +1,4 @@
+#include "StoreFiles.h"
 #include "TempFolder.h"
 #include "engine/io/KeyValueStoreMemory.h"
 #include "engine/io/KeyValueStoreSqlite.h"
@@ -80,41 +81,6 @@ const StoreKind StoreKinds[] = {
         }},
     {"Memory", [] { return std::make_unique<MemoryUnderTest>(); }},
 };
-
-std::string ReadBytes(const std::filesystem::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-void WriteBytes(const std::filesystem::path& path, std::string_view bytes)
-{
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-}
-
-std::string RandomBytes(size_t size, unsigned seed)
-{
-    std::mt19937 random(seed);
-    std::string bytes(size, '\0');
-    for (auto& byte : bytes)
-        byte = static_cast<char>(random());
-    return bytes;
-}
-
-// Text of the given size mixing one- to four-byte UTF-8 characters, quotes and line
-// breaks, and no NUL.
-std::string RandomText(size_t size, unsigned seed)
-{
-    static const std::string_view pieces[] = {"a", "Z", "7", " ", "\"", "'", "\\", "\n", "\t", "é",
-        "ß", "Ω", "ж", "日", "本", "€", "🙂", "🎉", "{", "}", ";", "%", "\x01", "\x7f"};
-    std::mt19937 random(seed);
-    std::string text;
-    text.reserve(size + 4);
-    while (text.size() < size)
-        text += pieces[random() % std::size(pieces)];
-    return text;
-}
 
 // ---------------------------------------------------------------------------------------
 // Behaviour table: a script of writes, flushes and restarts, and what the store must
@@ -299,15 +265,6 @@ void WriteRealStore(const std::filesystem::path& path)
         ASSERT_TRUE(opened->store->Set("key." + std::to_string(index), std::string(500, 'v')));
     ASSERT_TRUE(opened->store->Set("record", RandomText(300 * 1024, 3)));
     ASSERT_TRUE(opened->store->Flush());
-}
-
-void RunSql(const std::filesystem::path& path, const char* sql)
-{
-    sqlite3* raw = nullptr;
-    ASSERT_EQ(sqlite3_open(path.c_str(), &raw), SQLITE_OK);
-    std::unique_ptr<sqlite3, decltype(&sqlite3_close)> database(raw, &sqlite3_close);
-    char* error = nullptr;
-    ASSERT_EQ(sqlite3_exec(raw, sql, nullptr, nullptr, &error), SQLITE_OK) << error;
 }
 
 struct BadFileCase {

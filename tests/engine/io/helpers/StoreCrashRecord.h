@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
+#include <iterator>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -16,6 +17,9 @@ namespace vistrel {
 struct StoreCrashRecord {
     static constexpr int SmallKeyCount = 8;
     static constexpr size_t LargeSize = 100 * 1024;
+    // Stored levels with their pictures: records of hundreds of KB, so a commit takes
+    // long enough for kills to land inside it.
+    static constexpr size_t PictureSizes[] = {300 * 1024, 600 * 1024};
     // Marks a report of the writer that says the save is committed, not just flushed.
     static constexpr uint64_t DurableBit = uint64_t{1} << 63;
 
@@ -23,6 +27,8 @@ struct StoreCrashRecord {
     static std::vector<std::string> SaveKeys()
     {
         std::vector<std::string> keys{"large"};
+        for (size_t index = 0; index < std::size(PictureSizes); ++index)
+            keys.push_back("picture." + std::to_string(index));
         for (int index = 0; index < SmallKeyCount; ++index)
             keys.push_back("small." + std::to_string(index));
         return keys;
@@ -34,13 +40,16 @@ struct StoreCrashRecord {
             + " body=\"Grüße\" 🙂 ";
         // Letters drawn from a generator seeded with the generation, so the body differs
         // all along between saves and a value mixed from two saves cannot pass for either.
-        size_t size = key == "large" ? LargeSize : 64;
+        size_t size = SizeOf(key);
         size_t start = text.size();
         text.resize(std::max(size, start));
+        // Twelve letters from each step (five bits apiece), which keeps a megabyte of
+        // records quick to make and to check in the sanitized build.
         uint64_t state = generation;
-        for (size_t index = start; index < text.size(); ++index) {
+        for (size_t index = start; index < text.size();) {
             state = state * 6364136223846793005ull + 1442695040888963407ull;
-            text[index] = static_cast<char>('A' + (state >> 59));
+            for (int shift = 59; shift >= 4 && index < text.size(); shift -= 5, ++index)
+                text[index] = static_cast<char>('A' + ((state >> shift) & 31));
         }
         return text + " sum=" + Checksum(text);
     }
@@ -64,6 +73,16 @@ struct StoreCrashRecord {
     }
 
 private:
+    static size_t SizeOf(std::string_view key)
+    {
+        if (key == "large")
+            return LargeSize;
+        for (size_t index = 0; index < std::size(PictureSizes); ++index)
+            if (key == "picture." + std::to_string(index))
+                return PictureSizes[index];
+        return 64;
+    }
+
     // 64-bit FNV-1a as 16 hexadecimal digits.
     static std::string Checksum(std::string_view text)
     {
