@@ -344,6 +344,12 @@ void GameScreen::BuildLoading()
     fill.Transform().SetSize({0, 36});
     Rounded(fill, shapes, 18, Palette::Accent).SetRaycastTarget(false);
     _loadingFill = &fill;
+    _loadingTrack = &track;
+    // Said when the files have stopped coming, so a still bar does not look like a hang.
+    _loadingWait
+        = &Label(root, "Wait", {0, -170}, {900, 80}, TypeScale::Body, false, Palette::TextMuted);
+    Localized(*_loadingWait, _project.localization, "waiting_for_network");
+    _loadingWait->GetNode().SetActive(false);
 
     _loading = &root;
     root.SetActive(false);
@@ -356,11 +362,32 @@ void GameScreen::ShowLoading(float progress)
     _loadingLabel->SetText(text.Localize("loading") + " " + text.FormatPercent(progress));
     // Never thinner than its rounded ends.
     _loadingFill->Transform().SetWidth(std::max(36.0f, LoadingBarWidth * progress));
+    _loadingLabel->GetNode().SetActive(true);
+    _loadingTrack->SetActive(true);
     _loading->SetActive(true);
+}
+
+void GameScreen::ShowWaitingForNetwork(bool waiting)
+{
+    _loadingWait->GetNode().SetActive(waiting);
+}
+
+void GameScreen::ShowLoadingBackdrop()
+{
+    _loadingLabel->GetNode().SetActive(false);
+    _loadingTrack->SetActive(false);
+    _loadingWait->GetNode().SetActive(false);
+    _loading->SetActive(true);
+}
+
+bool GameScreen::LoadingShown() const
+{
+    return _loading->ActiveSelf();
 }
 
 void GameScreen::HideLoading()
 {
+    _loadingWait->GetNode().SetActive(false);
     _loading->SetActive(false);
 }
 

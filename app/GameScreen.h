@@ -51,7 +51,13 @@ public:
     // The loading label over the screen, with the progress from 0 to 1; hidden by
     // StartAttempt or HideLoading.
     void ShowLoading(float progress);
+    // A line under the bar saying the game waits for the network, or not.
+    void ShowWaitingForNetwork(bool waiting);
+    // The loading screen's backdrop alone, hiding the board behind a popup about a level
+    // that did not load; hidden like the rest.
+    void ShowLoadingBackdrop();
     void HideLoading();
+    bool LoadingShown() const;
     // After StartAttempt on the first level while the tutorial is still to be shown: no
     // countdown, and after `hintDelaySeconds` the board points at its first difference.
     void StartTutorial(double hintDelaySeconds);
@@ -64,6 +70,7 @@ public:
     BoardView& Board() { return *_board; }
     HintManagerDisplay& HintButton() { return *_hintButton; }
     const Text& LevelLabel() const { return *_levelLabel; }
+    const Text& WaitingLabel() const { return *_loadingWait; }
 
 private:
     // The hint button as the board sees it.
@@ -97,6 +104,8 @@ private:
     Node* _loading = nullptr;
     Text* _loadingLabel = nullptr;
     Node* _loadingFill = nullptr;
+    Node* _loadingTrack = nullptr;
+    Text* _loadingWait = nullptr;
     Text* _levelLabel = nullptr;
     LocalizedTextWithKeySelection_Formatted* _levelText = nullptr;
     GameManager* _game = nullptr;

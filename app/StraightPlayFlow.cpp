@@ -3,6 +3,7 @@
 #include "app/GameScreen.h"
 #include "app/Project.h"
 #include "engine/scene/EventSystem.h"
+#include "framework/analytics/CustomAnalyticsShortcuts.h"
 #include "framework/logging/ChannelLogger.h"
 #include "game/gameplay/GameManager.h"
 #include "game/levels/LevelLoadError.h"
@@ -30,6 +31,8 @@ void StraightPlayFlow::OnSystemsReady()
     };
     _progress = _project.levelManager.SubscribeToLevelLoadingProgress(
         [this](float progress) { _screen->ShowLoading(progress); });
+    _waiting = _project.levelManager.SubscribeToWaitingForNetwork(
+        [this](bool waiting) { _screen->ShowWaitingForNetwork(waiting); });
     Load(0);
 }
 
@@ -44,15 +47,17 @@ Task<void> StraightPlayFlow::LoadLevel(double delay)
     if (delay > 0)
         co_await _project.services.scheduler.Delay(delay);
     _screen->ShowLoading(0);
-    std::string problem;
     try {
-        if (!co_await _project.levelManager.ResetLevelData())
-            problem = _project.localization.Localize("level_download_failed");
+        if (!co_await _project.levelManager.ResetLevelData()) {
+            ShowLoadProblem("level_download_failed", _project.levelManager.DownloadProblem());
+            co_return;
+        }
     } catch (const LevelLoadError& error) {
-        problem = error.what();
-    }
-    if (!problem.empty()) {
-        ShowLoadProblem(problem);
+        // What is wrong with the level is for the log and analytics; the player only
+        // needs to know it did not open and that trying again may help.
+        CustomAnalyticsShortcuts::LogEvent(
+            "vtl_level_load_failed", {{"message", error.what()}, {"stack_trace", ""}});
+        ShowLoadProblem("level_damaged", error.what());
         co_return;
     }
     // The board switches the scene's input off once a level's last difference is found,
@@ -90,16 +95,16 @@ void StraightPlayFlow::TellAboutTheSavedGame()
         title, description, {GenericPopupButton("sys_generic_ok", {}, GenericButtonColor::Green)});
 }
 
-void StraightPlayFlow::ShowLoadProblem(const std::string& problem)
+void StraightPlayFlow::ShowLoadProblem(const char* message, const std::string& detail)
 {
     VistrelLogger::Error("level " + std::to_string(_project.levelManager.CurrentLevelID())
-        + " did not load: " + problem);
-    _screen->HideLoading();
-    _project.popupEvent.Invoke(_project.localization.Localize("error_title"),
-        _project.localization.Localize("error_description") + problem,
+        + " did not load: " + detail);
+    // Over the backdrop: the finished level's board must not look like the one that failed.
+    _screen->ShowLoadingBackdrop();
+    // The popup takes string-table keys.
+    _project.popupEvent.Invoke("error_title", message,
         {GenericPopupButton(
-            _project.localization.Localize("try_again"), [this] { Load(0); },
-            GenericButtonColor::Green)});
+            "try_again", [this] { Load(0); }, GenericButtonColor::Green)});
 }
 
 void StraightPlayFlow::Win(bool)

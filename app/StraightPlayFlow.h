@@ -47,7 +47,9 @@ private:
     void OnSystemsReady();
     void Load(double delay);
     Task<void> LoadLevel(double delay);
-    void ShowLoadProblem(const std::string& problem);
+    // The short text of `message` (a string-table key) with "Try again"; the detail goes
+    // to the log.
+    void ShowLoadProblem(const char* message, const std::string& detail);
     // Once, over the first level: progress cannot be kept this run, or the saved game
     // was unreadable and the game started afresh.
     void TellAboutTheSavedGame();
@@ -56,6 +58,7 @@ private:
     std::unique_ptr<GameScreen> _screen;
     Subscription _systemsReady;
     Subscription _progress;
+    Subscription _waiting;
     ScheduleHandle _loading;
     bool _playing = false;
     bool _tutorial = false;

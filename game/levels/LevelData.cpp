@@ -18,7 +18,10 @@ bool LevelData::IsEmpty() const
 
 bool LevelData::IsComplete() const
 {
-    return !IsEmpty() && !IsBlank(BaseSpriteBase64);
+    // A patch short is as unplayable as no base picture: its difference could not be drawn.
+    return !IsEmpty() && !IsBlank(BaseSpriteBase64) && DiffCount >= 0
+        && DifferenceSpritesBase64.size() == static_cast<size_t>(DiffCount)
+        && std::ranges::none_of(DifferenceSpritesBase64, IsBlank);
 }
 
 } // namespace vistrel

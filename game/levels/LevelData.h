@@ -48,7 +48,8 @@ struct LevelData {
 
     // No identifier, or only blanks: a slot waiting to be filled.
     bool IsEmpty() const;
-    // Has an identifier and a base picture: playable without fetching anything.
+    // Has an identifier, a base picture and every patch: playable without fetching
+    // anything.
     bool IsComplete() const;
 
     bool operator==(const LevelData&) const = default;

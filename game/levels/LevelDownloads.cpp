@@ -40,6 +40,63 @@ struct Outcome {
     }
 };
 
+// "30 s", "250 ms"
+std::string Seconds(std::chrono::milliseconds length)
+{
+    if (length.count() % 1000 == 0)
+        return std::to_string(length.count() / 1000) + " s";
+    return std::to_string(length.count()) + " ms";
+}
+
+// Why one file did not come, named by its cause.
+std::string Describe(const std::string& path, const HttpResponse& response)
+{
+    if (response.result == HttpResult::ProtocolError)
+        return path + " answered HTTP " + std::to_string(response.status);
+    return path + " did not arrive: " + response.error;
+}
+
+// Whether the network has gone quiet: less than QuietBytes and no finished file for the
+// configured time. Measured on the clock's real time, like the deadline.
+class QuietNetwork {
+public:
+    QuietNetwork(const Clock& clock, std::chrono::milliseconds after)
+        : _clock(clock)
+        , _after(std::chrono::duration<double>(after).count())
+        , _since(clock.RealTimeSinceStart())
+    {
+    }
+    // The new state when it changed.
+    std::optional<bool> Update(std::uint64_t received, size_t finished)
+    {
+        const double now = _clock.RealTimeSinceStart();
+        if (finished != _finished || received >= _received + LevelDownloads::QuietBytes) {
+            _finished = finished;
+            _received = received;
+            _since = now;
+            return Change(false);
+        }
+        return now - _since >= _after ? Change(true) : std::nullopt;
+    }
+    bool Waiting() const { return _waiting; }
+
+private:
+    std::optional<bool> Change(bool waiting)
+    {
+        if (waiting == _waiting)
+            return std::nullopt;
+        _waiting = waiting;
+        return waiting;
+    }
+
+    const Clock& _clock;
+    double _after;
+    double _since;
+    std::uint64_t _received = 0;
+    size_t _finished = 0;
+    bool _waiting = false;
+};
+
 } // namespace
 
 HttpOptions LevelStoreSettings::DefaultHttpOptions()
@@ -92,53 +149,116 @@ std::string LevelDownloads::FolderUrl(const std::filesystem::path& folder)
     return WithFinalSlash(std::move(url));
 }
 
-Task<std::optional<LevelDownloads::Files>> LevelDownloads::DownloadMultipleFiles(
-    std::vector<std::string> paths, float progressOffset, float progressTotal,
-    std::function<void(float)> report)
+double LevelDownloads::BatchDeadline() const
+{
+    return _scheduler.GetClock().RealTimeSinceStart()
+        + std::chrono::duration<double>(_settings.batchDeadline).count();
+}
+
+bool LevelDownloads::Passed(double deadline) const
+{
+    return _scheduler.GetClock().RealTimeSinceStart() >= deadline;
+}
+
+std::string LevelDownloads::DeadlineProblem(std::string_view when) const
+{
+    return "the batch's deadline of " + Seconds(_settings.batchDeadline) + " passed "
+        + std::string(when);
+}
+
+Task<DownloadedFiles> LevelDownloads::DownloadFiles(std::vector<std::string> paths,
+    float progressOffset, float progressTotal, double deadline, DownloadWatch watch)
 {
     const size_t count = paths.size();
+    DownloadedFiles got;
+    got.files.resize(count);
     if (count == 0)
-        co_return Files{};
+        co_return got;
+    const bool reporting = progressOffset != NoProgress;
 
     // The transfers live in this frame: a task destroyed while they run stops them.
     std::vector<std::optional<HttpResponse>> responses(count);
     size_t finished = 0;
+    bool failed = false;
     std::vector<HttpTransfer> transfers;
     transfers.reserve(count);
     for (size_t index = 0; index < count; ++index) {
         HttpRequest request;
         request.url = Url(paths[index]);
         request.options = _settings.httpOptions;
-        transfers.push_back(
-            _http.Start(std::move(request), [&responses, &finished, index](HttpResponse response) {
+        transfers.push_back(_http.Start(
+            std::move(request), [&responses, &finished, &failed, index](HttpResponse response) {
+                failed = failed || !response.Ok();
                 responses[index] = std::move(response);
                 ++finished;
             }));
     }
 
+    QuietNetwork quiet(_scheduler.GetClock(), _settings.quietAfter);
+    auto tellWaiting = [&](bool waiting) {
+        if (reporting && watch.waiting)
+            watch.waiting(waiting);
+    };
+    auto reportProgress = [&](size_t done) {
+        if (reporting && watch.progress)
+            watch.progress(progressOffset
+                + progressTotal * static_cast<float>(done) / static_cast<float>(count));
+    };
     size_t counted = 0;
-    while (counted < count) {
+    bool deadlinePassed = false;
+    while (finished < count && !failed) {
+        if (Passed(deadline)) {
+            deadlinePassed = true;
+            break;
+        }
         co_await _scheduler.NextFrame();
+        std::uint64_t received = 0;
+        for (const HttpTransfer& transfer : transfers)
+            received += transfer.Progress().received;
+        if (std::optional<bool> change = quiet.Update(received, finished))
+            tellWaiting(*change);
         if (finished == counted)
             continue;
         counted = finished;
-        if (progressOffset != NoProgress && report)
-            report(progressOffset
-                + progressTotal * static_cast<float>(counted) / static_cast<float>(count));
+        reportProgress(counted);
     }
+    // One failed file fails the batch: the rest would only cost the player's data. What
+    // already came is kept for the caller.
+    for (HttpTransfer& transfer : transfers)
+        transfer.Release();
+    if (quiet.Waiting())
+        tellWaiting(false);
+    if (counted < count)
+        reportProgress(count);
 
     Outcome outcome;
+    size_t arrived = 0;
     for (size_t index = 0; index < count; ++index) {
-        const HttpResponse& response = *responses[index];
-        std::string listed = paths[index] + (index + 1 < count ? "," : "");
+        const std::string listed = paths[index] + (index + 1 < count ? "," : "");
+        if (!responses[index]) {
+            // Stopped: by the deadline it failed to beat; after another file's failure it
+            // was never given the chance, so it is no outcome of its own.
+            if (deadlinePassed) {
+                outcome.failed += listed;
+                outcome.connection = true;
+            }
+            continue;
+        }
+        HttpResponse& response = *responses[index];
         if (response.Ok()) {
             outcome.succeeded += listed;
+            got.files[index] = std::move(response.body);
+            ++arrived;
             continue;
         }
         outcome.failed += listed;
+        if (got.problem.empty())
+            got.problem = Describe(paths[index], response);
         switch (response.result) {
         case HttpResult::ProtocolError:
             outcome.protocol = true;
+            if (response.status == 404)
+                got.notFound.push_back(index);
             break;
         case HttpResult::DataProcessingError:
             outcome.dataProcessing = true;
@@ -150,21 +270,35 @@ Task<std::optional<LevelDownloads::Files>> LevelDownloads::DownloadMultipleFiles
         }
         VistrelLogger::Warn(response.error, {"LevelDownloads"});
     }
+    if (deadlinePassed)
+        got.problem = DeadlineProblem("with " + std::to_string(arrived) + " of "
+            + std::to_string(count) + " files from the level store in");
+
     const std::string name(EventName);
     if (!outcome.succeeded.empty())
         CustomAnalyticsShortcuts::LogEvent(
             name, {{"status", "success"}, {"download_paths", outcome.succeeded}});
-    if (!outcome.failed.empty()) {
+    if (!outcome.failed.empty())
         CustomAnalyticsShortcuts::LogEvent(name,
             {{"status", "failed"}, {"download_paths", outcome.failed},
                 {"fail_reason", outcome.Reason()}});
+    co_return got;
+}
+
+Task<std::optional<LevelDownloads::Files>> LevelDownloads::DownloadMultipleFiles(
+    std::vector<std::string> paths, float progressOffset, float progressTotal,
+    std::function<void(float)> report)
+{
+    DownloadedFiles got = co_await DownloadFiles(std::move(paths), progressOffset, progressTotal,
+        BatchDeadline(), {.progress = std::move(report), .waiting = {}});
+    if (!got.Complete()) {
+        VistrelLogger::Warn(got.problem, {"LevelDownloads"});
         co_return std::nullopt;
     }
-
     Files files;
-    files.reserve(count);
-    for (auto& response : responses)
-        files.push_back(std::move(response->body));
+    files.reserve(got.files.size());
+    for (auto& file : got.files)
+        files.push_back(std::move(*file));
     co_return files;
 }
 

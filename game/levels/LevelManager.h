@@ -34,6 +34,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <random>
@@ -153,6 +154,13 @@ public:
     // Loading progress from 0 to 1, for the loading screen.
     CallbackList<float> onLevelLoadingProgress;
     [[nodiscard]] Subscription SubscribeToLevelLoadingProgress(std::function<void(float)> handler);
+    // While the level to play is downloading: true once the network has gone quiet for a
+    // few seconds, false when data flows again or the download ends.
+    CallbackList<bool> onWaitingForNetwork;
+    [[nodiscard]] Subscription SubscribeToWaitingForNetwork(std::function<void(bool)> handler);
+    // Why the last download of the level to play failed (the batch's deadline, a file's
+    // HTTP status, a connection failure); empty when it did not.
+    const std::string& DownloadProblem() const { return _downloadProblem; }
 
     // Makes the current level ready: moves the window along, downloads it whole when it
     // does not hold the level (or holds it in a record that no longer passes the
@@ -162,9 +170,11 @@ public:
     // throws LevelLoadError when the level's content is missing or unusable. Nothing
     // stored is lost either way.
     Task<bool> ResetLevelData();
-    // Levels currentLevel ... + batchCount - 1 into the slots, all or nothing. A level
-    // whose files are unusable is refused: the current one with LevelLoadError, a later
-    // one by leaving its slot empty.
+    // Levels currentLevel ... + batchCount - 1 into the slots, all or nothing, within the
+    // store's batch deadline. A level whose files are unusable is refused: the current one
+    // with LevelLoadError, a later one by leaving its slot empty. Files that came whole
+    // from a batch that failed are kept in memory, so the next try asks only for the rest;
+    // levels the window already holds are not asked for again.
     Task<bool> DownloadLevelBatch();
     // Fetches the remote levels whose slots are empty. What arrives is stored into the
     // slot that describes its level when it arrives, if that slot is still empty and in
@@ -195,12 +205,16 @@ public:
     IntVariable* lastRemoteLevelCount = nullptr;
     // Reads the store's level count and, when it is usable, takes it as remoteLevelCount
     // and keeps it in lastRemoteLevelCount. Until the store answers, the count last read
-    // is used (or else the configured one). Started at launch; a download after a failed
-    // reading reads again first; downloads wait for it.
+    // is used. With none known, the configured one only bounds the folders tried: a data
+    // file the store does not have (404) shows where its levels end, and the sequence
+    // wraps before it. Started at launch; a download after a failed reading reads again
+    // first; downloads wait for it.
     void StartReadingRemoteLevelCount();
     Task<void> UpdateRemoteLevelCount();
     // A background fill is still fetching.
     bool FillingWindow() const;
+    // This run or an earlier one read the store's count from its index.json.
+    bool RemoteLevelCountKnown() const;
 
 private:
     LevelData* Record();
@@ -210,17 +224,32 @@ private:
     // One level fetched from the store: its record with its pictures, or why it was refused.
     struct FetchedLevel {
         int level = 0;
+        // The store folder it was fetched from.
+        int folder = 0;
         std::optional<LevelData> record;
         std::string problem;
     };
-    // The levels' data files, checked; none when a file did not arrive.
-    Task<std::optional<std::vector<FetchedLevel>>> FetchLevelData(
-        std::vector<int> levels, float progressOffset, float progressTotal);
+    // The levels' data files, checked; none when a file did not arrive (`problem` says why).
+    Task<std::optional<std::vector<FetchedLevel>>> FetchLevelData(std::vector<int> levels,
+        float progressOffset, float progressTotal, double deadline, std::string& problem);
     // The pictures of the levels whose data was usable, checked and put into their
     // records; false when a file did not arrive.
-    Task<bool> FetchLevelPictures(
-        std::vector<FetchedLevel>& levels, float progressOffset, float progressTotal);
-    Task<void> WaitForRemoteLevelCount();
+    Task<bool> FetchLevelPictures(std::vector<FetchedLevel>& levels, float progressOffset,
+        float progressTotal, double deadline, std::string& problem);
+    // Store files, with the loading progress and the network's quiet reported; files
+    // kept from an earlier try are not asked for.
+    Task<DownloadedFiles> FetchFiles(const std::vector<std::string>& paths, float progressOffset,
+        float progressTotal, double deadline);
+    // With no count known, a data file the store does not have marks where its levels
+    // end: remoteLevelCount := that folder - 1. True when the count went down.
+    bool LearnStoreEnd(int missingFolder);
+    // Files that came whole and passed their checks, kept for the next try by address.
+    const std::vector<uint8_t>* KeptFile(const std::string& path) const;
+    void KeepFile(const std::string& path, std::vector<uint8_t> bytes);
+    // A level's files, once its record is stored or refused.
+    void ForgetFilesOf(const FetchedLevel& level);
+    // False when the deadline passed first.
+    Task<bool> WaitForRemoteLevelCount(std::optional<double> deadline = std::nullopt);
     // remoteLevelCount := the count last read in an earlier run, if it is one.
     void UseLastRemoteLevelCount();
     Task<void> RunFill();
@@ -242,6 +271,10 @@ private:
     std::mt19937_64 _random{std::random_device{}()};
     // Levels a background fill is fetching, so a second fill does not ask for them again.
     std::set<int> _fetching;
+    // Kept files by address; their size in all stays under a budget.
+    std::map<std::string, std::vector<uint8_t>> _keptFiles;
+    size_t _keptBytes = 0;
+    std::string _downloadProblem;
     std::vector<ScheduleHandle> _fills;
     ScheduleHandle _remoteLevelCountReading;
     // The last reading of the store's count failed: the next download asks again.

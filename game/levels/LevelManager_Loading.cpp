@@ -164,7 +164,7 @@ Task<void> LevelManager::UpdateRemoteLevelCount()
         lastRemoteLevelCount->SetValue(*count);
 }
 
-Task<void> LevelManager::WaitForRemoteLevelCount()
+Task<bool> LevelManager::WaitForRemoteLevelCount(std::optional<double> deadline)
 {
     // The store may be back since the last reading failed: folders fetched from now on
     // are numbered by what it says.
@@ -172,8 +172,33 @@ Task<void> LevelManager::WaitForRemoteLevelCount()
         StartReadingRemoteLevelCount();
     // Folder numbers depend on it: a window fetched before it is known would hold the
     // wrong folders once it is.
-    while (_remoteLevelCountReading.Active())
+    while (_remoteLevelCountReading.Active()) {
+        if (deadline && levelStore && levelStore->Passed(*deadline)) {
+            // A store too slow to say its size within the deadline is asked again next time.
+            _remoteLevelCountReading.Cancel();
+            _remoteLevelCountUnread = true;
+            co_return false;
+        }
         co_await RequireScheduler().NextFrame();
+    }
+    co_return true;
+}
+
+bool LevelManager::RemoteLevelCountKnown() const
+{
+    return _remoteLevelCountRead
+        || (lastRemoteLevelCount && LevelDownloads::IsLevelCount(lastRemoteLevelCount->Value()));
+}
+
+bool LevelManager::LearnStoreEnd(int missingFolder)
+{
+    if (RemoteLevelCountKnown() || missingFolder <= 1 || missingFolder > remoteLevelCount)
+        return false;
+    remoteLevelCount = missingFolder - 1;
+    VistrelLogger::Warn("the level store does not have folder " + std::to_string(missingFolder)
+        + " and has not said how many it holds, so its levels repeat after "
+        + std::to_string(remoteLevelCount));
+    return true;
 }
 
 // ---- The window -----------------------------------------------------------------------
@@ -344,6 +369,18 @@ Task<void> LevelManager::GetNewLevelIfWon()
 
 // ---- Downloads ------------------------------------------------------------------------
 
+namespace {
+
+// What files kept for a retry may take in all: a window's worth of ordinary levels.
+constexpr size_t KeptFilesBudget = 64u * 1024 * 1024;
+
+} // namespace
+
+Subscription LevelManager::SubscribeToWaitingForNetwork(std::function<void(bool)> handler)
+{
+    return onWaitingForNetwork.Subscribe(std::move(handler));
+}
+
 Task<std::optional<LevelDownloads::Files>> LevelManager::DownloadMultipleFiles(
     std::vector<std::string> paths, float progressOffset, float progressTotal)
 {
@@ -355,99 +392,212 @@ Task<std::optional<LevelDownloads::Files>> LevelManager::DownloadMultipleFiles(
         progressTotal, [this](float progress) { ReportProgress(progress); });
 }
 
+const std::vector<uint8_t>* LevelManager::KeptFile(const std::string& path) const
+{
+    if (!levelStore)
+        return nullptr;
+    auto found = _keptFiles.find(levelStore->Url(path));
+    return found == _keptFiles.end() ? nullptr : &found->second;
+}
+
+void LevelManager::KeepFile(const std::string& path, std::vector<uint8_t> bytes)
+{
+    if (!levelStore || _keptBytes + bytes.size() > KeptFilesBudget)
+        return;
+    auto [entry, added] = _keptFiles.try_emplace(levelStore->Url(path), std::move(bytes));
+    if (added)
+        _keptBytes += entry->second.size();
+}
+
+void LevelManager::ForgetFilesOf(const FetchedLevel& level)
+{
+    if (!levelStore)
+        return;
+    std::vector<std::string> paths{LevelAddresses::RemoteDataFile(level.folder)};
+    if (level.record)
+        for (std::string& path :
+            LevelAddresses::RemotePictures(level.folder, level.record->DiffCount))
+            paths.push_back(std::move(path));
+    for (const std::string& path : paths) {
+        auto found = _keptFiles.find(levelStore->Url(path));
+        if (found == _keptFiles.end())
+            continue;
+        _keptBytes -= found->second.size();
+        _keptFiles.erase(found);
+    }
+}
+
+Task<DownloadedFiles> LevelManager::FetchFiles(const std::vector<std::string>& paths,
+    float progressOffset, float progressTotal, double deadline)
+{
+    std::vector<std::string> asked;
+    for (const std::string& path : paths) {
+        if (!KeptFile(path))
+            asked.push_back(path);
+    }
+    DownloadWatch watch{[this](float progress) { ReportProgress(progress); },
+        [this](bool waiting) { onWaitingForNetwork.Invoke(waiting); }};
+    DownloadedFiles got
+        = co_await levelStore->DownloadFiles(asked, progressOffset, progressTotal, deadline, watch);
+    // Back in the order asked for, the kept files in their places.
+    DownloadedFiles all;
+    all.problem = std::move(got.problem);
+    all.files.resize(paths.size());
+    size_t next = 0;
+    for (size_t index = 0; index < paths.size(); ++index) {
+        if (const std::vector<uint8_t>* kept = KeptFile(paths[index])) {
+            all.files[index] = *kept;
+            continue;
+        }
+        if (std::find(got.notFound.begin(), got.notFound.end(), next) != got.notFound.end())
+            all.notFound.push_back(index);
+        all.files[index] = std::move(got.files[next++]);
+    }
+    co_return all;
+}
+
 Task<std::optional<std::vector<LevelManager::FetchedLevel>>> LevelManager::FetchLevelData(
-    std::vector<int> levels, float progressOffset, float progressTotal)
+    std::vector<int> levels, float progressOffset, float progressTotal, double deadline,
+    std::string& problem)
 {
     std::vector<FetchedLevel> fetched;
     if (levels.empty())
         co_return fetched;
-    std::vector<std::string> paths;
-    for (int level : levels)
-        paths.push_back(LevelAddresses::RemoteDataFile(RemoteFolderNumber(level)));
-    std::optional<LevelDownloads::Files> data
-        = co_await DownloadMultipleFiles(std::move(paths), progressOffset, progressTotal);
-    if (!data)
-        co_return std::nullopt;
-
-    // Only what describes the level is taken from the store: the player's counters and
-    // flags start afresh whatever the file says.
-    for (size_t index = 0; index < levels.size(); ++index) {
-        FetchedLevel& level = fetched.emplace_back();
-        level.level = levels[index];
-        const std::vector<uint8_t>& bytes = (*data)[index];
-        Result<LevelData> parsed = ParseLevelDataFile(
-            std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()),
-            LevelName(level.level));
-        if (!parsed) {
-            level.problem = parsed.ErrorMessage();
-            continue;
+    // Each round the store's end is learnt from (its size unknown) numbers the later
+    // levels anew; the count only goes down, so the rounds are few.
+    for (int round = 0;; ++round) {
+        fetched.clear();
+        std::vector<std::string> paths;
+        for (int level : levels) {
+            FetchedLevel& entry = fetched.emplace_back();
+            entry.level = level;
+            entry.folder = RemoteFolderNumber(level);
+            paths.push_back(LevelAddresses::RemoteDataFile(entry.folder));
         }
-        LevelData& record = level.record.emplace();
-        record.levelID = level.level;
-        record.ID = std::move(parsed->ID);
-        record.DiffCount = parsed->DiffCount;
-        record.DesignSize = parsed->DesignSize;
-        record.DiffPos = std::move(parsed->DiffPos);
-        record.FoundMarkers.assign(static_cast<size_t>(record.DiffCount), false);
+        DownloadedFiles data = co_await FetchFiles(paths, progressOffset, progressTotal, deadline);
+
+        // Only what describes the level is taken from the store: the player's counters and
+        // flags start afresh whatever the file says.
+        for (size_t index = 0; index < levels.size(); ++index) {
+            FetchedLevel& level = fetched[index];
+            if (!data.files[index])
+                continue;
+            const std::vector<uint8_t>& bytes = *data.files[index];
+            Result<LevelData> parsed = ParseLevelDataFile(
+                std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()),
+                LevelName(level.level));
+            if (!parsed) {
+                level.problem = parsed.ErrorMessage();
+                continue;
+            }
+            KeepFile(paths[index], bytes);
+            LevelData& record = level.record.emplace();
+            record.levelID = level.level;
+            record.ID = std::move(parsed->ID);
+            record.DiffCount = parsed->DiffCount;
+            record.DesignSize = parsed->DesignSize;
+            record.DiffPos = std::move(parsed->DiffPos);
+            record.FoundMarkers.assign(static_cast<size_t>(record.DiffCount), false);
+        }
+        if (data.Complete())
+            co_return fetched;
+
+        bool learnt = false;
+        for (size_t index : data.notFound)
+            learnt = LearnStoreEnd(fetched[index].folder) || learnt;
+        if (!learnt || round > batchCount || levelStore->Passed(deadline)) {
+            problem = data.problem;
+            co_return std::nullopt;
+        }
     }
-    co_return fetched;
 }
 
-Task<bool> LevelManager::FetchLevelPictures(
-    std::vector<FetchedLevel>& levels, float progressOffset, float progressTotal)
+Task<bool> LevelManager::FetchLevelPictures(std::vector<FetchedLevel>& levels, float progressOffset,
+    float progressTotal, double deadline, std::string& problem)
 {
     std::vector<std::string> paths;
     for (const FetchedLevel& level : levels) {
         if (level.record)
-            for (std::string& path : LevelAddresses::RemotePictures(
-                     RemoteFolderNumber(level.level), level.record->DiffCount))
+            for (std::string& path :
+                LevelAddresses::RemotePictures(level.folder, level.record->DiffCount))
                 paths.push_back(std::move(path));
     }
-    const std::vector<std::string> names = paths;
-    std::optional<LevelDownloads::Files> pictures
-        = co_await DownloadMultipleFiles(std::move(paths), progressOffset, progressTotal);
-    if (!pictures)
-        co_return false;
+    DownloadedFiles pictures = co_await FetchFiles(paths, progressOffset, progressTotal, deadline);
 
-    // Every level's pictures are held to its data and budget, then decoded once, so a
-    // stored level is known to show; one level a frame, as a base picture takes some
-    // milliseconds.
+    // A level's pictures are held to its data and budget, then decoded once, so a stored
+    // level is known to show; one level a frame, as a base picture takes some
+    // milliseconds. The pictures of a download that stopped short are kept as they came
+    // for the next try, and judged once their level is whole.
     size_t next = 0;
     for (FetchedLevel& level : levels) {
         if (!level.record)
             continue;
         const size_t count = 1 + static_cast<size_t>(level.record->DiffCount);
-        const std::vector<std::span<const uint8_t>> files(
-            pictures->begin() + static_cast<std::ptrdiff_t>(next),
-            pictures->begin() + static_cast<std::ptrdiff_t>(next + count));
-        const std::span<const std::string> fileNames(names.data() + next, count);
-        if (Result<void> usable
-            = CheckLevelPictures(*level.record, files, fileNames, pictureDecoder);
-            !usable)
-            level.problem = "level " + LevelName(level.level) + ": " + usable.ErrorMessage();
-        if (level.problem.empty()) {
-            level.record->BaseSpriteBase64 = Base64::Encode((*pictures)[next]);
+        std::vector<std::span<const uint8_t>> files;
+        for (size_t picture = next; picture < next + count; ++picture)
+            if (pictures.files[picture])
+                files.emplace_back(*pictures.files[picture]);
+        const bool whole = files.size() == count;
+        if (whole) {
+            const std::span<const std::string> fileNames(paths.data() + next, count);
+            if (Result<void> usable
+                = CheckLevelPictures(*level.record, files, fileNames, pictureDecoder);
+                !usable)
+                level.problem = "level " + LevelName(level.level) + ": " + usable.ErrorMessage();
+        }
+        if (level.problem.empty() && pictures.Complete()) {
+            level.record->BaseSpriteBase64 = Base64::Encode(*pictures.files[next]);
             for (size_t patch = 1; patch < count; ++patch)
                 level.record->DifferenceSpritesBase64.push_back(
-                    Base64::Encode((*pictures)[next + patch]));
-        } else {
+                    Base64::Encode(*pictures.files[next + patch]));
+        } else if (!level.problem.empty()) {
+            ForgetFilesOf(level);
             level.record.reset();
+        } else {
+            for (size_t picture = next; picture < next + count; ++picture)
+                if (pictures.files[picture])
+                    KeepFile(paths[picture], *pictures.files[picture]);
         }
         next += count;
-        co_await RequireScheduler().NextFrame();
+        if (whole)
+            co_await RequireScheduler().NextFrame();
+    }
+    if (!pictures.Complete()) {
+        problem = pictures.problem;
+        co_return false;
     }
     co_return true;
 }
 
 Task<bool> LevelManager::DownloadLevelBatch()
 {
-    co_await WaitForRemoteLevelCount();
+    if (!levelStore) {
+        _downloadProblem = "no level store is set, so remote levels cannot be fetched";
+        VistrelLogger::Error(_downloadProblem);
+        co_return false;
+    }
+    _downloadProblem.clear();
+    // One deadline for the whole batch, however many files and rounds it takes.
+    const double deadline = levelStore->BatchDeadline();
+    if (!co_await WaitForRemoteLevelCount(deadline)) {
+        _downloadProblem
+            = levelStore->DeadlineProblem("before the store said how many levels it holds");
+        co_return false;
+    }
     const int first = currentLevel.Value();
+    // A window already at this level keeps the records it holds (after a shift, only its
+    // later slots are filled); any other window is replaced whole.
+    const bool inPlace = batchOffset.Value() == first;
+    auto holdsItsLevel = [&](int slot) {
+        const LevelDataVariable* variable = BatchSlot(slot);
+        return inPlace && variable && variable->HasRecord() && variable->Value()->IsComplete()
+            && int64_t{variable->Value()->levelID} == int64_t{first} + slot;
+    };
     std::vector<int> levels;
     for (int slot = 0; slot < batchCount; ++slot) {
         // Local content never goes into the window, nor levels past the last one.
         const int64_t level = int64_t{first} + slot;
-        if (level <= MaxLevel && !IsLocalLevel(static_cast<int>(level)))
+        if (level <= MaxLevel && !IsLocalLevel(static_cast<int>(level)) && !holdsItsLevel(slot))
             levels.push_back(static_cast<int>(level));
     }
     // Nothing is stored unless the level to play is usable (a broken data file is
@@ -459,20 +609,22 @@ Task<bool> LevelManager::DownloadLevelBatch()
                 throw LevelLoadError(level.problem);
         }
     };
-    std::optional<std::vector<FetchedLevel>> fetched = co_await FetchLevelData(levels, 0.0f, 0.1f);
+    std::optional<std::vector<FetchedLevel>> fetched
+        = co_await FetchLevelData(levels, 0.0f, 0.1f, deadline, _downloadProblem);
     if (!fetched)
         co_return false;
     refuseTheLevelToPlay(*fetched);
-    if (!co_await FetchLevelPictures(*fetched, 0.1f, 0.4f))
+    if (!co_await FetchLevelPictures(*fetched, 0.1f, 0.4f, deadline, _downloadProblem))
         co_return false;
     refuseTheLevelToPlay(*fetched);
     for (int slot = 0; slot < batchCount; ++slot) {
         LevelDataVariable* variable = BatchSlot(slot);
-        if (!variable)
+        if (!variable || holdsItsLevel(slot))
             continue;
         auto arrived = std::find_if(fetched->begin(), fetched->end(),
             [&](const FetchedLevel& level) { return level.level == int64_t{first} + slot; });
         if (arrived != fetched->end() && arrived->record) {
+            ForgetFilesOf(*arrived);
             variable->SetValue(std::move(*arrived->record));
         } else {
             if (arrived != fetched->end())
@@ -487,8 +639,10 @@ Task<bool> LevelManager::DownloadLevelBatch()
 
 Task<void> LevelManager::DownloadFutureLevels()
 {
-    co_await WaitForRemoteLevelCount();
     if (!levelStore)
+        co_return;
+    const double deadline = levelStore->BatchDeadline();
+    if (!co_await WaitForRemoteLevelCount(deadline))
         co_return;
     const int offset = batchOffset.Value();
     std::vector<int> levels;
@@ -505,10 +659,15 @@ Task<void> LevelManager::DownloadFutureLevels()
         co_return;
 
     FetchingLevels fetching(_fetching, levels);
+    std::string problem;
     std::optional<std::vector<FetchedLevel>> fetched
-        = co_await FetchLevelData(levels, LevelDownloads::NoProgress, 0.1f);
-    if (!fetched || !co_await FetchLevelPictures(*fetched, LevelDownloads::NoProgress, 0.4f))
+        = co_await FetchLevelData(levels, LevelDownloads::NoProgress, 0.1f, deadline, problem);
+    if (!fetched
+        || !co_await FetchLevelPictures(
+            *fetched, LevelDownloads::NoProgress, 0.4f, deadline, problem)) {
+        VistrelLogger::Warn("filling the window of upcoming levels stopped: " + problem);
         co_return;
+    }
 
     // The window may have moved while the files came: each record goes to the slot of
     // its own level as the window stands now.
@@ -517,6 +676,7 @@ Task<void> LevelManager::DownloadFutureLevels()
             VistrelLogger::Error(level.problem);
             continue;
         }
+        ForgetFilesOf(level);
         LevelDataVariable* variable = SlotOfLevel(level.level);
         if (!variable || !IsEmptySlot(*variable))
             continue;

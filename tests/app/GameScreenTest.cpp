@@ -28,6 +28,7 @@
 #include "game/gameplay/ReviveScreenTimer.h"
 #include "game/gameplay/TickDisplay.h"
 #include "game/gameplay/TimeManager.h"
+#include "game/levels/LevelLoadingSupport.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -336,6 +337,103 @@ TEST_F(GameScreenLoadTest, AFailedLoadSaysSoAndItsRetryLoadsAgain)
     Tap(project().genericPopup->ButtonAt(0).Transform().LocalToScreen({0, 0}));
     ASSERT_TRUE(FramesUntil([&] { return popups == 1; }));
     EXPECT_FALSE(flow().Playing());
+}
+
+// The player reads a short text in their language over the loading backdrop, never the
+// level's inner detail over the board it covered; the detail goes to the log and, for a
+// level that will not open, to analytics.
+TEST_F(GameScreenLoadTest, ALevelThatDoesNotLoadGetsAShortMessageOverTheLoadingBackdrop)
+{
+    TempFolder storeFolder;
+    vistrel::testing::StoreFixture store(storeFolder.Path());
+    store.WriteLevels(25, 34, 2);
+    std::string damaged = vistrel::testing::StoreFixture::Data(25, 2);
+    damaged.replace(damaged.find("\"DiffCount\":2"), 13, "\"DiffCount\":1000");
+    store.WriteFile("levels/25/data.json", damaged);
+    vistrel::testing::ContentServer server(store.Root());
+    server.Start();
+
+    struct Case {
+        const char* what;
+        std::string levelStore;
+        const char* text;
+        bool reported;
+    };
+    const Case cases[] = {
+        {"a download that fails", "http://127.0.0.1:9/levels",
+            "The level could not be downloaded. Check your internet connection and try again.",
+            false},
+        {"a level that will not open", server.Url("levels/"),
+            "This level could not be opened. Try again, and if it keeps happening, come back a "
+            "little later.",
+            true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempFolder runData;
+        LaunchOptions options;
+        options.levelStore = c.levelStore;
+        options.level = 25;
+        options.analyticsLog = (runData.Path() / "analytics.jsonl").string();
+        options.dataDir = (runData.Path() / "data").string();
+        options.headless = true;
+        program = std::make_unique<Program>(options);
+        ASSERT_TRUE(program->Start().Ok());
+        ASSERT_TRUE(FramesUntil([&] { return Current() == &project().genericPopupState; }));
+        Frames(30);
+
+        UIBehaviour_GenericPopup& popup = *project().genericPopup;
+        EXPECT_EQ(popup._title->GetText(), project().localization.Localize("error_title"));
+        EXPECT_EQ(popup._description->GetText(), c.text);
+        ASSERT_EQ(popup.ButtonCount(), 1u);
+        EXPECT_TRUE(screen().LoadingShown()) << "the backdrop hides whatever was behind";
+
+        std::vector<std::string> messages;
+        std::ifstream in(options.analyticsLog);
+        for (std::string line; std::getline(in, line);) {
+            nlohmann::json entry = nlohmann::json::parse(line);
+            if (entry.value("event", "") == "vtl_level_load_failed")
+                messages.push_back(entry["parameters"]["message"].get<std::string>());
+        }
+        if (c.reported) {
+            ASSERT_EQ(messages.size(), 1u);
+            EXPECT_NE(messages[0].find("DiffCount"), std::string::npos) << messages[0];
+        } else {
+            EXPECT_TRUE(messages.empty());
+        }
+        if (c.text == cases[0].text)
+            SaveFrame("game-screen-load-failed-short.png");
+        program.reset();
+    }
+}
+
+// A store that has gone quiet: a few seconds in, the loading screen says it waits for the
+// network, and once the batch's deadline has passed the player is told the level did not
+// come.
+TEST_F(GameScreenLoadTest, AStoreThatGoesQuietIsWaitedForThenGivenUpOnAtTheDeadline)
+{
+    TempFolder storeFolder;
+    vistrel::testing::StoreFixture store(storeFolder.Path());
+    store.WriteLevels(25, 34, 2);
+    vistrel::testing::ContentServer server(store.Root());
+    server.Trickle(1);
+    server.Start();
+    LaunchOptions options;
+    options.levelStore = server.Url("levels/");
+    options.level = 25;
+    Launch(options);
+
+    const Text& waiting = screen().WaitingLabel();
+    ASSERT_TRUE(FramesUntil([&] { return waiting.GetNode().ActiveInHierarchy(); }, 60 * 5));
+    EXPECT_EQ(waiting.GetText(), "Waiting for the network…");
+    EXPECT_TRUE(screen().LoadingShown());
+    Frames(2);
+    SaveFrame("game-screen-waiting-for-network.png");
+
+    ASSERT_TRUE(FramesUntil([&] { return Current() == &project().genericPopupState; }, 60 * 31));
+    EXPECT_FALSE(waiting.GetNode().ActiveInHierarchy());
+    EXPECT_NE(project().levelManager.DownloadProblem().find("deadline of 30 s"), std::string::npos)
+        << project().levelManager.DownloadProblem();
 }
 
 // A saved game that cannot be used is never passed over in silence: over the first level

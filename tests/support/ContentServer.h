@@ -1,7 +1,8 @@
 #pragma once
 // A remote content host for tests: serves the files of a folder over a LocalHttpServer on
-// 127.0.0.1, counts the requests per path, and can answer a path with other bytes (a
-// tampered or broken file) or hold its answers until released.
+// 127.0.0.1, counts the requests and the bytes sent per path, and can answer a path with
+// other bytes (a tampered or broken file), hold its answers until released, or send them
+// as slowly as a poor network does.
 //
 //     ContentServer remote(content.Folder());
 //     remote.Start();
@@ -10,10 +11,12 @@
 #include "support/LocalHttpServer.h"
 
 #include <atomic>
+#include <condition_variable>
 #include <cstdint>
 #include <filesystem>
 #include <map>
 #include <mutex>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -22,9 +25,13 @@ namespace vistrel::testing {
 class ContentServer {
 public:
     explicit ContentServer(std::filesystem::path folder);
+    // Stops the server before the state its handlers use goes.
+    ~ContentServer();
+    ContentServer(const ContentServer&) = delete;
+    ContentServer& operator=(const ContentServer&) = delete;
 
     void Start() { _server.Start(); }
-    void Stop() { _server.Stop(); }
+    void Stop();
     // The URL of `path` relative to the served folder.
     std::string Url(const std::string& path) const { return _server.Url("/" + path); }
 
@@ -36,6 +43,13 @@ public:
     void Serve(const std::string& path);
     // Makes every answer wait in Hold() until Release().
     void HoldAnswers() { _holding = true; }
+    // Makes only the answers to `path` wait in Hold() until Release().
+    void HoldAnswersTo(const std::string& path);
+    // Sends every body found from now on at this many bytes a second, in pieces of a
+    // tenth of that (at least one byte); 0: at once. A client that goes away ends it.
+    void Trickle(std::size_t bytesPerSecond) { _trickle = bytesPerSecond; }
+    // Body bytes handed to the network for `path` (all paths when empty).
+    std::uint64_t BytesSent(const std::string& path = {}) const;
     // Answers every request with 503, as a host that is down (stopping the server would
     // wait out its keep-alive connections).
     void GoDown() { _down = true; }
@@ -44,11 +58,19 @@ public:
     LocalHttpServer& Server() { return _server; }
 
 private:
+    void SendSlowly(httplib::Response& response, const std::string& path,
+        std::vector<std::uint8_t> bytes, std::size_t rate);
+
     std::filesystem::path _folder;
     LocalHttpServer _server;
     mutable std::mutex _mutex;
     std::map<std::string, int> _requests;
     std::map<std::string, std::vector<std::uint8_t>> _replacements;
+    std::map<std::string, std::uint64_t> _sent;
+    std::set<std::string> _held;
+    std::condition_variable _stopping;
+    bool _stopped = false;
+    std::atomic<std::size_t> _trickle = 0;
     std::atomic<bool> _holding = false;
     std::atomic<bool> _down = false;
 };

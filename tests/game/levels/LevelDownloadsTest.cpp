@@ -77,7 +77,8 @@ TEST(LevelDownloadsTest, NoProgressOffsetReportsNothing)
 }
 
 // Every path is followed by "," unless it is the last one asked for, on whichever side it
-// lands; the reasons come in a fixed order.
+// lands; the reasons come in a fixed order. Read from a folder, where every file ends in
+// the frame it starts in, so none is stopped by another's failure.
 TEST(LevelDownloadsTest, AFailedFileFailsTheRequestAndEachSideIsReported)
 {
     struct Case {
@@ -107,6 +108,7 @@ TEST(LevelDownloadsTest, AFailedFileFailsTheRequestAndEachSideIsReported)
         fixture.WriteLevel(1, 1);
         fixture.WriteFile("levels/big.bin", std::vector<uint8_t>(5000, 7));
         LoadingWorld world(fixture.Root());
+        world.store.SetBaseUrl(LevelDownloads::FolderUrl(fixture.Root() / "levels"));
         if (test.maxBytes) {
             HttpOptions limited = world.store.Options();
             limited.maxResponseBytes = test.maxBytes;

@@ -129,6 +129,11 @@ public:
             _files.WriteFile(at + "mix_" + std::to_string(i) + ".png",
                 ContentFixture::Picture(12, 10, static_cast<uint8_t>(100 + i)));
     }
+    void WriteLevels(int firstFolder, int lastFolder, int differences) const
+    {
+        for (int folder = firstFolder; folder <= lastFolder; ++folder)
+            WriteLevel(folder, differences);
+    }
     void WriteFile(const std::string& relative, std::string_view text) const
     {
         _files.WriteFile(relative, text);
@@ -176,7 +181,7 @@ public:
         while (!done()) {
             if (std::chrono::steady_clock::now() > deadline)
                 return false;
-            frames.Step();
+            frames.Step(frameSeconds);
             http.WaitForActivity(std::chrono::milliseconds(5));
         }
         return true;
@@ -234,6 +239,8 @@ public:
         return total;
     }
 
+    // Clock time each step moves on: long frames let a deadline pass in few of them.
+    double frameSeconds = 1.0 / 60.0;
     std::vector<Reported> events;
     std::vector<float> progress;
     // Before the client, so the client's connections are closed when the server stops
