@@ -22,6 +22,10 @@ namespace vistrel::testing {
 class ContentServer {
 public:
     explicit ContentServer(std::filesystem::path folder);
+    // Stops the server before the counts and replacements its handlers use go.
+    ~ContentServer() { _server.Stop(); }
+    ContentServer(const ContentServer&) = delete;
+    ContentServer& operator=(const ContentServer&) = delete;
 
     void Start() { _server.Start(); }
     void Stop() { _server.Stop(); }
