@@ -248,18 +248,21 @@ void BM_WindowInTheFrameLoopBesideCurl(benchmark::State& state)
     std::vector<double> reference;
     int64_t frames = 0;
     for (auto _ : state) {
-        Frames loop;
-        LevelDownloads store(loop.http, loop.scheduler, {Server().BaseUrl()});
-        // From the task's start, as a frame's update would start it, to the frame in
-        // which it has the pictures.
-        auto start = std::chrono::steady_clock::now();
-        if (!DownloadWindow(loop, store, true))
-            state.SkipWithError("a file failed");
-        frameLoop.push_back(MillisecondsSince(start));
-        frames += loop.count;
-        state.SetIterationTime(frameLoop.back() / 1000);
+        {
+            // Gone before curl runs, with the connections it kept open to the server.
+            Frames loop;
+            LevelDownloads store(loop.http, loop.scheduler, {Server().BaseUrl()});
+            // From the task's start, as a frame's update would start it, to the frame in
+            // which it has the pictures.
+            auto start = std::chrono::steady_clock::now();
+            if (!DownloadWindow(loop, store, true))
+                state.SkipWithError("a file failed");
+            frameLoop.push_back(MillisecondsSince(start));
+            frames += loop.count;
+            state.SetIterationTime(frameLoop.back() / 1000);
+        }
 
-        start = std::chrono::steady_clock::now();
+        auto start = std::chrono::steady_clock::now();
         if (std::system(curl.c_str()) != 0)
             state.SkipWithError("curl failed");
         reference.push_back(MillisecondsSince(start));
