@@ -227,9 +227,11 @@ bool Program::Frame()
         _input.Handle(event);
     }
     _input.Update(_clock.RealFrameDelta());
+    // Transfers that ended since the last frame resume their tasks before the scheduler
+    // runs, so that a task counting them each frame sees them in this one.
+    _http.Poll();
     _scheduler.Update();
     _scene.Update();
-    _http.Poll();
     _tweens.Update(_clock.FrameDelta(), _clock.RealFrameDelta());
     _scheduler.EndOfFrame();
     _scene.EndOfFrame();

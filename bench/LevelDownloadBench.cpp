@@ -1,10 +1,13 @@
 // Level loading, from the build's level store (build/<type>/assets/levelstore) served by a
 // local cpp-httplib server from memory:
 //   - a whole window of levels 21 ... 30 (10 data files, then 90 pictures) through
-//     DownloadMultipleFiles, polled as soon as there is activity ("Unpaced") or once per
-//     60 Hz frame as the game polls it ("Paced");
-//   - the same 100 files fetched by the curl program with --parallel --parallel-max 6 in
-//     the same run, as the reference (it also pays for starting a process);
+//     DownloadMultipleFiles in the game's frame loop (the steps of Program::Frame in its
+//     order, each frame sleeping out its 60 Hz share as Program::Run does), beside the
+//     same 100 files fetched by the curl program with --parallel --parallel-max 6 in the
+//     same run; the ratio of the two is the figure to watch (at most 1.5);
+//   - the same window with frames that wake as soon as a transfer ends ("Unpaced"), which
+//     shows what the transfers alone take;
+//   - the curl reference on its own (it also pays for starting a process);
 //   - DownloadLevelBatch: the window's files plus the checks (every picture decoded) and
 //     the Base64 records stored into the slots;
 //   - ResetLevelData of a stored remote level (no network) with the board's pictures
@@ -14,6 +17,7 @@
 #include "engine/core/Scheduler.h"
 #include "engine/io/ContentStore.h"
 #include "engine/io/HttpClient.h"
+#include "engine/render/FramePacer.h"
 #include "framework/assets/AssetManagementSystem.h"
 #include "framework/systems/BuiltInResources.h"
 #include "framework/variables/Dispatcher.h"
@@ -25,6 +29,7 @@
 #include <benchmark/benchmark.h>
 #include <httplib.h>
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
@@ -134,7 +139,8 @@ size_t BytesOf(const std::vector<std::string>& paths)
     return bytes;
 }
 
-// The frame loop of the game, with a clock that follows real time.
+// The frame loop of the game: the steps of Program::Frame that take part in loading, in
+// its order, on a clock stepped by one 60 Hz frame each time.
 struct Frames {
     Frames() { clock.BeginFrame(); }
 
@@ -142,30 +148,33 @@ struct Frames {
     {
         clock.Advance(1.0 / 60.0);
         clock.BeginFrame();
-        scheduler.Update();
         http.Poll();
+        scheduler.Update();
         scheduler.EndOfFrame();
         ++count;
     }
-    // Frames until `done`: unpaced ones wake as soon as a transfer has news; paced ones
-    // poll once per 60 Hz frame, as the game does.
+    // Frames until `done`: paced ones sleep out the rest of their 60 Hz share as the
+    // game's frames do, whatever arrives meanwhile; unpaced ones wake as soon as a
+    // transfer has ended.
     template <typename Done> void Until(Done done, bool paced)
     {
-        auto next = std::chrono::steady_clock::now();
         while (!done()) {
+            auto start = std::chrono::steady_clock::now();
             Step();
-            if (paced) {
-                next += std::chrono::microseconds(16'667);
-                std::this_thread::sleep_until(next);
-            } else {
+            if (done())
+                break;
+            if (paced)
+                pacer.Wait(std::chrono::duration<double>(std::chrono::steady_clock::now() - start)
+                               .count());
+            else
                 http.WaitForActivity(std::chrono::milliseconds(50));
-            }
         }
     }
 
     ManualClock clock;
     Scheduler scheduler{clock};
     HttpClient http;
+    FramePacer pacer{60, FramePacer::Mode::Paced};
     int64_t count = 0;
 };
 
@@ -181,38 +190,29 @@ template <typename T> Task<void> Into(Task<T> task, std::optional<T>& result)
     }
 }
 
-void BM_WindowThroughDownloadMultipleFiles(benchmark::State& state)
+// The window as DownloadLevelBatch fetches it: the data files, then the pictures they
+// name, in one task, so that the second step starts inside the frame the first ended in.
+Task<bool> FetchWindow(LevelDownloads& store)
 {
-    const bool paced = state.range(0) != 0;
-    const std::vector<std::string> data = WindowData();
-    const std::vector<std::string> pictures = WindowPictures();
-    int64_t frames = 0;
-    for (auto _ : state) {
-        Frames loop;
-        LevelDownloads store(loop.http, loop.scheduler, {Server().BaseUrl()});
-        for (const auto* paths : {&data, &pictures}) {
-            std::optional<std::optional<LevelDownloads::Files>> files;
-            ScheduleHandle running
-                = loop.scheduler.Start(Into(store.DownloadMultipleFiles(*paths, 0, 1), files));
-            loop.Until([&] { return files.has_value(); }, paced);
-            if (!*files)
-                state.SkipWithError("a file failed");
-        }
-        frames += loop.count;
-    }
-    state.counters["files"] = double(data.size() + pictures.size());
-    state.counters["frames"]
-        = benchmark::Counter(double(frames), benchmark::Counter::kAvgIterations);
-    state.SetBytesProcessed(int64_t(state.iterations() * (BytesOf(data) + BytesOf(pictures))));
+    std::optional<LevelDownloads::Files> data
+        = co_await store.DownloadMultipleFiles(WindowData(), 0, 0.1f);
+    if (!data)
+        co_return false;
+    std::optional<LevelDownloads::Files> pictures
+        = co_await store.DownloadMultipleFiles(WindowPictures(), 0.1f, 0.4f);
+    co_return pictures.has_value();
 }
-BENCHMARK(BM_WindowThroughDownloadMultipleFiles)
-    ->ArgName("paced")
-    ->Arg(0)
-    ->Arg(1)
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime();
 
-void BM_WindowThroughCurlParallel(benchmark::State& state)
+// Returns false when a file failed.
+bool DownloadWindow(Frames& loop, LevelDownloads& store, bool paced)
+{
+    std::optional<bool> fetched;
+    ScheduleHandle running = loop.scheduler.Start(Into(FetchWindow(store), fetched));
+    loop.Until([&] { return fetched.has_value(); }, paced);
+    return *fetched;
+}
+
+std::string CurlParallelCommand()
 {
     std::vector<std::string> paths = WindowData();
     for (std::string& picture : WindowPictures())
@@ -220,12 +220,96 @@ void BM_WindowThroughCurlParallel(benchmark::State& state)
     std::string command = "curl --silent --no-progress-meter --fail --parallel --parallel-max 6";
     for (const std::string& path : paths)
         command += " -o /dev/null " + Server().BaseUrl() + path;
+    return command;
+}
+
+double Median(std::vector<double> values)
+{
+    if (values.empty())
+        return 0;
+    std::sort(values.begin(), values.end());
+    size_t middle = values.size() / 2;
+    return values.size() % 2 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
+}
+
+double MillisecondsSince(std::chrono::steady_clock::time_point start)
+{
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+        .count();
+}
+
+// Each iteration downloads the window once in the paced frame loop and once with curl,
+// one right after the other, so that both see the same machine; the iteration's time is
+// the frame loop's. The counters are medians over the iterations.
+void BM_WindowInTheFrameLoopBesideCurl(benchmark::State& state)
+{
+    const std::string curl = CurlParallelCommand();
+    std::vector<double> frameLoop;
+    std::vector<double> reference;
+    int64_t frames = 0;
+    for (auto _ : state) {
+        {
+            // Gone before curl runs, with the connections it kept open to the server.
+            Frames loop;
+            LevelDownloads store(loop.http, loop.scheduler, {Server().BaseUrl()});
+            // From the task's start, as a frame's update would start it, to the frame in
+            // which it has the pictures.
+            auto start = std::chrono::steady_clock::now();
+            if (!DownloadWindow(loop, store, true))
+                state.SkipWithError("a file failed");
+            frameLoop.push_back(MillisecondsSince(start));
+            frames += loop.count;
+            state.SetIterationTime(frameLoop.back() / 1000);
+        }
+
+        auto start = std::chrono::steady_clock::now();
+        if (std::system(curl.c_str()) != 0)
+            state.SkipWithError("curl failed");
+        reference.push_back(MillisecondsSince(start));
+    }
+    double loopMedian = Median(frameLoop);
+    double curlMedian = Median(reference);
+    state.counters["files"] = double(WindowData().size() + WindowPictures().size());
+    state.counters["frames"]
+        = benchmark::Counter(double(frames), benchmark::Counter::kAvgIterations);
+    state.counters["loop_ms"] = loopMedian;
+    state.counters["curl_ms"] = curlMedian;
+    state.counters["ratio"] = curlMedian > 0 ? loopMedian / curlMedian : 0;
+}
+BENCHMARK(BM_WindowInTheFrameLoopBesideCurl)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->MinTime(2.0);
+
+void BM_WindowUnpaced(benchmark::State& state)
+{
+    const std::vector<std::string> data = WindowData();
+    const std::vector<std::string> pictures = WindowPictures();
+    int64_t frames = 0;
+    for (auto _ : state) {
+        Frames loop;
+        LevelDownloads store(loop.http, loop.scheduler, {Server().BaseUrl()});
+        if (!DownloadWindow(loop, store, false))
+            state.SkipWithError("a file failed");
+        frames += loop.count;
+    }
+    state.counters["files"] = double(data.size() + pictures.size());
+    state.counters["frames"]
+        = benchmark::Counter(double(frames), benchmark::Counter::kAvgIterations);
+    state.SetBytesProcessed(int64_t(state.iterations() * (BytesOf(data) + BytesOf(pictures))));
+}
+BENCHMARK(BM_WindowUnpaced)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_WindowThroughCurlParallel(benchmark::State& state)
+{
+    const std::string command = CurlParallelCommand();
     for (auto _ : state) {
         if (std::system(command.c_str()) != 0)
             state.SkipWithError("curl failed");
     }
-    state.counters["files"] = double(paths.size());
-    state.SetBytesProcessed(int64_t(state.iterations() * BytesOf(paths)));
+    state.counters["files"] = double(WindowData().size() + WindowPictures().size());
+    state.SetBytesProcessed(
+        int64_t(state.iterations() * (BytesOf(WindowData()) + BytesOf(WindowPictures()))));
 }
 BENCHMARK(BM_WindowThroughCurlParallel)->Unit(benchmark::kMillisecond)->UseRealTime();
 

@@ -1,7 +1,8 @@
 #pragma once
 // The game's HTTP(S) and file:// client on libcurl's multi interface: any number of
-// transfers at once on the main thread, driven by Poll once per frame. It never blocks
-// and never calls back from anywhere but Poll. It is not thread-safe and keeps no cache.
+// transfers at once, moved along by a transfer thread of the client's own as their data
+// arrives. Callbacks and resumed tasks run only on the main thread, inside Poll, once per
+// frame; the client's methods are for the main thread only. It keeps no cache.
 //
 //     Task<void> LoadIndex(HttpClient& http) {
 //         HttpResponse index = co_await http.Get(storeUrl + "/index.json");
@@ -9,13 +10,14 @@
 //         ...
 //     }
 //     HttpTransfer sent = http.Start(request, [this](HttpResponse r) { OnSent(r); });
-//     // each frame, after the scheduler's update:
+//     // each frame, before the scheduler's update:
 //     http.Poll();
 //
 // Only http, https and file URLs are fetched; redirects go to http or https only, at
-// most MaxRedirects of them. Certificates are checked against the system CA store.
-// A file:// URL that cannot be read ends as a ProtocolError with status 404, the way a
-// missing file on a remote host does, so a store read from disk behaves like one served.
+// most MaxRedirects of them. Certificates are checked against the system CA store, or
+// against the authorities in HttpClientSettings::caFile when it is set. A file:// URL
+// that cannot be read ends as a ProtocolError with status 404, the way a missing file on
+// a remote host does, so a store read from disk behaves like one served.
 //
 // At most maxTransfersPerHost transfers per host run at once; the rest wait in the
 // client's own queue, so that a transfer's time-out measures its own transfer and not
@@ -41,8 +43,10 @@ namespace vistrel {
 class HttpClient;
 
 namespace detail {
+struct HttpJob;
 struct HttpTransferState;
-}
+class HttpTransferThread;
+} // namespace detail
 
 // Owns one transfer. Destroying it (or its owner, which keeps it as a member) stops the
 // transfer and its callback never runs. Move-only.
@@ -82,6 +86,8 @@ struct HttpClientSettings {
     // phone's radio. Over HTTP/2 they share one connection.
     size_t maxTransfersPerHost = 6;
     std::string userAgent = "Vistrel/0.1";
+    // A PEM file of the only authorities trusted for https; empty: the system's store.
+    std::string caFile{};
 };
 
 class HttpClient {
@@ -115,12 +121,13 @@ public:
     void CancelAll();
 
     // --- Driving ---
-    // Moves every transfer along without blocking, then runs the callbacks (and resumes
-    // the tasks) of the transfers that ended. Call once per frame from the frame loop,
-    // not from inside a task.
+    // Runs the callbacks (and resumes the tasks) of the transfers that ended since the
+    // last Poll, and brings the progress figures up to date; never blocks. Call once per
+    // frame from the frame loop, not from inside a task.
     void Poll();
-    // Blocks until a transfer has something to do or `limit` passed; for tools and tests
-    // that pump the client without a frame loop. Returns at once when nothing runs.
+    // Blocks until a transfer has ended and waits for Poll, or `limit` passed; for tools
+    // and tests that pump the client without a frame loop. Returns at once when nothing
+    // runs.
     void WaitForActivity(std::chrono::milliseconds limit);
 
     // Transfers not yet reported: queued, running, or ended and waiting for Poll.
@@ -130,22 +137,15 @@ private:
     friend class HttpTransfer;
     using State = detail::HttpTransferState;
 
-    void StartQueued();
-    void Launch(const std::shared_ptr<State>& state);
-    void StopRunning(State& state);
-    void Finish(const std::shared_ptr<State>& state, HttpResponse response);
     void Cancel(const std::shared_ptr<State>& state);
     void Release(const std::shared_ptr<State>& state);
-    HttpResponse Completed(State& state, int curlCode);
 
-    HttpClientSettings _settings;
-    // The CURLM*, kept opaque so that users of this header do not see curl's.
-    void* _multi = nullptr;
-    std::vector<std::shared_ptr<State>> _queued;
-    std::unordered_map<State*, std::shared_ptr<State>> _running;
-    // Ended outside Poll (cancelled, or failed to start); reported by the next Poll.
+    std::unique_ptr<detail::HttpTransferThread> _worker;
+    // Every transfer not yet reported, by its job: with the worker, or ended and waiting
+    // for Poll.
+    std::unordered_map<const detail::HttpJob*, std::shared_ptr<State>> _transfers;
+    // Cancelled outside Poll; reported by the next Poll, in this order.
     std::vector<std::shared_ptr<State>> _ended;
-    std::unordered_map<std::string, size_t> _runningPerHost;
     std::uint64_t _nextSequence = 0;
     bool _polling = false;
 };

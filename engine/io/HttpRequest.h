@@ -35,8 +35,13 @@ struct HttpOptions {
     // The whole transfer, from the moment it gets its turn with the host to the last
     // byte (zero: no limit). Time spent queued behind other transfers does not count.
     std::chrono::milliseconds timeout{30'000};
-    // Resolving and connecting, part of the above (zero: curl's default of 300 s).
+    // Resolving and connecting (with the TLS handshake), part of the above (zero: curl's
+    // default of 300 s).
     std::chrono::milliseconds connectTimeout{10'000};
+    // A transfer that moves fewer than lowSpeedBytesPerSecond for lowSpeedTime on end has
+    // stalled and fails then, long before its whole time-out (either zero: never).
+    std::uint64_t lowSpeedBytesPerSecond = 0;
+    std::chrono::seconds lowSpeedTime{0};
     // A longer body fails while it arrives, before it fills memory; counts decoded bytes.
     std::uint64_t maxResponseBytes = 64ull * 1024 * 1024;
     // When set, the client writes the transfer's progress here.

@@ -11,7 +11,8 @@ namespace vistrel {
 
 enum class HttpResult {
     Success,
-    // Could not resolve or connect, connection reset, timed out, body cut short, TLS.
+    // Could not resolve or connect, connection reset, timed out or stalled, body cut
+    // short, TLS (the error says which).
     ConnectionError,
     // The server answered with a status of 400 or more (a missing file:// file: 404).
     ProtocolError,

@@ -2,9 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <openssl/evp.h>
-#include <openssl/x509v3.h>
-
 #include <chrono>
 #include <csignal>
 
@@ -12,38 +9,30 @@ namespace vistrel::testing {
 
 namespace {
 
-// An hour-long certificate for 127.0.0.1 that no authority signed.
-std::unique_ptr<httplib::Server> MakeSelfSignedServer()
+// The server's TLS context takes references of its own.
+std::unique_ptr<httplib::Server> MakeTlsServer(const TlsIdentity& identity)
 {
-    EVP_PKEY* key = EVP_EC_gen("P-256");
-    X509* certificate = X509_new();
-    X509_set_version(certificate, 2);
-    ASN1_INTEGER_set(X509_get_serialNumber(certificate), 1);
-    X509_gmtime_adj(X509_getm_notBefore(certificate), 0);
-    X509_gmtime_adj(X509_getm_notAfter(certificate), 3600);
-    X509_set_pubkey(certificate, key);
-    X509_NAME* name = X509_get_subject_name(certificate);
-    X509_NAME_add_entry_by_txt(
-        name, "CN", MBSTRING_ASC, reinterpret_cast<const unsigned char*>("127.0.0.1"), -1, -1, 0);
-    X509_set_issuer_name(certificate, name);
-    X509_EXTENSION* alternativeName
-        = X509V3_EXT_conf_nid(nullptr, nullptr, NID_subject_alt_name, "IP:127.0.0.1");
-    X509_add_ext(certificate, alternativeName, -1);
-    X509_EXTENSION_free(alternativeName);
-    X509_sign(certificate, key, EVP_sha256());
-    // The server's TLS context takes references of its own.
-    auto server = std::make_unique<httplib::SSLServer>(certificate, key);
-    X509_free(certificate);
-    EVP_PKEY_free(key);
-    return server;
+    return std::make_unique<httplib::SSLServer>(identity.certificate.get(), identity.key.get());
 }
 
 } // namespace
 
 LocalHttpServer::LocalHttpServer(Security security)
-    : _security(security)
-    , _server(security == Security::SelfSignedTls ? MakeSelfSignedServer()
-                                                  : std::make_unique<httplib::Server>())
+    : LocalHttpServer(security == Security::SelfSignedTls
+            ? MakeTlsServer(TestCertificateAuthority::SelfSigned())
+            : std::make_unique<httplib::Server>(),
+        security == Security::SelfSignedTls)
+{
+}
+
+LocalHttpServer::LocalHttpServer(const TlsIdentity& identity)
+    : LocalHttpServer(MakeTlsServer(identity), true)
+{
+}
+
+LocalHttpServer::LocalHttpServer(std::unique_ptr<httplib::Server> server, bool tls)
+    : _tls(tls)
+    , _server(std::move(server))
 {
     // A client that gives up mid-reply leaves the server writing into a closed socket.
     std::signal(SIGPIPE, SIG_IGN);
@@ -80,7 +69,7 @@ void LocalHttpServer::Stop()
 
 std::string LocalHttpServer::Url(std::string_view path) const
 {
-    const char* scheme = _security == Security::SelfSignedTls ? "https" : "http";
+    const char* scheme = _tls ? "https" : "http";
     return std::string(scheme) + "://127.0.0.1:" + std::to_string(_port) + std::string(path);
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // A cpp-httplib server on 127.0.0.1 at a free port, started and stopped by the test that
-// owns it, over plain HTTP or over TLS with a freshly made self-signed certificate.
+// owns it, over plain HTTP or over TLS with a freshly made self-signed certificate or the
+// test's own (see TestCertificateAuthority).
 // Register routes on Http() before Start(). Not a fake of any real host: it serves
 // whatever the test's handlers answer.
 //
@@ -8,6 +9,8 @@
 //     server.Http().Get("/a", [](const httplib::Request&, httplib::Response& r) { ... });
 //     server.Start();
 //     client.Get(server.Url("/a"));
+
+#include "support/TestCertificateAuthority.h"
 
 #include <httplib.h>
 
@@ -25,6 +28,8 @@ public:
     enum class Security { Plain, SelfSignedTls };
 
     explicit LocalHttpServer(Security security = Security::Plain);
+    // Over TLS with this key and certificate.
+    explicit LocalHttpServer(const TlsIdentity& identity);
     ~LocalHttpServer();
     LocalHttpServer(const LocalHttpServer&) = delete;
     LocalHttpServer& operator=(const LocalHttpServer&) = delete;
@@ -49,7 +54,9 @@ public:
     int HeldCount() const;
 
 private:
-    Security _security;
+    LocalHttpServer(std::unique_ptr<httplib::Server> server, bool tls);
+
+    bool _tls = false;
     std::unique_ptr<httplib::Server> _server;
     std::thread _thread;
     int _port = 0;

@@ -3,10 +3,14 @@
 #include "support/FrameStepper.h"
 #include "support/LocalHttpServer.h"
 #include "support/LocalSocketServer.h"
+#include "support/TestCertificateAuthority.h"
+
+#include "TempFolder.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <atomic>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -30,6 +34,8 @@ using namespace std::chrono_literals;
 using vistrel::testing::FrameStepper;
 using vistrel::testing::LocalHttpServer;
 using vistrel::testing::LocalSocketServer;
+using vistrel::testing::TestCertificateAuthority;
+using vistrel::testing::TlsIdentity;
 
 namespace {
 
@@ -126,8 +132,9 @@ protected:
                 response.set_content("held " + request.matches[1].str(), "text/plain");
             });
         http.Get(
-            R"(/file/(\d+))", [](const httplib::Request& request, httplib::Response& response) {
+            R"(/file/(\d+))", [this](const httplib::Request& request, httplib::Response& response) {
                 response.set_content(FileBody(request.matches[1].str()), "text/plain");
+                ++filesServed;
             });
         http.Get("/truncated", [](const httplib::Request&, httplib::Response& response) {
             // Announces 1000 bytes, sends 10 and drops the connection.
@@ -135,6 +142,19 @@ protected:
                 1000, "text/plain", [](size_t, size_t, httplib::DataSink& sink) {
                     sink.write("0123456789", 10);
                     return false;
+                });
+        });
+        http.Get("/dribble", [this](const httplib::Request&, httplib::Response& response) {
+            // The first 100 bytes of many, then nothing until the test lets it end.
+            response.set_chunked_content_provider(
+                "application/octet-stream", [this](size_t offset, httplib::DataSink& sink) {
+                    if (offset == 0) {
+                        sink.write(std::string(100, 'x').data(), 100);
+                        return true;
+                    }
+                    server.Hold();
+                    sink.done();
+                    return true;
                 });
         });
         http.Get("/large", [](const httplib::Request&, httplib::Response& response) {
@@ -165,6 +185,19 @@ protected:
         };
     }
 
+    // Every response each transfer reported, by its index.
+    using Answers = std::vector<std::vector<HttpResponse>>;
+    // Starts GETs of /file/0, /file/1, ... for every entry of `answers`.
+    std::vector<HttpTransfer> StartFiles(Answers& answers)
+    {
+        std::vector<HttpTransfer> transfers;
+        for (size_t i = 0; i < answers.size(); ++i)
+            transfers.push_back(client.Start(GetRequest(server.Url("/file/" + std::to_string(i))),
+                [&answers, i](
+                    HttpResponse response) { answers[i].push_back(std::move(response)); }));
+        return transfers;
+    }
+
     // Starts the task on the stepper's scheduler and steps frames until it ends.
     template <typename T> std::optional<T> RunTask(Task<T> task)
     {
@@ -180,6 +213,7 @@ protected:
     }
 
     LocalHttpServer server;
+    std::atomic<int> filesServed{0};
     HttpClient client;
     FrameStepper stepper;
     bool polling = false;
@@ -236,9 +270,30 @@ TEST_F(HttpClientTest, ClassifiesBrokenTransfersAndExplainsThem)
         HttpResult result;
         const char* errorPart;
     };
+    HttpOptions quickWithShorterConnect = quick;
+    quickWithShorterConnect.connectTimeout = 200ms;
+    HttpOptions lowSpeed;
+    lowSpeed.lowSpeedBytesPerSecond = 1000;
+    lowSpeed.lowSpeedTime = 1s;
+    // A TCP server that never answers a TLS handshake: connected, but not connected.
+    LocalSocketServer silent("", LocalSocketServer::Close::Normal);
+    const std::string handshakeNeverEnds
+        = "https://127.0.0.1:" + std::to_string(silent.Port()) + "/";
+    HttpOptions quickConnect;
+    quickConnect.connectTimeout = 300ms;
+
     const Case cases[] = {
         {"slow reply", server.Url("/slow"), quick, HttpResult::ConnectionError,
-            "timed out after 300 ms"},
+            "the transfer timed out after 300 ms"},
+        // The connection stood long before the shorter connect limit ran out.
+        {"slow reply with a shorter connect limit", server.Url("/slow"), quickWithShorterConnect,
+            HttpResult::ConnectionError, "the transfer timed out after 300 ms"},
+        {"body stops coming", server.Url("/dribble"), quickWithShorterConnect,
+            HttpResult::ConnectionError, "the transfer timed out after 300 ms, 100 bytes in"},
+        {"body stalls", server.Url("/dribble"), lowSpeed, HttpResult::ConnectionError,
+            "the transfer stalled: under 1000 bytes/s for 1 s"},
+        {"no connection", handshakeNeverEnds, quickConnect, HttpResult::ConnectionError,
+            "could not connect within 300 ms"},
         {"reset", resetting.Url("/level"), {}, HttpResult::ConnectionError, "connection broke"},
         {"truncated", server.Url("/truncated"), {}, HttpResult::ConnectionError, "cut short"},
         {"announced too large", server.Url("/large"), small, HttpResult::DataProcessingError,
@@ -333,6 +388,92 @@ TEST_F(HttpClientTest, RunsAHundredRequestsInParallel)
     EXPECT_EQ(client.ActiveCount(), 0u);
 }
 
+TEST_F(HttpClientTest, TransfersRunToTheirEndBetweenTwoPolls)
+{
+    // Thirty files through six places: the queue must move on by itself, without a
+    // frame's Poll for each round.
+    constexpr size_t count = 30;
+    Answers answers(count);
+    std::vector<HttpTransfer> transfers = StartFiles(answers);
+    auto deadline = std::chrono::steady_clock::now() + IoDeadline;
+    while (filesServed < int(count) && std::chrono::steady_clock::now() < deadline)
+        client.WaitForActivity(10ms);
+    ASSERT_EQ(filesServed, int(count)) << "the transfers stopped without a Poll";
+    EXPECT_EQ(client.ActiveCount(), count);
+
+    // The last answer may still be on its way to the client.
+    ASSERT_TRUE(PumpUntil(client, [&] { return client.ActiveCount() == 0; }));
+    for (size_t i = 0; i < count; ++i) {
+        ASSERT_EQ(answers[i].size(), 1u) << i;
+        EXPECT_EQ(answers[i][0].Text(), FileBody(std::to_string(i)));
+    }
+}
+
+TEST_F(HttpClientTest, ShowsTheProgressOfARunningTransferAfterEachPoll)
+{
+    HttpTransfer transfer = client.Start(GetRequest(server.Url("/dribble")), [](HttpResponse) {});
+    ASSERT_TRUE(PumpUntil(client, [&] { return transfer.Progress().received == 100; }));
+    EXPECT_TRUE(transfer.Active());
+    server.Release();
+    ASSERT_TRUE(PumpUntil(client, [&] { return !transfer.Active(); }));
+    EXPECT_EQ(transfer.Progress().received, 100u);
+    EXPECT_EQ(transfer.Progress().expected, 100u);
+}
+
+TEST_F(HttpClientTest, ATransferCancelledAfterItEndedButBeforePollReportsCancelled)
+{
+    // Some of these have ended on the transfer thread when they are cancelled; none may
+    // come back as a success, and each reports exactly once.
+    constexpr size_t count = 20;
+    Answers answers(count);
+    std::vector<HttpTransfer> transfers = StartFiles(answers);
+    client.WaitForActivity(IoDeadline);
+    client.CancelAll();
+    client.Poll();
+    for (size_t i = 0; i < count; ++i) {
+        ASSERT_EQ(answers[i].size(), 1u) << i;
+        EXPECT_EQ(answers[i][0].result, HttpResult::Cancelled) << i;
+    }
+    EXPECT_EQ(client.ActiveCount(), 0u);
+
+    // Nothing of theirs is left to report later.
+    HttpResponse later = Fetch(client, GetRequest(server.Url("/hello")));
+    EXPECT_TRUE(later.Ok()) << later.error;
+    for (size_t i = 0; i < count; ++i)
+        EXPECT_EQ(answers[i].size(), 1u) << i;
+}
+
+TEST_F(HttpClientTest, StoppingTransfersInEveryStateLeavesTheOthersWhole)
+{
+    // Three in four are stopped: cancelled or released at once, or cancelled once some
+    // have ended on the transfer thread; the rest end normally.
+    constexpr size_t count = 40;
+    Answers answers(count);
+    std::vector<HttpTransfer> transfers = StartFiles(answers);
+    for (size_t i = 0; i < count; i += 4)
+        transfers[i].Cancel();
+    for (size_t i = 1; i < count; i += 4)
+        transfers[i].Release();
+    client.WaitForActivity(IoDeadline);
+    for (size_t i = 2; i < count; i += 4)
+        transfers[i].Cancel();
+    ASSERT_TRUE(PumpUntil(client, [&] { return client.ActiveCount() == 0; }));
+    for (size_t i = 0; i < count; ++i) {
+        SCOPED_TRACE(i);
+        if (i % 4 == 1) {
+            EXPECT_TRUE(answers[i].empty());
+            continue;
+        }
+        ASSERT_EQ(answers[i].size(), 1u);
+        if (i % 4 == 3) {
+            EXPECT_EQ(answers[i][0].result, HttpResult::Success) << answers[i][0].error;
+            EXPECT_EQ(answers[i][0].Text(), FileBody(std::to_string(i)));
+        } else {
+            EXPECT_EQ(answers[i][0].result, HttpResult::Cancelled);
+        }
+    }
+}
+
 TEST(HttpClientQueueTest, TimeSpentQueuedBehindAnotherTransferDoesNotCount)
 {
     LocalHttpServer server;
@@ -389,8 +530,62 @@ TEST(HttpClientTlsTest, RefusesACertificateThatNoTrustedAuthoritySigned)
     HttpClient client;
     HttpResponse response = Fetch(client, GetRequest(server.Url("/hello")));
     EXPECT_EQ(response.result, HttpResult::ConnectionError) << response.error;
-    EXPECT_NE(response.error.find("TLS failed"), std::string::npos) << response.error;
+    EXPECT_NE(response.error.find("TLS failed: no trusted authority signed"), std::string::npos)
+        << response.error;
     EXPECT_TRUE(response.body.empty());
+}
+
+TEST(HttpClientTlsTest, ChecksTrustExpiryAndHostNameEachOnItsOwn)
+{
+    TempFolder folder;
+    ASSERT_FALSE(folder.Path().empty());
+    TestCertificateAuthority authority;
+    const std::string trusted = (folder.Path() / "authority.pem").string();
+    ASSERT_TRUE(authority.WritePem(trusted));
+    TestCertificateAuthority stranger;
+
+    using namespace std::chrono;
+    struct Case {
+        const char* name;
+        TlsIdentity identity;
+        // Empty: the system's store.
+        std::string caFile;
+        const char* refusal;
+    };
+    Case cases[] = {
+        {"trusted, valid and for this host", authority.Issue(), trusted, nullptr},
+        {"trusted but expired",
+            authority.Issue({.validFrom = -hours(48), .validUntil = -hours(24)}), trusted,
+            "TLS failed: the server's certificate has expired"},
+        {"trusted but not valid yet",
+            authority.Issue({.validFrom = hours(24), .validUntil = hours(48)}), trusted,
+            "TLS failed: the server's certificate is not valid yet"},
+        {"trusted but for another host name",
+            authority.Issue({.alternativeName = "DNS:levels.example.org"}), trusted,
+            "TLS failed: the server's certificate is for another host name"},
+        {"valid but from an authority not trusted", stranger.Issue(), trusted,
+            "TLS failed: no trusted authority signed the server's certificate"},
+        {"valid but not in the system's store", authority.Issue(), "",
+            "TLS failed: no trusted authority signed the server's certificate"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        LocalHttpServer server(c.identity);
+        server.Http().Get("/hello", [](const httplib::Request&, httplib::Response& response) {
+            response.set_content("hello world", "text/plain");
+        });
+        server.Start();
+        HttpClient client(HttpClientSettings{.caFile = c.caFile});
+        HttpResponse response = Fetch(client, GetRequest(server.Url("/hello")));
+        if (!c.refusal) {
+            EXPECT_EQ(response.result, HttpResult::Success) << response.error;
+            EXPECT_EQ(response.Text(), "hello world");
+            continue;
+        }
+        EXPECT_EQ(response.result, HttpResult::ConnectionError) << response.error;
+        EXPECT_NE(response.error.find(c.refusal), std::string::npos) << response.error;
+        EXPECT_TRUE(response.body.empty());
+    }
 }
 
 // ============================================================================

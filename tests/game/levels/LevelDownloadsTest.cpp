@@ -79,27 +79,26 @@ TEST(LevelDownloadsTest, NoProgressOffsetReportsNothing)
 // Every path is followed by "," unless it is the last one asked for, on whichever side it
 // lands; the reasons come in a fixed order. Read from a folder, where every file ends in
 // the frame it starts in, so none is stopped by another's failure.
+// The first failed file stops the others, so which of them had arrived by then depends on
+// the transfers' pace: each event may list only files of its own side, each path followed
+// by "," unless it is the request's last, and the failure's reasons follow the failed
+// files it lists, in their fixed order.
 TEST(LevelDownloadsTest, AFailedFileFailsTheRequestAndEachSideIsReported)
 {
+    enum Outcome { Arrives, Missing, TooLarge };
     struct Case {
         const char* what;
-        std::vector<std::string> paths;
+        std::vector<std::pair<std::string, Outcome>> paths;
         std::uint64_t maxBytes;
-        std::optional<std::string> succeeded;
-        std::string failed;
-        std::string reason;
     };
     const Case cases[] = {
-        {"a missing file in the middle", {"1/data.json", "9/data.json", "1/base.png"}, 0,
-            "1/data.json,1/base.png", "9/data.json,", "protocol_error; "},
-        {"a missing last file", {"1/data.json", "9/data.json"}, 0, "1/data.json,", "9/data.json",
-            "protocol_error; "},
-        {"nothing there", {"8/data.json", "9/data.json"}, 0, std::nullopt,
-            "8/data.json,9/data.json", "protocol_error; "},
-        {"a file over the size limit", {"big.bin", "1/data.json"}, 2000, "1/data.json", "big.bin,",
-            "data_processing__error; "},
-        {"both kinds, reasons in order", {"big.bin", "9/data.json", "1/data.json"}, 2000,
-            "1/data.json", "big.bin,9/data.json,", "protocol_error; data_processing__error; "},
+        {"a missing file in the middle",
+            {{"1/data.json", Arrives}, {"9/data.json", Missing}, {"1/base.png", Arrives}}, 0},
+        {"a missing last file", {{"1/data.json", Arrives}, {"9/data.json", Missing}}, 0},
+        {"nothing there", {{"8/data.json", Missing}, {"9/data.json", Missing}}, 0},
+        {"a file over the size limit", {{"big.bin", TooLarge}, {"1/data.json", Arrives}}, 2000},
+        {"both kinds", {{"big.bin", TooLarge}, {"9/data.json", Missing}, {"1/data.json", Arrives}},
+            2000},
     };
     for (const Case& test : cases) {
         SCOPED_TRACE(test.what);
@@ -114,18 +113,51 @@ TEST(LevelDownloadsTest, AFailedFileFailsTheRequestAndEachSideIsReported)
             limited.maxResponseBytes = test.maxBytes;
             world.store.SetHttpOptions(limited);
         }
+        std::vector<std::string> paths;
+        for (const auto& [path, outcome] : test.paths)
+            paths.push_back(path);
 
-        auto outcome = world.Run(world.manager.DownloadMultipleFiles(test.paths, 0, 1));
+        auto outcome = world.Run(world.manager.DownloadMultipleFiles(paths, 0, 1));
         ASSERT_TRUE(outcome.value.has_value()) << outcome.ErrorText();
         EXPECT_FALSE(*outcome.value) << "a request with a failed file answers none";
-        std::vector<std::vector<Parameter>> expected;
-        if (test.succeeded)
-            expected.push_back(Success(*test.succeeded));
-        expected.push_back(Failure(test.failed, test.reason));
-        std::vector<std::vector<Parameter>> sent;
-        for (const Reported* event : world.EventsNamed("vtl_image_download"))
-            sent.push_back(event->parameters);
-        EXPECT_EQ(sent, expected);
+
+        // Splits an event's paths, checking the separators, and gives their outcomes.
+        auto listed = [&](const std::string& text) {
+            std::vector<Outcome> outcomes;
+            std::string rebuilt;
+            for (const auto& [path, kind] : test.paths) {
+                const std::string entry = path + (path == paths.back() ? "" : ",");
+                if (text.find(entry) != std::string::npos) {
+                    rebuilt += entry;
+                    outcomes.push_back(kind);
+                }
+            }
+            EXPECT_EQ(rebuilt, text);
+            return outcomes;
+        };
+        int failures = 0;
+        for (const Reported* event : world.EventsNamed("vtl_image_download")) {
+            ASSERT_GE(event->parameters.size(), 2u);
+            const std::string status = event->parameters[0].ValueText();
+            const std::vector<Outcome> outcomes = listed(event->parameters[1].ValueText());
+            EXPECT_FALSE(outcomes.empty()) << status << " with no paths";
+            if (status == "success") {
+                for (Outcome kind : outcomes)
+                    EXPECT_EQ(kind, Arrives);
+                continue;
+            }
+            ASSERT_EQ(status, "failed");
+            ASSERT_EQ(event->parameters.size(), 3u);
+            ++failures;
+            auto any = [&](Outcome wanted) {
+                return std::find(outcomes.begin(), outcomes.end(), wanted) != outcomes.end();
+            };
+            EXPECT_FALSE(any(Arrives));
+            EXPECT_EQ(event->parameters[2].ValueText(),
+                std::string(any(Missing) ? "protocol_error; " : "")
+                    + (any(TooLarge) ? "data_processing__error; " : ""));
+        }
+        EXPECT_EQ(failures, 1);
         EXPECT_FLOAT_EQ(world.progress.back(), 1.0f) << "failed files count as finished";
     }
 }
