@@ -175,7 +175,14 @@ TEST(LevelDownloadsTest, AStoreThatCannotBeReachedIsAConnectionError)
     EXPECT_FALSE(*outcome.value);
     auto events = world.EventsNamed("vtl_image_download");
     ASSERT_EQ(events.size(), 1u);
-    EXPECT_EQ(events[0]->parameters, Failure("1/data.json,2/data.json", "connection_error; "));
+    // The first refused connection stops the other transfer, which may or may not have
+    // been refused by then.
+    const std::vector<std::vector<Parameter>> either{
+        Failure("1/data.json,2/data.json", "connection_error; "),
+        Failure("1/data.json,", "connection_error; "),
+        Failure("2/data.json", "connection_error; ")};
+    EXPECT_NE(std::find(either.begin(), either.end(), events[0]->parameters), either.end())
+        << ::testing::PrintToString(events[0]->parameters);
 }
 
 TEST(LevelDownloadsTest, FilesAreFetchedWithTheStoresTimeOuts)
