@@ -156,7 +156,7 @@ CheckReport LevelCheck::Run(const std::filesystem::path& folder, const PngLimits
         }
         for (const FairnessFinding& finding :
             FairnessRule::Judge(*base, modified, areas, data.designSize.x)) {
-            report.errors.push_back(
+            report.unfair.push_back(
                 Difference(finding.difference) + " is unfair: " + finding.problem);
         }
     }
