@@ -196,7 +196,7 @@ bool DifferencePlanner::OneOfSeveral(size_t index) const
     // a cluster) is ambiguous: the eye matches it to its neighbour and misses it.
     const Prop& prop = _base.props[index];
     const PixelRect box = PropCatalogue::Footprint(prop);
-    const PixelRect near = box.Expanded(std::max(box.width, box.height) / 2);
+    const PixelRect near = box.Expanded(std::max(box.width, box.height) * 3 / 4);
     for (size_t i = 0; i < _base.props.size(); ++i) {
         const Prop& other = _base.props[i];
         if (i != index && !other.hidden && other.kind == prop.kind

@@ -107,7 +107,7 @@ TEST_P(LevelConstraintsTest, PatchesAreSeparateLargeEnoughVisibleAndTheOnlyChang
     for (const Difference& difference : generated->differences) {
         const Prop& changed = base.props[difference.prop];
         const PixelRect box = PropCatalogue::Footprint(changed);
-        const PixelRect near = box.Expanded(std::max(box.width, box.height) / 2);
+        const PixelRect near = box.Expanded(std::max(box.width, box.height) * 3 / 4);
         for (size_t i = 0; i < base.props.size(); ++i) {
             if (i != difference.prop && !base.props[i].hidden
                 && base.props[i].kind == changed.kind) {
