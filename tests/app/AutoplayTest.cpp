@@ -57,7 +57,7 @@ TEST(AutoplayTest, PlaysTheTutorialAndTheNextLevelsWithPinchesPansAndMistakes)
     options.headless = true;
     options.autoplay = true;
     options.autoplayGestures = true;
-    options.seed = 7;
+    options.seed = 8;
     options.frames = FrameBound;
     options.dataDir = (data.Path() / "data").string();
     options.analyticsLog = (data.Path() / "analytics.jsonl").string();

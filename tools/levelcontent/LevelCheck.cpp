@@ -2,10 +2,12 @@
 
 #include "game/levels/LevelChecks.h"
 
+#include "tools/levelcontent/FairnessRule.h"
 #include "tools/levelcontent/Files.h"
 #include "tools/levelcontent/ImageOps.h"
 #include "tools/levelcontent/LevelFolder.h"
 
+#include <algorithm>
 #include <cmath>
 #include <optional>
 #include <sstream>
@@ -82,6 +84,7 @@ CheckReport LevelCheck::Run(const std::filesystem::path& folder, const PngLimits
     std::vector<PictureSize> patchSizes;
 
     std::vector<std::optional<PixelRect>> places(static_cast<size_t>(data.diffCount));
+    std::vector<RgbaImage> patches(static_cast<size_t>(data.diffCount));
     for (int i = 0; i < data.diffCount; ++i) {
         const Point position = data.positions[static_cast<size_t>(i)];
         if (position.x < 0 || position.y < 0 || position.x > data.designSize.x
@@ -112,6 +115,7 @@ CheckReport LevelCheck::Run(const std::filesystem::path& folder, const PngLimits
             continue;
         }
         places[static_cast<size_t>(i)] = place;
+        patches[static_cast<size_t>(i)] = *patch;
         const Visibility visibility = ImageOps::Measure(*base, *patch, place.x, place.y);
         if (visibility.changedPixels == 0) {
             report.errors.push_back(Difference(i)
@@ -137,6 +141,23 @@ CheckReport LevelCheck::Run(const std::filesystem::path& folder, const PngLimits
                 report.errors.push_back("the patches of " + Difference(static_cast<int>(i))
                     + " and " + Difference(static_cast<int>(j)) + " overlap");
             }
+        }
+    }
+    // Fairness is judged on the pictures as the player sees them, once every patch is
+    // in place: a difference spoilt by another would not show otherwise.
+    if (base
+        && std::all_of(places.begin(), places.end(), [](const auto& p) { return p.has_value(); })) {
+        RgbaImage modified = *base;
+        std::vector<PixelRect> areas;
+        for (int i = 0; i < data.diffCount; ++i) {
+            const PixelRect& place = *places[static_cast<size_t>(i)];
+            ImageOps::Paste(modified, patches[static_cast<size_t>(i)], place.x, place.y);
+            areas.push_back(place);
+        }
+        for (const FairnessFinding& finding :
+            FairnessRule::Judge(*base, modified, areas, data.designSize.x)) {
+            report.unfair.push_back(
+                Difference(finding.difference) + " is unfair: " + finding.problem);
         }
     }
     if (std::filesystem::exists(folder / LevelFolder::PatchFileName(data.diffCount), error)) {

@@ -42,6 +42,9 @@ Result<void> Checked(const std::filesystem::path& folder)
     for (const std::string& problem : report.errors) {
         message += "\n  " + problem;
     }
+    for (const std::string& problem : report.unfair) {
+        message += "\n  " + problem;
+    }
     return Error{message};
 }
 

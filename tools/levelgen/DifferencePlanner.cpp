@@ -1,5 +1,6 @@
 #include "tools/levelgen/DifferencePlanner.h"
 
+#include "tools/levelcontent/FairnessRule.h"
 #include "tools/levelgen/PropCatalogue.h"
 #include "tools/levelgen/SceneComposer.h"
 
@@ -179,8 +180,31 @@ bool DifferencePlanner::Evaluate(
     }
     visibility = ImageOps::Compare(
         basePart, candidatePart, {patch.x - area.x, patch.y - area.y, patch.width, patch.height});
+    // The same rule the level check applies to the finished level, so a change that
+    // breaks it is traded for another here rather than failing the build.
+    const PixelRect local{patch.x - area.x, patch.y - area.y, patch.width, patch.height};
     return _rules.floor.Passes(visibility)
+        && content::FairnessRule::Problems(
+            content::FairnessRule::Measure(basePart, candidatePart, local), 1.0)
+               .empty()
         && content::ChangeFinder::Find(basePart, candidatePart, _rules.finder).size() == 1;
+}
+
+bool DifferencePlanner::OneOfSeveral(size_t index) const
+{
+    // A change to one of a row of look-alikes (a window in a grid of windows, a bubble in
+    // a cluster) is ambiguous: the eye matches it to its neighbour and misses it.
+    const Prop& prop = _base.props[index];
+    const PixelRect box = PropCatalogue::Footprint(prop);
+    const PixelRect near = box.Expanded(std::max(box.width, box.height) * 3 / 4);
+    for (size_t i = 0; i < _base.props.size(); ++i) {
+        const Prop& other = _base.props[i];
+        if (i != index && !other.hidden && other.kind == prop.kind
+            && near.Intersects(PropCatalogue::Footprint(other))) {
+            return true;
+        }
+    }
+    return false;
 }
 
 bool DifferencePlanner::Suits(DifferenceKind kind, size_t index) const
@@ -188,7 +212,8 @@ bool DifferencePlanner::Suits(DifferenceKind kind, size_t index) const
     const Prop& prop = _base.props[index];
     const PropTraits& traits = PropCatalogue::Of(prop.kind);
     if (_used[index] || prop.fixed || (kind == DifferenceKind::Added) != prop.hidden
-        || std::find(_rules.avoid.begin(), _rules.avoid.end(), prop.kind) != _rules.avoid.end()) {
+        || std::find(_rules.avoid.begin(), _rules.avoid.end(), prop.kind) != _rules.avoid.end()
+        || OneOfSeveral(index)) {
         return false;
     }
     switch (kind) {

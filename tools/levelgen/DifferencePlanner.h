@@ -70,6 +70,7 @@ public:
 
 private:
     bool Suits(DifferenceKind kind, size_t index) const;
+    bool OneOfSeveral(size_t index) const;
     bool Propose(DifferenceKind kind, size_t index, Prop& changed, std::string& description);
     bool Evaluate(size_t index, const Prop& changed, content::PixelRect& patch,
         content::Visibility& visibility);

@@ -1,5 +1,6 @@
 #include "tools/levelgen/LevelGenerator.h"
 
+#include "tools/levelcontent/FairnessRule.h"
 #include "tools/levelcontent/ImageOps.h"
 #include "tools/levelgen/SceneComposer.h"
 
@@ -14,8 +15,8 @@ namespace {
 
 constexpr int MaxAttempts = 24;
 
-// Every changed pixel lies in a patch, and every patch passes the floor against the
-// final pictures (another difference could in principle have spoilt one).
+// Every changed pixel lies in a patch, and every patch passes the floor and the fairness
+// rule against the final pictures (another difference could in principle have spoilt one).
 bool Proven(const RgbaImage& base, const RgbaImage& modified,
     const std::vector<Difference>& differences, const content::VisibilityFloor& floor)
 {
@@ -28,7 +29,14 @@ bool Proven(const RgbaImage& base, const RgbaImage& modified,
             return false;
         }
     }
-    return outside == base;
+    if (outside != base) {
+        return false;
+    }
+    std::vector<content::PixelRect> areas;
+    for (const Difference& difference : differences) {
+        areas.push_back(difference.patch);
+    }
+    return content::FairnessRule::Judge(base, modified, areas, base.width).empty();
 }
 
 } // namespace

@@ -25,7 +25,8 @@ constexpr const char* Usage
       "      --threshold T   colour distance a pixel must change by (default 30)\n"
       "      --merge D       changes closer than D pixels are one difference (default 12)\n"
       "  levelmaker check DIR...\n"
-      "      Validates level folders; exits non-zero if any has an error.\n";
+      "      Validates level folders; exits non-zero if any has an error or an\n"
+      "      unfair difference (too small, too faint, touching another).\n";
 
 int Fail(const std::string& message)
 {
@@ -86,14 +87,19 @@ int Make(const std::vector<std::string>& arguments)
         std::printf("  %zu: %d x %d at (%g, %g)\n", i + 1, place.width, place.height,
             place.CentreX(), place.CentreY());
     }
+    // An unfair difference is the author's to judge while painting: make warns, and
+    // check (and the build) refuse it.
     CheckReport report = LevelCheck::Run(positional[2]);
     for (const std::string& warning : report.warnings) {
         std::printf("  warning: %s\n", warning.c_str());
     }
+    for (const std::string& unfair : report.unfair) {
+        std::printf("  warning: %s\n", unfair.c_str());
+    }
     for (const std::string& error : report.errors) {
         std::fprintf(stderr, "  error: %s\n", error.c_str());
     }
-    return report.Passed() ? 0 : 1;
+    return report.errors.empty() ? 0 : 1;
 }
 
 int Check(const std::vector<std::string>& folders)
@@ -109,6 +115,9 @@ int Check(const std::vector<std::string>& folders)
         }
         for (const std::string& error : report.errors) {
             std::fprintf(stderr, "%s: error: %s\n", folder.c_str(), error.c_str());
+        }
+        for (const std::string& unfair : report.unfair) {
+            std::fprintf(stderr, "%s: error: %s\n", folder.c_str(), unfair.c_str());
         }
         if (report.Passed()) {
             std::printf("%s: ok\n", folder.c_str());

@@ -238,8 +238,9 @@ TEST_F(LevelUITest, ZoomingKeepsTheSpotlightOnItsDifference)
 
 TEST_F(LevelUITest, AHintCentresItsDifferenceAsFarAsThePanLimitsAllow)
 {
-    // Difference 0 lies left of the middle and in the lowest third of the picture.
-    world.manager.randomIndex = [](int) { return 0; };
+    // Difference 2 (the rabbit) lies near enough the middle across to be centred at zoom
+    // 2, and in the lowest third of the picture, past where the pan reaches.
+    world.manager.randomIndex = [](int) { return 2; };
     ImageGestureDisplay& picture = view->upperPicture;
     Vector2 size = picture.Transform().Size();
     Vector2 centre = picture.GetNode().Parent()->Transform().LocalToScreen({0, 0});
@@ -258,7 +259,7 @@ TEST_F(LevelUITest, AHintCentresItsDifferenceAsFarAsThePanLimitsAllow)
             EXPECT_EQ(at, Vector2(0, 0)) << "nowhere to move at rest";
             continue;
         }
-        EXPECT_NEAR(DifferencePoint(0).x, centre.x, 0.01) << "centred across";
+        EXPECT_NEAR(DifferencePoint(2).x, centre.x, 0.01) << "centred across";
         EXPECT_NEAR(at.y, size.y / 2, 0.01) << "up as far as it goes";
     }
 }

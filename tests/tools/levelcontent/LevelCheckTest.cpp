@@ -179,6 +179,59 @@ TEST(LevelMakerProgramTest, CheckExitsNonZeroOnABrokenFolderAndSaysWhy)
         << text;
 }
 
+// The sample level with a third difference players cannot see: a 12 x 30 bottle
+// recoloured inside a patch of the least size.
+Level UnfairLevel()
+{
+    Level level = SampleLevel();
+    RgbaImage patch = Filled(48, 48, 128, 128, 128);
+    for (int y = 9; y < 39; ++y) {
+        for (int x = 18; x < 30; ++x) {
+            patch.rgba[(static_cast<size_t>(y) * 48 + x) * 4 + 2] = 255;
+        }
+    }
+    level.patches.push_back({patch, 200, 40});
+    return level;
+}
+
+TEST(LevelCheckTest, AnUnfairDifferenceIsRefusedByNameAndFigure)
+{
+    TempFolder folder;
+    ASSERT_TRUE(LevelFolder::Write(folder.Path(), UnfairLevel()).Ok());
+    const CheckReport report = LevelCheck::Run(folder.Path());
+    EXPECT_FALSE(report.Passed());
+    EXPECT_TRUE(report.errors.empty());
+    ASSERT_FALSE(report.unfair.empty());
+    EXPECT_NE(report.unfair[0].find("difference 2 (mix_3.png) is unfair: too small to see: 360 "
+                                    "square design units"),
+        std::string::npos)
+        << report.unfair[0];
+}
+
+TEST(LevelMakerProgramTest, MakeWarnsOfAnUnfairDifferenceAndCheckFails)
+{
+    TempFolder folder;
+    const Level level = UnfairLevel();
+    const std::filesystem::path original = folder.Path() / "original.png";
+    const std::filesystem::path modified = folder.Path() / "modified.png";
+    ASSERT_TRUE(Files::Write(original, Png::Encode(level.base).Value()).Ok());
+    ASSERT_TRUE(Files::Write(modified, Png::Encode(level.Modified()).Value()).Ok());
+    const std::filesystem::path out = folder.Path() / "out";
+    const std::filesystem::path log = folder.Path() / "log.txt";
+
+    EXPECT_EQ(RunLevelmaker(
+                  "make " + original.string() + " " + modified.string() + " " + out.string(), log),
+        0);
+    std::string text = Files::ReadText(log).Value();
+    EXPECT_NE(
+        text.find("warning: difference 1 (mix_2.png) is unfair: too small"), std::string::npos)
+        << text;
+    EXPECT_EQ(RunLevelmaker("check " + out.string(), log), 1);
+    text = Files::ReadText(log).Value();
+    EXPECT_NE(text.find("error: difference 1 (mix_2.png) is unfair: too small"), std::string::npos)
+        << text;
+}
+
 TEST(LevelMakerProgramTest, MakeReportsAMissingPictureAndUsage)
 {
     TempFolder folder;

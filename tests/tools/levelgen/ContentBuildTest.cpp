@@ -74,6 +74,31 @@ TEST(ContentBuildTest, AHandMadeLevelThatFailsItsCheckFailsTheBuild)
         << built.ErrorMessage();
 }
 
+TEST(ContentBuildTest, AnUnfairHandMadeLevelFailsTheBuild)
+{
+    // Well formed, but its one difference is a 10 x 10 dot.
+    TempFolder temp;
+    RgbaImage before{320, 240, std::vector<uint8_t>(320 * 240 * 4, 255)};
+    RgbaImage after = before;
+    for (int y = 100; y < 110; ++y) {
+        for (int x = 120; x < 130; ++x) {
+            after.rgba[(static_cast<size_t>(y) * 320 + x) * 4 + 1] = 0;
+        }
+    }
+    Result<content::MadeLevel> made = content::LevelMaker::Make(before, after, "dot");
+    ASSERT_TRUE(made.Ok()) << made.ErrorMessage();
+    ASSERT_TRUE(content::LevelFolder::Write(temp.Path() / "dot", made->level).Ok());
+    ContentEntry entry;
+    entry.number = 1;
+    entry.folder = temp.Path() / "dot";
+    Result<std::vector<BuiltLevel>> built
+        = ContentBuild::Build({entry}, temp.Path() / "out", 1, false);
+    ASSERT_FALSE(built.Ok());
+    EXPECT_NE(built.ErrorMessage().find("difference 0 (mix_1.png) is unfair: too small"),
+        std::string::npos)
+        << built.ErrorMessage();
+}
+
 TEST(ContentBuildTest, RecipeMistakesAreNamed)
 {
     struct Case {

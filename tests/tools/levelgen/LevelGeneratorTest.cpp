@@ -1,7 +1,9 @@
 #include "tools/levelgen/LevelGenerator.h"
 
 #include "engine/codec/Png.h"
+#include "tools/levelcontent/FairnessRule.h"
 #include "tools/levelcontent/ImageOps.h"
+#include "tools/levelgen/PropCatalogue.h"
 
 #include <gtest/gtest.h>
 
@@ -89,6 +91,31 @@ TEST_P(LevelConstraintsTest, PatchesAreSeparateLargeEnoughVisibleAndTheOnlyChang
     }
     // The base with the patches drawn on it is exactly the modified scene.
     EXPECT_EQ(level.Modified(), generated->modified.Render());
+
+    // Fair as the level check judges it.
+    std::vector<PixelRect> areas;
+    for (const content::LevelPatch& patch : level.patches) {
+        areas.push_back(patch.Place());
+    }
+    for (const content::FairnessFinding& finding :
+        content::FairnessRule::Judge(level.base, level.Modified(), areas, level.base.width)) {
+        ADD_FAILURE() << "difference " << finding.difference << ": " << finding.problem;
+    }
+    // No changed thing is one of several look-alikes side by side (a window in a row of
+    // windows, a bubble in a cluster): the eye matches it to its neighbour.
+    const Scene& base = generated->base;
+    for (const Difference& difference : generated->differences) {
+        const Prop& changed = base.props[difference.prop];
+        const PixelRect box = PropCatalogue::Footprint(changed);
+        const PixelRect near = box.Expanded(std::max(box.width, box.height) * 3 / 4);
+        for (size_t i = 0; i < base.props.size(); ++i) {
+            if (i != difference.prop && !base.props[i].hidden
+                && base.props[i].kind == changed.kind) {
+                EXPECT_FALSE(near.Intersects(PropCatalogue::Footprint(base.props[i])))
+                    << difference.description << " beside another like it";
+            }
+        }
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Recipes, LevelConstraintsTest,
