@@ -246,7 +246,8 @@ TEST_F(GameScreenTest, TappingEveryDifferenceWinsAndLoadsTheNextLevel)
     EXPECT_EQ(project().levelManager.CurrentFoundDifferenceCount(), 5);
     // The banner at its height, the stars out.
     ASSERT_TRUE(FramesUntil([&] {
-        Node* stars = program->GetScene().Find("GameScreen/Content/LevelComplete/Banner/Stars");
+        Node* stars
+            = program->GetScene().Find("GameScreen/Content/Board/Seam/LevelComplete/Banner/Stars");
         return stars && stars->ActiveSelf();
     }));
     Frames(10);

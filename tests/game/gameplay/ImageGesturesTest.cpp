@@ -28,6 +28,9 @@ protected:
         return rect.LocalToScreen(local);
     }
 
+    // Canvas units per picture unit: the board scales both pictures to fit the window.
+    float Scale() const { return view->fitter.Placement().pictureScale; }
+
     void ExpectPicturesTogether()
     {
         EXPECT_FLOAT_EQ(upper().GetZoom(), lower().GetZoom());
@@ -160,9 +163,11 @@ TEST_F(ImageGesturesTest, DragsPanBothPicturesOnlyAsFarAsTheZoomAllows)
         Vector2 drag;
         Vector2 position;
     };
+    // A picture follows the finger on screen, so it moves by the drag over its scale.
+    float free = 1 / Scale();
     const Case cases[] = {
-        {{100, -60}, {100, -60}},
-        {{3000, 0}, {size.x / 2, -60}},
+        {{100, -60}, {100 * free, -60 * free}},
+        {{3000, 0}, {size.x / 2, -60 * free}},
         {{-6000, 3000}, {-size.x / 2, size.y / 2}},
         {{0, -9000}, {-size.x / 2, -size.y / 2}},
     };
@@ -190,7 +195,9 @@ TEST_F(ImageGesturesTest, AfterAPinchTheFingerLeftPansAndANewTouchIsAFirstFinger
     EXPECT_FALSE(view->gestures.Zooming());
     Vector2 before = upper().Transform().AnchoredPosition();
     events().PointerMove(1, second + Vector2{236, 0});
-    EXPECT_EQ(upper().Transform().AnchoredPosition(), before + Vector2(-20, 0));
+    Vector2 moved = upper().Transform().AnchoredPosition() - before;
+    EXPECT_NEAR(moved.x, -20 / Scale(), 1e-3);
+    EXPECT_NEAR(moved.y, 0, 1e-3);
     events().PointerUp(1, second + Vector2{236, 0});
     EXPECT_EQ(view->gestures.FirstFinger(), -1);
     EXPECT_EQ(view->gestures.SecondFinger(), -1);
@@ -284,7 +291,8 @@ TEST_F(ImageGesturesInputTest, ADragMovesThePicturesAsFarAsTheMouseAtAnyWindowSi
         // The window's y runs down.
         Vector2 moveBy{drag.x * pointsPerUnit, -drag.y * pointsPerUnit};
         MouseDrag(SDL_BUTTON_LEFT, PicturePoint({540, 400}), moveBy);
-        Vector2 moved = upper().Transform().AnchoredPosition() - before;
+        // In picture units, which the window's shape scales.
+        Vector2 moved = (upper().Transform().AnchoredPosition() - before) * Scale();
         EXPECT_NEAR(moved.x, drag.x, 0.01);
         EXPECT_NEAR(moved.y, drag.y, 0.01);
         ExpectPicturesTogether();
