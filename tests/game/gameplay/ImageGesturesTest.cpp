@@ -119,32 +119,39 @@ TEST_F(ImageGesturesTest, FingerSpreadZoomsBothPicturesWithinOneToTwo)
 
 TEST_F(ImageGesturesTest, APinchZoomsAboutThePointBetweenTheFingersOnEitherPicture)
 {
-    for (bool onUpper : {true, false}) {
-        SCOPED_TRACE(onUpper ? "over the upper picture" : "over the lower picture");
-        upper().ResetTransform();
-        lower().ResetTransform();
-        RectTransform& picture = (onUpper ? upper() : lower()).Transform();
-        Vector2 middle = PicturePoint({700, 300}, onUpper);
-        Vector2 underFingers = picture.ScreenToLocal(middle);
-        // The fingers spread in small even steps, as a real pinch arrives.
-        Vector2 first = middle - Vector2{50, 0};
-        Vector2 second = middle + Vector2{50, 0};
-        events().PointerDown(0, first);
-        events().PointerDown(1, second);
-        for (int step = 0; step < 16; ++step) {
-            second += Vector2{4, 0};
-            events().PointerMove(1, second);
-            first -= Vector2{4, 0};
-            events().PointerMove(0, first);
-        }
-        EXPECT_NEAR(upper().GetZoom(), 1.5f, 1e-4);
-        Vector2 now = picture.LocalToScreen(underFingers);
-        EXPECT_NEAR(now.x, middle.x, 2);
-        EXPECT_NEAR(now.y, middle.y, 2);
-        ExpectPicturesTogether();
-        events().PointerUp(1, second);
-        events().PointerUp(0, first);
+    // A phone's screen stacks the pictures; a wide one sets them side by side.
+    for (Vector2 screen : {Vector2{1080, 1920}, Vector2{2560, 1920}}) {
+        scene.SetScreenSize(screen);
         Frame();
+        EXPECT_EQ(view->fitter.Placement().sideBySide, screen.x > 2000) << screen.x;
+        for (bool onUpper : {true, false}) {
+            SCOPED_TRACE(std::string(onUpper ? "over the upper picture" : "over the lower picture")
+                + (screen.x > 2000 ? " side by side" : " stacked"));
+            upper().ResetTransform();
+            lower().ResetTransform();
+            RectTransform& picture = (onUpper ? upper() : lower()).Transform();
+            Vector2 middle = PicturePoint({700, 300}, onUpper);
+            Vector2 underFingers = picture.ScreenToLocal(middle);
+            // The fingers spread in small even steps, as a real pinch arrives.
+            Vector2 first = middle - Vector2{50, 0};
+            Vector2 second = middle + Vector2{50, 0};
+            events().PointerDown(0, first);
+            events().PointerDown(1, second);
+            for (int step = 0; step < 16; ++step) {
+                second += Vector2{4, 0};
+                events().PointerMove(1, second);
+                first -= Vector2{4, 0};
+                events().PointerMove(0, first);
+            }
+            EXPECT_NEAR(upper().GetZoom(), 1.5f, 1e-4);
+            Vector2 now = picture.LocalToScreen(underFingers);
+            EXPECT_NEAR(now.x, middle.x, 2);
+            EXPECT_NEAR(now.y, middle.y, 2);
+            ExpectPicturesTogether();
+            events().PointerUp(1, second);
+            events().PointerUp(0, first);
+            Frame();
+        }
     }
 }
 
