@@ -17,6 +17,22 @@ template <typename Number> std::optional<Number> ParseNumber(const std::string& 
     return value;
 }
 
+// "540x960": both sides whole numbers of points, within what a desktop can open.
+std::optional<WindowSize> ParseWindowSize(const std::string& text)
+{
+    size_t cross = text.find('x');
+    if (cross == std::string::npos)
+        return std::nullopt;
+    auto width = ParseNumber<int>(text.substr(0, cross));
+    auto height = ParseNumber<int>(text.substr(cross + 1));
+    constexpr int Smallest = 64;
+    constexpr int Largest = 16384;
+    if (!width || !height || *width < Smallest || *height < Smallest || *width > Largest
+        || *height > Largest)
+        return std::nullopt;
+    return WindowSize{*width, *height};
+}
+
 struct Option {
     const char* value; // nullptr: a flag without a value
     const char* help;
@@ -119,6 +135,12 @@ const std::map<std::string, Option>& Options()
                 [](LaunchOptions& o, const std::string&) {
                     o.demoScene = true;
                     return true;
+                }}},
+        {"--window",
+            {"WxH", "open the window W x H points large (default 540x960)",
+                [](LaunchOptions& o, const std::string& v) {
+                    o.window = ParseWindowSize(v);
+                    return o.window.has_value();
                 }}},
         {"--help",
             {nullptr, "show this help",

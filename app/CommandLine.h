@@ -11,6 +11,11 @@
 
 namespace vistrel {
 
+struct WindowSize {
+    int width = 0;
+    int height = 0;
+};
+
 struct LaunchOptions {
     std::string dataDir;
     std::string levelStore;
@@ -32,6 +37,8 @@ struct LaunchOptions {
     std::string script;
     std::optional<uint64_t> seed;
     bool demoScene = false;
+    // The window's size in points at launch; none: a phone-shaped 540 x 960.
+    std::optional<WindowSize> window;
     // Not a command-line switch: tests that drive the project's screens and level loading
     // themselves turn the straight-into-play flow off.
     bool playLevels = true;

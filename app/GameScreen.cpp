@@ -11,6 +11,7 @@
 #include "engine/scene/Canvas.h"
 #include "engine/scene/CanvasGroup.h"
 #include "engine/scene/Image.h"
+#include "engine/scene/Mask.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Text.h"
 #include "framework/localization/LocalizedTextWithKeySelection.h"
@@ -43,6 +44,9 @@ constexpr int ScreenSortingOrder = 0;
 constexpr int ScreenPopupSortingOrder = 50;
 constexpr int LoadingSortingOrder = 60;
 constexpr float LoadingBarWidth = 640;
+// The hint button is drawn smaller than built, so that with its count and free badges,
+// even at the size its pulse settles at, it fits the top bar.
+constexpr float HintScale = 0.7f;
 
 // A label that shows a string-table key in the player's language, following changes.
 void Localized(Text& label, LocalizationSystem& localization, const char* key)
@@ -77,15 +81,28 @@ std::function<void()> Cue(SoundPlayer* sounds, ToneCue cue)
     return [sounds, cue] { sounds->Play(cue); };
 }
 
-// A popup root of this screen: a dimmed backdrop and a card with a title and a text.
+// A popup card's text sits at its top, measured down from its top edge.
+constexpr float PopupWidth = 920;
+constexpr float PopupTitleDepth = 110;
+constexpr float PopupTextDepth = 260;
+// The revive offer: its text, the offer's timer bar and two buttons.
+constexpr float ReviveHeight = 820;
+// The "no video" answer: its text and, just under it, one button.
+constexpr float NoAdHeight = 590;
+constexpr float NoAdButtonDepth = 460;
+
+// A popup root of this screen: a dimmed backdrop and a card with a title and a text,
+// tall enough for its buttons and no taller.
 Node& PopupCard(Project& project, Shapes& shapes, const char* name, UIStatePopup& state,
-    const char* titleKey, const char* descriptionKey)
+    const char* titleKey, const char* descriptionKey, float height)
 {
     auto [root, card] = ScreenKit::PopupCard(
-        project.services.scene, shapes, name, ScreenPopupSortingOrder, {920, 820});
-    Localized(Label(card, "Title", {0, 300}, {800, 120}, TypeScale::Title, true),
+        project.services.scene, shapes, name, ScreenPopupSortingOrder, {PopupWidth, height});
+    Localized(
+        Label(card, "Title", {0, height / 2 - PopupTitleDepth}, {800, 120}, TypeScale::Title, true),
         project.localization, titleKey);
-    Localized(Label(card, "Description", {0, 150}, {800, 180}, TypeScale::Body, false),
+    Localized(Label(card, "Description", {0, height / 2 - PopupTextDepth}, {800, 180},
+                  TypeScale::Body, false),
         project.localization, descriptionKey);
 
     auto& behaviour = root.AddComponent<UIBehaviour>(project.ui, project.fade);
@@ -135,12 +152,14 @@ GameScreen::GameScreen(Project& project, GameFlow& flow)
     _game = &content.AddComponent<GameManager>(GameManagerAssets{project.timeManager,
         project.levelManager, project.hintManager, project.adManager, project.timePerDifference,
         project.showTutorial, project.UATargetLevels});
+    // The bar first: the board's callouts show over it where the pictures leave no
+    // other room.
+    BuildTopBar(content);
     _board = std::make_unique<BoardView>(BuildBoard(content,
         BoardServices{services.tweens, services.clock, project.levelManager, _pictures, *_game,
             *services.textures, shapes, shapes.PixelScale(), Cue(services.sounds, ToneCue::Find),
             &project.localization, PrimaryPointingDevice()}));
-    BuildTopBar(content);
-    BuildLevelComplete(content);
+    BuildLevelComplete();
     // The praise words are string-table keys.
     LocalizationSystem* localization = &project.localization;
     _board->approvalText.localize
@@ -185,6 +204,9 @@ void GameScreen::BuildTopBar(Node& root)
     bar.Transform().SetPivot({0.5f, 1});
     bar.Transform().SetSizeDelta({0, BoardLayout::TopBar});
     bar.AddComponent<Image>(Sprite{}, Palette::Primary).SetRaycastTarget(false);
+    // The hint button's glow, and its pulse's brief peak, end at the bar's edge instead
+    // of lighting the upper picture's frame alone.
+    bar.AddComponent<Mask>();
 
     // Level number on the left, the countdown in the middle, the hint button on the right.
     Text& level
@@ -203,9 +225,11 @@ void GameScreen::BuildTopBar(Node& root)
     _timeDisplay
         = &BuildTimeManagerDisplay(timer, *services.shapes, services.tweens, _project.timeManager);
 
+    // Inside the bar, with its badges: nothing of it reaches the upper picture's frame.
     Node& hint = bar.CreateChild("Hint");
-    hint.Transform().SetAnchoredPosition({400, -20});
+    hint.Transform().SetAnchoredPosition({400, 0});
     hint.Transform().SetSize({HintButtonSize, HintButtonSize});
+    hint.Transform().SetLocalScale(HintScale);
     _hintButton = &BuildHintButton(hint,
         {*services.shapes, *services.textureCache, services.tweens, &_project.localization},
         _project.hintManager, _project.shownFreeHintTooltip);
@@ -215,15 +239,12 @@ void GameScreen::BuildTopBar(Node& root)
             ClickSound(*press);
 }
 
-void GameScreen::BuildLevelComplete(Node& root)
+void GameScreen::BuildLevelComplete()
 {
     ProjectServices& services = _project.services;
-    Node& holder = root.CreateChild("LevelComplete");
-    Stretch(holder);
-    // Across the seam between the two pictures.
+    // Across the seam between the two pictures, once the level is won.
+    Node& holder = _board->seam.CreateChild("LevelComplete");
     Node& banner = holder.CreateChild("Banner");
-    banner.Transform().SetAnchoredPosition(
-        {0, 960 - BoardLayout::TopBar - BoardLayout::PictureSize.y - BoardLayout::PictureGap / 2});
     banner.Transform().SetSize({860, 230});
     auto& group = banner.AddComponent<CanvasGroup>();
     group.SetAlpha(0);
@@ -270,8 +291,8 @@ void GameScreen::BuildPopups()
     Shapes& shapes = *_project.services.shapes;
     LocalizationSystem& text = _project.localization;
 
-    Node& revive = PopupCard(
-        _project, shapes, "RevivePopup", revivePopup, "out_of_time_title", "revive_desc");
+    Node& revive = PopupCard(_project, shapes, "RevivePopup", revivePopup, "out_of_time_title",
+        "revive_desc", ReviveHeight);
     Button& more = ActionButton(
         revive, shapes, text, "Revive", {0, -110}, Palette::Success, "revive_button");
     // The controller asks for the ad; with none to show, the "no video" popup answers.
@@ -299,9 +320,10 @@ void GameScreen::BuildPopups()
             GiveUp();
     });
 
-    Node& noAd = PopupCard(_project, shapes, "NoAdPopup", noAdPopup, "no_ad_title", "no_ad_desc");
-    Button& ok
-        = ActionButton(noAd, shapes, text, "Ok", {0, -200}, Palette::Primary, "sys_generic_ok");
+    Node& noAd = PopupCard(
+        _project, shapes, "NoAdPopup", noAdPopup, "no_ad_title", "no_ad_desc", NoAdHeight);
+    Button& ok = ActionButton(noAd, shapes, text, "Ok", {0, NoAdHeight / 2 - NoAdButtonDepth},
+        Palette::Primary, "sys_generic_ok");
     // Back to whatever asked for the video: the board for a hint, the revive offer (to
     // try again or give up) for a revive.
     _clicks.push_back(ok.OnClick().Subscribe([this] { _project.ui.OnBack(); }));

@@ -89,7 +89,7 @@ private:
     };
 
     void BuildTopBar(Node& root);
-    void BuildLevelComplete(Node& root);
+    void BuildLevelComplete();
     void BuildPopups();
     void BuildLoading();
     // A press of one of the screen's own buttons is heard.

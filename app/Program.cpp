@@ -97,8 +97,9 @@ Result<void> Program::Start()
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
         return Error{std::string("cannot start the video system: ") + SDL_GetError()};
     _sdlStarted = true;
+    WindowSize size = _options.window.value_or(WindowSize{WindowWidth, WindowHeight});
     _window = SDL_CreateWindow("Vistrel", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-        WindowWidth, WindowHeight, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+        size.width, size.height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!_window)
         return Error{std::string("cannot open the window: ") + SDL_GetError()};
     Uint32 flags = _options.headless ? SDL_RENDERER_SOFTWARE : SDL_RENDERER_PRESENTVSYNC;

@@ -82,8 +82,7 @@ TextStyle Style(float size, Color color, bool bold)
 Node& BuildZoomPrompt(Node& root, const BoardArt& art, const BoardServices& services)
 {
     bool touch = services.pointing == PointingDevice::Touch;
-    Node& zoom = Child(root, "PinchPrompt", {820, 170}, {0, -300});
-    zoom.Transform().SetAnchor({0.5f, 0.5f});
+    Node& zoom = Child(root, "PinchPrompt", BoardLayout::CalloutSize);
     AddImage(zoom, art.panel, Palette::Panel, true);
     Node& icon = Child(zoom, "Icon", {110, 110}, {-320, 0});
     AddImage(icon, art.pinchIcon, Color::White());
@@ -114,18 +113,14 @@ struct Picture {
 };
 
 // A white card with a soft shadow, the masked picture inside it.
-Picture BuildPicture(Node& root, const char* name, float top, const BoardArt& art)
+Picture BuildPicture(Node& root, const char* name, const BoardArt& art)
 {
     Vector2 size = BoardLayout::PictureSize;
-    Node& frame = root.CreateChild(name);
-    frame.Transform().SetAnchor({0.5f, 1});
-    frame.Transform().SetPivot({0.5f, 1});
-    frame.Transform().SetAnchoredPosition({0, -top});
-    frame.Transform().SetSize(size);
+    Node& frame = Child(root, name, size);
 
     Node& shadow = Child(frame, "Shadow", size + Vector2{28, 28}, {0, -8});
     AddImage(shadow, art.panel, Palette::Shadow, true);
-    Node& card = Child(frame, "Card", size + Vector2{20, 20});
+    Node& card = Child(frame, "Card", size + Vector2{2, 2} * BoardLayout::CardBorder);
     AddImage(card, art.panel, Palette::Panel, true);
 
     Node& mask = Child(frame, "Mask", size);
@@ -195,10 +190,8 @@ BoardView BuildBoard(Node& parent, const BoardServices& services)
     pools.art = BoardArt::Make(services.textures, services.shapes, services.pixelScale);
     const BoardArt& art = pools.art;
 
-    float upperTop = BoardLayout::TopBar;
-    float lowerTop = upperTop + BoardLayout::PictureSize.y + BoardLayout::PictureGap;
-    Picture upper = BuildPicture(root, "UpperPicture", upperTop, art);
-    Picture lower = BuildPicture(root, "LowerPicture", lowerTop, art);
+    Picture upper = BuildPicture(root, "UpperPicture", art);
+    Picture lower = BuildPicture(root, "LowerPicture", art);
     Spotlight upperSpot = BuildSpotlight(*upper.mask, art);
     Spotlight lowerSpot = BuildSpotlight(*lower.mask, art);
 
@@ -216,18 +209,8 @@ BoardView BuildBoard(Node& parent, const BoardServices& services)
 
     // Takes every touch over both pictures; nothing below it is a raycast target.
     Node& area = root.CreateChild("GestureArea");
-    area.Transform().SetAnchor({0.5f, 1});
-    area.Transform().SetPivot({0.5f, 1});
-    area.Transform().SetAnchoredPosition({0, -upperTop});
-    area.Transform().SetSize({1080, lowerTop + BoardLayout::PictureSize.y - upperTop});
 
-    // Tick row.
-    Node& tickRow = root.CreateChild("Ticks");
-    tickRow.Transform().SetAnchor({0.5f, 0});
-    tickRow.Transform().SetPivot({0.5f, 0.5f});
-    float rowCentre = (1920 - lowerTop - BoardLayout::PictureSize.y) / 2;
-    tickRow.Transform().SetAnchoredPosition({0, rowCentre});
-    tickRow.Transform().SetSize({1000, BoardLayout::TickRowHeight});
+    Node& tickRow = Child(root, "Ticks", {1000, BoardLayout::TickRowHeight});
     auto& row = tickRow.AddComponent<HorizontalLayoutGroup>();
     row.spacing = BoardLayout::TickSpacing;
     row.childAlignment = {0.5f, 0.5f};
@@ -238,9 +221,8 @@ BoardView BuildBoard(Node& parent, const BoardServices& services)
 
     Node& zoom = BuildZoomPrompt(root, art, services);
 
+    // Outside both pictures, so a word never hides a difference in one copy only.
     Node& praise = Child(root, "Praise", {560, 140});
-    praise.Transform().SetAnchor({0.5f, 1});
-    praise.Transform().SetAnchoredPosition({0, -(lowerTop - BoardLayout::PictureGap / 2)});
     AddImage(praise, art.panel, Palette::Accent, true);
     Node& word = praise.CreateChild("Word");
     Stretch(word, 12);
@@ -253,6 +235,17 @@ BoardView BuildBoard(Node& parent, const BoardServices& services)
     auto& crossPop = cross.AddComponent<UIAnimatable>(tweens);
     auto& mistake = cross.AddComponent<Mistake>(crossPop);
     cross.Transform().SetLocalScale(0);
+
+    Node& seam = root.CreateChild("Seam");
+    auto& fitter = root.AddComponent<BoardFitter>();
+    fitter.upperFrame = upper.frame;
+    fitter.lowerFrame = lower.frame;
+    fitter.gestureArea = &area;
+    fitter.ticks = &tickRow;
+    fitter.praise = &praise;
+    fitter.zoomPrompt = &zoom;
+    fitter.seam = &seam;
+    fitter.Fit();
 
     Node& idle = root.CreateChild("Pool");
     idle.SetActive(false);
@@ -337,7 +330,8 @@ BoardView BuildBoard(Node& parent, const BoardServices& services)
     levelUI.hintTouchObject = &pointer;
     levelUI.zoomObject = &zoom;
 
-    return {root, levelUI, gestures, *upper.display, *lower.display, mistake, approval, tickRow};
+    return {root, levelUI, gestures, *upper.display, *lower.display, mistake, approval, tickRow,
+        seam, fitter};
 }
 
 } // namespace vistrel

@@ -1,7 +1,8 @@
 #pragma once
 // Builds the whole difference board under a node of the game screen, laid out for the
-// 1080 x 1920 canvas: two framed, masked pictures one above the other (the top 200
-// units are left for the screen's bar), the gesture area over both, the tick row at the
+// canvas it is drawn on (see BoardFitter): two framed, masked pictures, one above the
+// other or side by side (the top bar's height is left for the screen), the gesture area
+// over both, the tick row at the
 // bottom, the hint spotlights, the tutorial prompts, the mistake mark and the praise
 // word, with the pools the board reuses between levels. The game screen places it and
 // keeps the returned references.
@@ -12,6 +13,7 @@
 
 #include "engine/core/Vector2.h"
 #include "engine/platform/PointingDevice.h"
+#include "game/gameplay/BoardFitter.h"
 
 #include <functional>
 
@@ -59,15 +61,9 @@ struct BoardView {
     Mistake& mistake;
     ApprovalText& approvalText;
     Node& tickRow;
-};
-
-struct BoardLayout {
-    static constexpr float TopBar = 200;
-    static constexpr Vector2 PictureSize{1040, 780};
-    static constexpr float PictureGap = 20;
-    static constexpr float TickRowHeight = 110;
-    static constexpr float TickSize = 84;
-    static constexpr float TickSpacing = 22;
+    // Kept at the seam between the pictures, wherever the layout puts them.
+    Node& seam;
+    BoardFitter& fitter;
 };
 
 BoardView BuildBoard(Node& parent, const BoardServices& services);

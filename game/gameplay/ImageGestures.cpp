@@ -45,13 +45,9 @@ void ImageGestures::OnPointerDown(PointerEvent& event)
     _finger2Position = event.position;
     _startZoomValue = _upper.GetZoom();
     _startFingerDistance = _finger1Position - _finger2Position;
-    // Which half the fingers are over, measured from the area's bottom-left corner: the
-    // area hangs from the top of the screen, so its pivot is not its centre.
-    RectTransform& rect = Transform();
-    Rect area = rect.LocalRect();
-    Vector2 middle
-        = rect.ScreenToLocal((_finger1Position + _finger2Position) / 2) - Vector2{area.x, area.y};
-    _zoomingInOnUpperImage = middle.y > rect.Height() / 2;
+    // The picture the fingers are nearer, however the two are arranged.
+    Vector2 middle = (_finger1Position + _finger2Position) / 2;
+    _zoomingInOnUpperImage = FrameDistance(_upper, middle) <= FrameDistance(_lower, middle);
 }
 
 void ImageGestures::OnDrag(PointerEvent& event)
@@ -86,6 +82,16 @@ void ImageGestures::OnDrag(PointerEvent& event)
     _upper.AddToPosition(pan);
     _lower.AddToPosition(pan);
     _levelUI.OnImageTransformChanged();
+}
+
+float ImageGestures::FrameDistance(const ImageGestureDisplay& picture, Vector2 screenPoint)
+{
+    // The frame holds still while the picture in it pans and zooms.
+    const Node* frame = picture.GetNode().Parent();
+    const RectTransform& rect = frame ? frame->Transform() : picture.Transform();
+    Rect area = rect.LocalRect();
+    Vector2 centre{area.x + area.width / 2, area.y + area.height / 2};
+    return (rect.ScreenToLocal(screenPoint) - centre).Length();
 }
 
 Vector2 ImageGestures::ToPictureUnits(Vector2 screenMovement) const

@@ -56,6 +56,8 @@ private:
     // A movement on screen (pixels) as the same movement of the pictures (canvas units),
     // so the picture under a finger follows it at any window size and pixel density.
     Vector2 ToPictureUnits(Vector2 screenMovement) const;
+    // How far a screen point is from the centre of the frame a picture sits in.
+    static float FrameDistance(const ImageGestureDisplay& picture, Vector2 screenPoint);
 
     const Clock& _clock;
     BoardGameLink& _gameManager;

@@ -15,6 +15,7 @@
 #include "game/gameplay/TickDisplay.h"
 #include "game/levels/LevelManager.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace vistrel {
@@ -293,6 +294,9 @@ void LevelUI::UpdateHintPosition()
         if (window)
             window->Transform().SetSize({ww, wh});
     }
+    // A difference at a picture's edge still gets its whole window, inside the picture.
+    for (Node* cutout : {upperHintCutout, lowerHintCutout})
+        KeepWindowInside(*cutout, {ww, wh});
     Vector2 cutout = upperHintCutout->Transform().Size();
     for (auto* bands : {&upperHintCutoutBlack, &lowerHintCutoutBlack}) {
         for (int b = 0; b < 4; ++b) {
@@ -307,6 +311,21 @@ void LevelUI::UpdateHintPosition()
     }
     if (hintTouchObject)
         hintTouchObject->Transform().SetWorldPosition(lowerHintCutout->Transform().WorldPosition());
+}
+
+void LevelUI::KeepWindowInside(Node& cutout, Vector2 window)
+{
+    const Node* mask = cutout.Parent();
+    if (!mask)
+        return;
+    RectTransform& rect = cutout.Transform();
+    Vector3 scale = rect.LocalScale();
+    Vector2 half = mask->Transform().Size() / 2;
+    Vector2 room{std::max(0.0f, half.x - window.x * scale.x / 2),
+        std::max(0.0f, half.y - window.y * scale.y / 2)};
+    Vector2 at = rect.AnchoredPosition();
+    rect.SetAnchoredPosition(
+        {std::clamp(at.x, -room.x, room.x), std::clamp(at.y, -room.y, room.y)});
 }
 
 void LevelUI::CenterToDifference()

@@ -92,6 +92,8 @@ public:
     void ShowHint(bool usedAd);
     void ShowHintUI(bool isTutorialHint);
     void HideHintUI();
+    // Moves a spotlight's veil so its clear window lies wholly inside the picture's frame.
+    static void KeepWindowInside(Node& cutout, Vector2 window);
     void UpdateHintPosition();
     void CenterToDifference();
     void OnImageTransformChanged() override;

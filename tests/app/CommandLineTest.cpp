@@ -63,12 +63,28 @@ TEST(CommandLineTest, RefusesBadInputWithAMessage)
         {{"--frames", "ten"}, "bad value for --frames: 'ten'"},
         {{"--level", "0"}, "bad value for --level: '0'"},
         {{"--headless=yes"}, "--headless takes no value"},
+        {{"--window", "540"}, "bad value for --window: '540'"},
+        {{"--window", "540x"}, "bad value for --window: '540x'"},
+        {{"--window", "0x960"}, "bad value for --window: '0x960'"},
+        {{"--window=-540x960"}, "bad value for --window: '-540x960'"},
+        {{"--window", "540x99999"}, "bad value for --window: '540x99999'"},
     };
     for (const Case& c : cases) {
         auto options = CommandLine::Parse(c.arguments);
         EXPECT_FALSE(options.Ok());
         EXPECT_EQ(options.ErrorMessage(), c.message);
     }
+}
+
+TEST(CommandLineTest, TheWindowSizeIsWidthByHeightInPoints)
+{
+    EXPECT_FALSE(CommandLine::Parse({})->window.has_value());
+    auto options = CommandLine::Parse({"--window", "1280x720"});
+    ASSERT_TRUE(options.Ok()) << options.ErrorMessage();
+    ASSERT_TRUE(options->window.has_value());
+    EXPECT_EQ(options->window->width, 1280);
+    EXPECT_EQ(options->window->height, 720);
+    EXPECT_NE(CommandLine::Help().find("--window WxH"), std::string::npos);
 }
 
 TEST(CommandLineTest, HelpListsTheOptions)

@@ -246,7 +246,8 @@ TEST_F(GameScreenTest, TappingEveryDifferenceWinsAndLoadsTheNextLevel)
     EXPECT_EQ(project().levelManager.CurrentFoundDifferenceCount(), 5);
     // The banner at its height, the stars out.
     ASSERT_TRUE(FramesUntil([&] {
-        Node* stars = program->GetScene().Find("GameScreen/Content/LevelComplete/Banner/Stars");
+        Node* stars
+            = program->GetScene().Find("GameScreen/Content/Board/Seam/LevelComplete/Banner/Stars");
         return stars && stars->ActiveSelf();
     }));
     Frames(10);
@@ -304,6 +305,27 @@ TEST_F(GameScreenTest, OutOfTimeOffersTheReviveAndGivingUpStartsTheLevelAgain)
     TapNode("RevivePopup", "Content/Card/Revive");
     ASSERT_TRUE(FramesUntil([&] { return Current() == &screen().noAdPopup; }));
     Frames(30);
+    SaveFrame("game-screen-no-video.png");
+    {
+        // The button follows the text closely, and the card ends soon after it.
+        Node* card = nullptr;
+        for (size_t i = 0; i < program->GetScene().RootCount(); ++i)
+            if (program->GetScene().Root(i).Name() == "NoAdPopup")
+                card = program->GetScene().Root(i).Find("Content/Card");
+        ASSERT_NE(card, nullptr);
+        auto edges = [card](const char* name) {
+            Node* node = card->Find(name);
+            EXPECT_NE(node, nullptr) << name;
+            Vector2 at = node ? node->Transform().AnchoredPosition() : Vector2{};
+            float half = node ? node->Transform().Size().y / 2 : 0;
+            return std::pair{at.y + half, at.y - half};
+        };
+        float textBottom = edges("Description").second;
+        auto [buttonTop, buttonBottom] = edges("Ok");
+        EXPECT_LE(textBottom - buttonTop, 60);
+        EXPECT_GE(textBottom - buttonTop, 0);
+        EXPECT_LE(buttonBottom + card->Transform().Size().y / 2, 80);
+    }
     TapNode("NoAdPopup", "Content/Card/Ok");
     ASSERT_TRUE(FramesUntil([&] { return Current() == &screen().revivePopup; }));
     Frames(30);

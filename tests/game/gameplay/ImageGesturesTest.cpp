@@ -28,6 +28,9 @@ protected:
         return rect.LocalToScreen(local);
     }
 
+    // Canvas units per picture unit: the board scales both pictures to fit the window.
+    float Scale() const { return view->fitter.Placement().pictureScale; }
+
     void ExpectPicturesTogether()
     {
         EXPECT_FLOAT_EQ(upper().GetZoom(), lower().GetZoom());
@@ -116,32 +119,39 @@ TEST_F(ImageGesturesTest, FingerSpreadZoomsBothPicturesWithinOneToTwo)
 
 TEST_F(ImageGesturesTest, APinchZoomsAboutThePointBetweenTheFingersOnEitherPicture)
 {
-    for (bool onUpper : {true, false}) {
-        SCOPED_TRACE(onUpper ? "over the upper picture" : "over the lower picture");
-        upper().ResetTransform();
-        lower().ResetTransform();
-        RectTransform& picture = (onUpper ? upper() : lower()).Transform();
-        Vector2 middle = PicturePoint({700, 300}, onUpper);
-        Vector2 underFingers = picture.ScreenToLocal(middle);
-        // The fingers spread in small even steps, as a real pinch arrives.
-        Vector2 first = middle - Vector2{50, 0};
-        Vector2 second = middle + Vector2{50, 0};
-        events().PointerDown(0, first);
-        events().PointerDown(1, second);
-        for (int step = 0; step < 16; ++step) {
-            second += Vector2{4, 0};
-            events().PointerMove(1, second);
-            first -= Vector2{4, 0};
-            events().PointerMove(0, first);
-        }
-        EXPECT_NEAR(upper().GetZoom(), 1.5f, 1e-4);
-        Vector2 now = picture.LocalToScreen(underFingers);
-        EXPECT_NEAR(now.x, middle.x, 2);
-        EXPECT_NEAR(now.y, middle.y, 2);
-        ExpectPicturesTogether();
-        events().PointerUp(1, second);
-        events().PointerUp(0, first);
+    // A phone's screen stacks the pictures; a wide one sets them side by side.
+    for (Vector2 screen : {Vector2{1080, 1920}, Vector2{2560, 1920}}) {
+        scene.SetScreenSize(screen);
         Frame();
+        EXPECT_EQ(view->fitter.Placement().sideBySide, screen.x > 2000) << screen.x;
+        for (bool onUpper : {true, false}) {
+            SCOPED_TRACE(std::string(onUpper ? "over the upper picture" : "over the lower picture")
+                + (screen.x > 2000 ? " side by side" : " stacked"));
+            upper().ResetTransform();
+            lower().ResetTransform();
+            RectTransform& picture = (onUpper ? upper() : lower()).Transform();
+            Vector2 middle = PicturePoint({700, 300}, onUpper);
+            Vector2 underFingers = picture.ScreenToLocal(middle);
+            // The fingers spread in small even steps, as a real pinch arrives.
+            Vector2 first = middle - Vector2{50, 0};
+            Vector2 second = middle + Vector2{50, 0};
+            events().PointerDown(0, first);
+            events().PointerDown(1, second);
+            for (int step = 0; step < 16; ++step) {
+                second += Vector2{4, 0};
+                events().PointerMove(1, second);
+                first -= Vector2{4, 0};
+                events().PointerMove(0, first);
+            }
+            EXPECT_NEAR(upper().GetZoom(), 1.5f, 1e-4);
+            Vector2 now = picture.LocalToScreen(underFingers);
+            EXPECT_NEAR(now.x, middle.x, 2);
+            EXPECT_NEAR(now.y, middle.y, 2);
+            ExpectPicturesTogether();
+            events().PointerUp(1, second);
+            events().PointerUp(0, first);
+            Frame();
+        }
     }
 }
 
@@ -160,9 +170,11 @@ TEST_F(ImageGesturesTest, DragsPanBothPicturesOnlyAsFarAsTheZoomAllows)
         Vector2 drag;
         Vector2 position;
     };
+    // A picture follows the finger on screen, so it moves by the drag over its scale.
+    float free = 1 / Scale();
     const Case cases[] = {
-        {{100, -60}, {100, -60}},
-        {{3000, 0}, {size.x / 2, -60}},
+        {{100, -60}, {100 * free, -60 * free}},
+        {{3000, 0}, {size.x / 2, -60 * free}},
         {{-6000, 3000}, {-size.x / 2, size.y / 2}},
         {{0, -9000}, {-size.x / 2, -size.y / 2}},
     };
@@ -190,7 +202,9 @@ TEST_F(ImageGesturesTest, AfterAPinchTheFingerLeftPansAndANewTouchIsAFirstFinger
     EXPECT_FALSE(view->gestures.Zooming());
     Vector2 before = upper().Transform().AnchoredPosition();
     events().PointerMove(1, second + Vector2{236, 0});
-    EXPECT_EQ(upper().Transform().AnchoredPosition(), before + Vector2(-20, 0));
+    Vector2 moved = upper().Transform().AnchoredPosition() - before;
+    EXPECT_NEAR(moved.x, -20 / Scale(), 1e-3);
+    EXPECT_NEAR(moved.y, 0, 1e-3);
     events().PointerUp(1, second + Vector2{236, 0});
     EXPECT_EQ(view->gestures.FirstFinger(), -1);
     EXPECT_EQ(view->gestures.SecondFinger(), -1);
@@ -284,7 +298,8 @@ TEST_F(ImageGesturesInputTest, ADragMovesThePicturesAsFarAsTheMouseAtAnyWindowSi
         // The window's y runs down.
         Vector2 moveBy{drag.x * pointsPerUnit, -drag.y * pointsPerUnit};
         MouseDrag(SDL_BUTTON_LEFT, PicturePoint({540, 400}), moveBy);
-        Vector2 moved = upper().Transform().AnchoredPosition() - before;
+        // In picture units, which the window's shape scales.
+        Vector2 moved = (upper().Transform().AnchoredPosition() - before) * Scale();
         EXPECT_NEAR(moved.x, drag.x, 0.01);
         EXPECT_NEAR(moved.y, drag.y, 0.01);
         ExpectPicturesTogether();

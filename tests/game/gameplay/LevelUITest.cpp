@@ -11,7 +11,41 @@ using namespace vistrel::testing;
 
 namespace {
 
-using LevelUITest = BoardFixture;
+class LevelUITest : public BoardFixture {
+protected:
+    // Each spotlight's clear window lies inside its picture's frame and over the centre
+    // of the difference it lights.
+    void ExpectWindowWholeAroundItsDifference(int id)
+    {
+        struct Side {
+            Node* window;
+            DifferenceMarker& marker;
+        };
+        for (Side side : {Side{board().upperHintSize, board().PrimaryMarker(id)},
+                 Side{board().lowerHintSize, board().SecondaryMarker(id)}}) {
+            const Node* mask = side.window->Parent()->Parent();
+            auto [low, high] = Bounds(side.window->Transform().WorldCorners());
+            auto [maskLow, maskHigh] = Bounds(mask->Transform().WorldCorners());
+            EXPECT_GE(low.x, maskLow.x - 1e-3);
+            EXPECT_GE(low.y, maskLow.y - 1e-3);
+            EXPECT_LE(high.x, maskHigh.x + 1e-3);
+            EXPECT_LE(high.y, maskHigh.y + 1e-3);
+            Vector2 centre = side.marker.GetPosition();
+            EXPECT_TRUE(
+                centre.x >= low.x && centre.x <= high.x && centre.y >= low.y && centre.y <= high.y)
+                << "the window still shows its difference";
+        }
+    }
+    static std::pair<Vector2, Vector2> Bounds(const std::array<Vector2, 4>& corners)
+    {
+        Vector2 low = corners[0], high = corners[0];
+        for (Vector2 c : corners) {
+            low = {std::min(low.x, c.x), std::min(low.y, c.y)};
+            high = {std::max(high.x, c.x), std::max(high.y, c.y)};
+        }
+        return {low, high};
+    }
+};
 
 TEST_F(LevelUITest, BuildsMarkersPatchesAndTicksFromTheRecord)
 {
@@ -230,10 +264,29 @@ TEST_F(LevelUITest, ZoomingKeepsTheSpotlightOnItsDifference)
     float zoom = view->upperPicture.GetZoom();
     EXPECT_GT(zoom, 1.5f);
     EXPECT_FLOAT_EQ(board().lowerHintCutout->Transform().LocalScale().x, zoom);
-    Vector2 cutout = board().lowerHintCutout->Transform().WorldPosition();
-    Vector2 marker = board().SecondaryMarker(id).GetPosition();
-    EXPECT_NEAR(cutout.x, marker.x, 1e-3);
-    EXPECT_NEAR(cutout.y, marker.y, 1e-3);
+    // On its difference, or as near as the picture's edge lets its window be.
+    ExpectWindowWholeAroundItsDifference(id);
+}
+
+TEST_F(LevelUITest, ASpotlightAtAPicturesEdgeOrCornerStaysWholeInsideThePicture)
+{
+    board().ShowHint(false);
+    int id = board().HintMarkerID();
+    Run(0.5);
+    Vector2 size = view->upperPicture.Transform().Size();
+    const Vector2 corners[] = {
+        {4, -4}, {size.x - 4, -size.y / 2}, {size.x / 2, -size.y + 4}, {size.x - 4, -size.y + 4}};
+    for (Vector2 at : corners) {
+        SCOPED_TRACE(at.x);
+        // Markers hang from the picture's top-left corner.
+        board().PrimaryMarker(id).Transform().SetAnchoredPosition(at);
+        board().SecondaryMarker(id).Transform().SetAnchoredPosition(at);
+        board().UpdateHintPosition();
+        ExpectWindowWholeAroundItsDifference(id);
+        Vector2 upper = board().upperHintCutout->Transform().AnchoredPosition();
+        EXPECT_EQ(upper, board().lowerHintCutout->Transform().AnchoredPosition())
+            << "both spotlights alike";
+    }
 }
 
 TEST_F(LevelUITest, AHintCentresItsDifferenceAsFarAsThePanLimitsAllow)

@@ -1,0 +1,72 @@
+#pragma once
+// Places the board's pieces for the canvas it is drawn on: both pictures at one scale, as
+// large as the window allows, stacked on a portrait screen and side by side on a wide
+// one, with the tick row, the callouts and the seam in the space left outside them. It
+// only moves and scales nodes; what they show is the board's business.
+
+#include "engine/core/Vector2.h"
+#include "engine/scene/Component.h"
+
+namespace vistrel {
+
+// Where everything goes, in canvas units from the canvas centre (y up).
+struct BoardPlacement {
+    float pictureScale = 1;
+    bool sideBySide = false;
+    // The pictures' centres; "upper" is the first copy (the left one side by side).
+    Vector2 upper;
+    Vector2 lower;
+    Vector2 ticks;
+    // Praise words and the tutorial's prompts: a band that covers neither picture.
+    Vector2 callout;
+    // Midway between the pictures.
+    Vector2 seam;
+    // The band across the canvas around both pictures that takes the gestures.
+    Vector2 gestureSize;
+};
+
+struct BoardLayout {
+    static constexpr float TopBar = 220;
+    static constexpr Vector2 PictureSize{1040, 780};
+    // Between the pictures at scale 1; their cards keep this less twice the border.
+    static constexpr float PictureGap = 32;
+    // Between a frame's card and the bars or the canvas sides.
+    static constexpr float FrameMargin = 24;
+    static constexpr float CardBorder = 10;
+    static constexpr float TickStrip = 130;
+    static constexpr float TickRowHeight = 110;
+    static constexpr float TickSize = 84;
+    static constexpr float TickSpacing = 22;
+    static constexpr Vector2 CalloutSize{820, 170};
+
+    // `pixelsPerUnit`: screen pixels per canvas unit, to which the pictures' distance is
+    // rounded; 0 leaves it exact.
+    static BoardPlacement Place(Vector2 canvas, float pixelsPerUnit = 0);
+};
+
+class BoardFitter final : public Component {
+public:
+    using Component::Component;
+
+    Node* upperFrame = nullptr;
+    Node* lowerFrame = nullptr;
+    Node* gestureArea = nullptr;
+    Node* ticks = nullptr;
+    Node* praise = nullptr;
+    Node* zoomPrompt = nullptr;
+    Node* seam = nullptr;
+
+    // Lays the board out again when its canvas changed shape (and the first time).
+    void Fit();
+    const BoardPlacement& Placement() const { return _placement; }
+
+protected:
+    void OnUpdate() override { Fit(); }
+
+private:
+    Vector2 _fittedTo{-1, -1};
+    Vector2 _fittedScreen{-1, -1};
+    BoardPlacement _placement;
+};
+
+} // namespace vistrel

@@ -1,0 +1,174 @@
+// The board as drawn at several window shapes: with the level's differences taken off,
+// the two pictures and their frames must come out identical pixel for pixel, so nothing
+// of the screen (the bars, the hint button and its glow, the praise word) covers one
+// copy and not the other. Each shape's frame is saved under build/<type>/screenshots.
+
+#include "app/GameScreen.h"
+#include "app/Program.h"
+#include "app/Project.h"
+#include "app/StraightPlayFlow.h"
+#include "engine/io/TempFolder.h"
+#include "engine/scene/Node.h"
+#include "engine/scene/Scene.h"
+#include "game/economy/hints/HintManagerDisplay.h"
+#include "game/gameplay/ApprovalText.h"
+#include "game/gameplay/BoardBuilder.h"
+#include "game/gameplay/ImageGestureDisplay.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <string>
+
+using namespace vistrel;
+
+namespace {
+
+constexpr int FrameLimit = 600;
+
+struct PixelBox {
+    int left, top, right, bottom; // top-down rows, right and bottom excluded
+};
+
+class GameScreenLayoutTest : public ::testing::Test {
+protected:
+    void Launch(WindowSize window)
+    {
+        LaunchOptions options;
+        options.headless = true;
+        options.level = 2;
+        options.window = window;
+        options.dataDir = (data.Path() / "data").string();
+        program = std::make_unique<Program>(std::move(options));
+        ASSERT_TRUE(program->Start().Ok());
+        for (int frame = 0; frame < FrameLimit && !Playing(); ++frame)
+            ASSERT_TRUE(program->Frame());
+        ASSERT_TRUE(Playing());
+        // Past the screen's fade in.
+        for (int frame = 0; frame < 90; ++frame)
+            program->Frame();
+    }
+    bool Playing()
+    {
+        Project* project = program->GetProject();
+        return project && project->playFlow && project->playFlow->Screen()
+            && project->playFlow->Playing();
+    }
+    BoardView& Board() { return program->GetProject()->playFlow->Screen()->Board(); }
+
+    // Both copies show the level's base picture alone.
+    void TakeOffTheDifferences()
+    {
+        Node* markers = Board().lowerPicture.GetNode().Find("Markers");
+        ASSERT_NE(markers, nullptr);
+        for (size_t i = 0; i < markers->ChildCount(); ++i)
+            if (markers->Child(i).Name() == "Patch")
+                markers->Child(i).SetActive(false);
+    }
+
+    // A picture's frame (its card) in screen pixels, rows from the top.
+    PixelBox Card(ImageGestureDisplay& picture)
+    {
+        Node* frame = picture.GetNode().Parent()->Parent();
+        Node* card = frame->Find("Card");
+        EXPECT_NE(card, nullptr);
+        float screenHeight = program->GetScene().ScreenSize().y;
+        Vector2 low{1e9f, 1e9f}, high{-1e9f, -1e9f};
+        for (Vector2 corner : card->Transform().WorldCorners()) {
+            Vector2 at = program->GetScene().WorldToScreen(corner);
+            low = {std::min(low.x, at.x), std::min(low.y, at.y)};
+            high = {std::max(high.x, at.x), std::max(high.y, at.y)};
+        }
+        return {int(std::lround(low.x)), int(std::lround(screenHeight - high.y)),
+            int(std::lround(high.x)), int(std::lround(screenHeight - low.y))};
+    }
+
+    // How many pixels of the upper card differ from the same pixel of the lower one.
+    int DifferingPixels(const char* shot)
+    {
+        PixelBox upper = Card(Board().upperPicture);
+        PixelBox lower = Card(Board().lowerPicture);
+        EXPECT_EQ(upper.right - upper.left, lower.right - lower.left) << shot;
+        EXPECT_EQ(upper.bottom - upper.top, lower.bottom - lower.top) << shot;
+        std::filesystem::path shots = std::filesystem::path(VISTREL_BINARY_DIR) / "screenshots";
+        std::filesystem::create_directories(shots);
+        EXPECT_TRUE(program->SaveFrame((shots / shot).string()));
+        Result<RgbaImage> frame = program->GetRenderer().ReadPixels();
+        EXPECT_TRUE(frame) << frame.ErrorMessage();
+        if (!frame)
+            return -1;
+        EXPECT_GE(upper.left, 0);
+        EXPECT_GE(upper.top, 0);
+        EXPECT_LE(lower.right, frame->width);
+        EXPECT_LE(lower.bottom, frame->height);
+        // The cards' outermost pixels blend with what lies under each; inside them
+        // every pixel counts.
+        constexpr int Rim = 2;
+        int dx = lower.left - upper.left, dy = lower.top - upper.top;
+        int differing = 0;
+        for (int y = upper.top + Rim; y < upper.bottom - Rim; ++y)
+            for (int x = upper.left + Rim; x < upper.right - Rim; ++x) {
+                if (x + dx < 0 || y + dy < 0 || x + dx >= frame->width || y + dy >= frame->height
+                    || x < 0 || y < 0 || x >= frame->width || y >= frame->height)
+                    continue;
+                const uint8_t* a = &frame->rgba[size_t(4 * (y * frame->width + x))];
+                const uint8_t* b = &frame->rgba[size_t(4 * ((y + dy) * frame->width + x + dx))];
+                if (!std::equal(a, a + 4, b))
+                    ++differing;
+            }
+        return differing;
+    }
+
+    TempFolder data;
+    std::unique_ptr<Program> program;
+};
+
+struct Shape {
+    const char* name;
+    WindowSize window;
+};
+
+const Shape Shapes[] = {
+    {"9-16", {540, 960}},
+    {"9-21", {540, 1260}},
+    {"3-4", {720, 960}},
+    {"landscape", {1280, 720}},
+    {"4-3-landscape", {960, 720}},
+};
+
+TEST_F(GameScreenLayoutTest, BothPicturesAndFramesAreDrawnAlikeAtEveryWindowShape)
+{
+    for (const Shape& shape : Shapes) {
+        SCOPED_TRACE(shape.name);
+        Launch(shape.window);
+        TakeOffTheDifferences();
+        // The hint button at the height of its pulse, its glow at its widest.
+        HintManagerDisplay& hint = program->GetProject()->playFlow->Screen()->HintButton();
+        ASSERT_NE(hint.halo, nullptr);
+        hint.GetNode().Transform().SetLocalScale(1.3f);
+        hint.halo->Transform().SetLocalScale(1.1f);
+        program->Frame();
+        EXPECT_EQ(DifferingPixels(("layout-" + std::string(shape.name) + ".png").c_str()), 0);
+        program.reset();
+    }
+}
+
+TEST_F(GameScreenLayoutTest, ThePraiseWordCoversNeitherPicture)
+{
+    for (const Shape& shape : Shapes) {
+        SCOPED_TRACE(shape.name);
+        Launch(shape.window);
+        TakeOffTheDifferences();
+        Node& praise = Board().approvalText.GetNode();
+        praise.SetActive(true);
+        praise.Transform().SetLocalScale(1);
+        program->Frame();
+        EXPECT_EQ(
+            DifferingPixels(("layout-praise-" + std::string(shape.name) + ".png").c_str()), 0);
+        program.reset();
+    }
+}
+
+} // namespace

@@ -1,0 +1,106 @@
+#include "game/gameplay/BoardFitter.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+using namespace vistrel;
+
+namespace {
+
+struct Box {
+    Vector2 low, high;
+};
+
+// A picture's card (the frame around it) on the canvas, y up from the centre.
+Box CardAround(Vector2 centre, float scale)
+{
+    Vector2 half = BoardLayout::PictureSize * (scale / 2)
+        + Vector2{BoardLayout::CardBorder, BoardLayout::CardBorder} * scale;
+    return {centre - half, centre + half};
+}
+
+bool Overlap(const Box& a, const Box& b)
+{
+    return a.low.x < b.high.x && b.low.x < a.high.x && a.low.y < b.high.y && b.low.y < a.high.y;
+}
+
+// The canvases a window's shape gives the 1080 x 1920 reference (it grows on the longer
+// side), from a 4:3 tablet held upright to 21:9 and landscape desktop windows.
+struct Case {
+    const char* name;
+    Vector2 canvas;
+    bool sideBySide;
+};
+const Case Cases[] = {
+    {"9:16", {1080, 1920}, false},
+    {"9:21", {1080, 2520}, false},
+    {"9:19.5", {1080, 2340}, false},
+    {"3:4", {1440, 1920}, false},
+    {"4:3 landscape", {2560, 1920}, true},
+    {"16:9 landscape", {3413.3f, 1920}, true},
+    {"21:9 landscape", {4480, 1920}, true},
+};
+
+TEST(BoardFitterTest, BothPicturesFitTheCanvasBetweenTheBarsWithoutTouchingAnything)
+{
+    for (const Case& c : Cases) {
+        SCOPED_TRACE(c.name);
+        BoardPlacement place = BoardLayout::Place(c.canvas);
+        EXPECT_EQ(place.sideBySide, c.sideBySide);
+        Box upper = CardAround(place.upper, place.pictureScale);
+        Box lower = CardAround(place.lower, place.pictureScale);
+        EXPECT_FALSE(Overlap(upper, lower));
+        Vector2 half = c.canvas / 2;
+        float barBottom = half.y - BoardLayout::TopBar;
+        for (const Box& card : {upper, lower}) {
+            EXPECT_GE(card.low.x, -half.x);
+            EXPECT_LE(card.high.x, half.x);
+            EXPECT_LE(card.high.y, barBottom - BoardLayout::FrameMargin + 1e-3f)
+                << "clear of the top bar";
+            float ticksTop = place.ticks.y + BoardLayout::TickRowHeight / 2;
+            EXPECT_GE(card.low.y, ticksTop) << "clear of the tick row";
+            // The callouts show over neither picture.
+            Box callout{place.callout - BoardLayout::CalloutSize / 2,
+                place.callout + BoardLayout::CalloutSize / 2};
+            EXPECT_FALSE(Overlap(card, callout));
+        }
+        // The copies align: same size, side by side on one row or stacked in one column.
+        if (place.sideBySide)
+            EXPECT_FLOAT_EQ(place.upper.y, place.lower.y);
+        else
+            EXPECT_FLOAT_EQ(place.upper.x, place.lower.x);
+    }
+}
+
+TEST(BoardFitterTest, TheSpaceAWindowGivesGoesToLargerPicturesOrSpreadsTheBars)
+{
+    BoardPlacement phone = BoardLayout::Place({1080, 1920});
+    // Stacked, a landscape window's pictures could be no larger than a phone's.
+    for (Vector2 wide : {Vector2{2560, 1920}, Vector2{3413.3f, 1920}, Vector2{4480, 1920}})
+        EXPECT_GT(BoardLayout::Place(wide).pictureScale, 1.15f * phone.pictureScale) << wide.x;
+    // A tall phone's pictures are as wide as the screen lets them be; the height left
+    // over spreads the board rather than lying in one band under it.
+    BoardPlacement tall = BoardLayout::Place({1080, 2520});
+    EXPECT_GE(tall.pictureScale, phone.pictureScale);
+    float cardHalf = BoardLayout::PictureSize.y * tall.pictureScale / 2
+        + BoardLayout::CardBorder * tall.pictureScale;
+    float aboveUpper = 2520.0f / 2 - BoardLayout::TopBar - (tall.upper.y + cardHalf);
+    float belowLower = (tall.lower.y - cardHalf) - (tall.ticks.y + BoardLayout::TickRowHeight / 2);
+    EXPECT_GT(aboveUpper, 2 * BoardLayout::FrameMargin);
+    EXPECT_GT(belowLower, 2 * BoardLayout::FrameMargin);
+}
+
+TEST(BoardFitterTest, TheCopiesLieAWholeNumberOfPixelsApart)
+{
+    for (float pixelsPerUnit : {0.5f, 0.375f, 0.6667f, 1.0f, 1.185f}) {
+        for (const Case& c : Cases) {
+            BoardPlacement place = BoardLayout::Place(c.canvas, pixelsPerUnit);
+            Vector2 apart = (place.lower - place.upper) * pixelsPerUnit;
+            EXPECT_NEAR(apart.x, std::round(apart.x), 1e-3) << c.name << " " << pixelsPerUnit;
+            EXPECT_NEAR(apart.y, std::round(apart.y), 1e-3) << c.name << " " << pixelsPerUnit;
+        }
+    }
+}
+
+} // namespace
