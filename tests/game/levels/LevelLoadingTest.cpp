@@ -412,7 +412,21 @@ TEST(LevelLoadingTest, TheStoresSizeLastReadServesWhileOnlyAValidReadingReplaces
         EXPECT_EQ(launch.world.Load(), c.index.has_value());
 
         const int folder = ((75 - 1) % c.usedCount) + 1;
-        EXPECT_EQ(launch.DataRequests(folder), 1) << "folder " << folder;
+        if (c.index) {
+            EXPECT_EQ(launch.DataRequests(folder), 1) << "folder " << folder;
+        } else {
+            // The first refused file stops the others, so how many of the window's files
+            // reached the store varies; none was numbered by another size.
+            int asked = 0;
+            for (int level = 75; level < 85; ++level)
+                asked += launch.DataRequests(((level - 1) % c.usedCount) + 1);
+            EXPECT_GE(asked, 1);
+        }
+        for (int otherCount : {14900, 60, 40})
+            if (otherCount != c.usedCount) {
+                EXPECT_EQ(launch.DataRequests(((75 - 1) % otherCount) + 1), 0)
+                    << "numbered by a size of " << otherCount;
+            }
         EXPECT_EQ(launch.world.manager.remoteLevelCount, c.usedCount);
         EXPECT_EQ(launch.last.Value(), c.keptCount);
         if (c.index) {
@@ -430,7 +444,13 @@ TEST(LevelLoadingTest, AStoreThatComesBackIsReadAgainAndItsSizeUsedFromThenOn)
     world.currentLevel.SetValue(75);
     EXPECT_EQ(world.Load(), false);
     EXPECT_EQ(launch.IndexRequests(), 1) << "the download waited for the launch's reading";
-    EXPECT_EQ(launch.DataRequests(15), 1);
+    // The window was asked for by the stored size (level 75 is folder 15 of 60); the first
+    // refused file stops the others, so how many of them reached the store varies.
+    int asked = 0;
+    for (int folder = 15; folder < 25; ++folder)
+        asked += launch.DataRequests(folder);
+    EXPECT_GE(asked, 1);
+    EXPECT_EQ(launch.DataRequests(75), 0) << "not by the configured size";
 
     // Back, with more levels than the last run knew of.
     world.server.ComeBack();
