@@ -5,6 +5,8 @@
 #include "tools/levelcontent/Files.h"
 #include "tools/levelcontent/LevelFolder.h"
 
+#include "PictureFixtures.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -12,20 +14,9 @@
 
 using namespace vistrel;
 using namespace vistrel::content;
+using namespace vistrel::content::fixtures;
 
 namespace {
-
-RgbaImage Filled(int width, int height, uint8_t red, uint8_t green, uint8_t blue)
-{
-    RgbaImage image{width, height, std::vector<uint8_t>(static_cast<size_t>(width) * height * 4)};
-    for (size_t i = 0; i < image.rgba.size(); i += 4) {
-        image.rgba[i] = red;
-        image.rgba[i + 1] = green;
-        image.rgba[i + 2] = blue;
-        image.rgba[i + 3] = 255;
-    }
-    return image;
-}
 
 // A small valid level: a grey picture with two red patches.
 Level SampleLevel()

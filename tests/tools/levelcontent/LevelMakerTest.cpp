@@ -6,37 +6,17 @@
 #include "tools/levelcontent/LevelCheck.h"
 #include "tools/levelgen/LevelGenerator.h"
 
+#include "PictureFixtures.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 
 using namespace vistrel;
 using namespace vistrel::content;
+using namespace vistrel::content::fixtures;
 
 namespace {
-
-RgbaImage Plain(int width, int height, uint8_t grey)
-{
-    RgbaImage image{
-        width, height, std::vector<uint8_t>(static_cast<size_t>(width) * height * 4, grey)};
-    for (size_t i = 3; i < image.rgba.size(); i += 4) {
-        image.rgba[i] = 255;
-    }
-    return image;
-}
-
-void Paint(RgbaImage& image, const PixelRect& area, uint8_t red, uint8_t green, uint8_t blue)
-{
-    for (int y = area.y; y < area.Bottom(); ++y) {
-        for (int x = area.x; x < area.Right(); ++x) {
-            uint8_t* pixel = &image.rgba[(static_cast<size_t>(y) * image.width + x) * 4];
-            pixel[0] = red;
-            pixel[1] = green;
-            pixel[2] = blue;
-            pixel[3] = 255;
-        }
-    }
-}
 
 TEST(LevelMakerTest, FindsTheGeneratedDifferencesAgainAndTheFolderPassesItsCheck)
 {
@@ -75,7 +55,7 @@ TEST(LevelMakerTest, FindsTheGeneratedDifferencesAgainAndTheFolderPassesItsCheck
 
 TEST(LevelMakerTest, NearbyChangesMergeAndSpecksAreDropped)
 {
-    RgbaImage before = Plain(400, 300, 200);
+    RgbaImage before = Filled(400, 300, 200, 200, 200);
     RgbaImage after = before;
     Paint(after, {40, 40, 30, 30}, 255, 0, 0);
     Paint(after, {76, 40, 20, 30}, 0, 0, 255); // 6 pixels from the first: the same difference
@@ -90,7 +70,7 @@ TEST(LevelMakerTest, NearbyChangesMergeAndSpecksAreDropped)
 
 TEST(LevelMakerTest, ChangesBelowTheThresholdAreNotDifferences)
 {
-    RgbaImage before = Plain(200, 200, 120);
+    RgbaImage before = Filled(200, 200, 120, 120, 120);
     RgbaImage after = before;
     Paint(after, {50, 50, 60, 60}, 130, 130, 130);
     Result<MadeLevel> made = LevelMaker::Make(before, after, "faint");
@@ -100,7 +80,8 @@ TEST(LevelMakerTest, ChangesBelowTheThresholdAreNotDifferences)
 
 TEST(LevelMakerTest, PicturesOfDifferentSizesAreRefused)
 {
-    Result<MadeLevel> made = LevelMaker::Make(Plain(200, 100, 0), Plain(201, 100, 0), "sizes");
+    Result<MadeLevel> made
+        = LevelMaker::Make(Filled(200, 100, 0, 0, 0), Filled(201, 100, 0, 0, 0), "sizes");
     ASSERT_FALSE(made.Ok());
     EXPECT_NE(made.ErrorMessage().find("different sizes"), std::string::npos);
 }
@@ -110,7 +91,7 @@ TEST(LevelMakerTest, MissingAndCorruptFilesAreNamedInTheError)
     TempFolder folder;
     const std::filesystem::path good = folder.Path() / "good.png";
     const std::filesystem::path corrupt = folder.Path() / "corrupt.png";
-    ASSERT_TRUE(Files::Write(good, Png::Encode(Plain(64, 64, 90)).Value()).Ok());
+    ASSERT_TRUE(Files::Write(good, Png::Encode(Filled(64, 64, 90, 90, 90)).Value()).Ok());
     ASSERT_TRUE(Files::WriteText(corrupt, "not a picture").Ok());
     const std::filesystem::path missing = folder.Path() / "missing.png";
 
@@ -125,7 +106,7 @@ TEST(LevelMakerTest, MissingAndCorruptFilesAreNamedInTheError)
 TEST(LevelMakerTest, MakeFolderWritesThePreviewAndNamesTheLevelAfterItsFolder)
 {
     TempFolder folder;
-    RgbaImage before = Plain(300, 200, 180);
+    RgbaImage before = Filled(300, 200, 180, 180, 180);
     RgbaImage after = before;
     Paint(after, {100, 60, 50, 50}, 240, 40, 40);
     ASSERT_TRUE(Files::Write(folder.Path() / "a.png", Png::Encode(before).Value()).Ok());
