@@ -16,6 +16,7 @@
 #include "game/gameplay/ApprovalText.h"
 #include "game/gameplay/BoardBuilder.h"
 #include "game/gameplay/ImageGestureDisplay.h"
+#include "game/gameplay/LevelUI.h"
 #include "game/levels/LevelManager.h"
 
 #include <gtest/gtest.h>
@@ -38,6 +39,7 @@ struct PixelBox {
 
 class GameScreenLayoutTest : public ::testing::Test {
 protected:
+    // No level: a first start, which opens the tutorial.
     void Launch(WindowSize window, std::optional<int> level = 2)
     {
         LaunchOptions options;
@@ -229,6 +231,27 @@ TEST_F(GameScreenLayoutTest, TheLevelCompleteBannerCoversNeitherPictureAsItComes
                 program->Frame();
         }
         EXPECT_TRUE(savedStars);
+        program.reset();
+    }
+}
+
+TEST_F(GameScreenLayoutTest, TheTutorialsTapPromptIsOnBothPictures)
+{
+    for (const Shape& shape : Shapes) {
+        SCOPED_TRACE(shape.name);
+        Launch(shape.window, std::nullopt);
+        GameScreen& screen = *program->GetProject()->playFlow->Screen();
+        ASSERT_EQ(program->GetProject()->levelManager.CurrentLevelID(), 1);
+        ASSERT_TRUE(FramesUntil([&] { return !screen.TutorialHintPending(); }));
+        LevelUI& board = Board().levelUI;
+        ASSERT_TRUE(board.hintTouchObject->ActiveSelf());
+        TakeOffTheDifferences();
+        // The spotlight faded in and both pictures moved to the difference; the rings
+        // pulse together, so any frame of it will do.
+        for (int frame = 0; frame < 60; ++frame)
+            program->Frame();
+        EXPECT_EQ(
+            DifferingPixels(("layout-tutorial-" + std::string(shape.name) + ".png").c_str()), 0);
         program.reset();
     }
 }
