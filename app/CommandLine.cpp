@@ -119,7 +119,9 @@ const std::map<std::string, Option>& Options()
                     return true;
                 }}},
         {"--script",
-            {"FILE", "play timed input events from FILE",
+            {"FILE",
+                "play timed input events from FILE (positions in the 1080x1920 canvas, "
+                "or after 'upper'/'lower' in that picture's own units from its top left)",
                 [](LaunchOptions& o, const std::string& v) {
                     o.script = v;
                     return true;

@@ -73,6 +73,16 @@ constexpr const char* StarSvg
       R"(<path d="M50 6 L62.5 35.5 L94 38.5 L70 59.5 L77 90.5 L50 74 L23 90.5 L30 59.5 L6 38.5 L37.5 35.5 Z" )"
       R"(fill="#FFC83D" stroke="#FFFFFF" stroke-width="6" stroke-linejoin="round"/></svg>)";
 
+// The level-complete banner, its middle star's centre above the banner's and how far
+// the banner sits below the middle of its room so that its stars and its growth fit.
+constexpr Vector2 BannerSize{860, 230};
+constexpr float BannerTopStar = 160;
+constexpr float BannerStarTip = BannerTopStar + 150 / 2.0f;
+constexpr float BannerGrownFoot = BannerSize.y / 2 * UI_LevelCompleteAnimation::StartScale;
+constexpr float BannerDrop = (BannerStarTip - BannerGrownFoot) / 2;
+static_assert(BannerStarTip + BannerGrownFoot <= BoardLayout::BannerRoom.y);
+static_assert(BannerSize.x * UI_LevelCompleteAnimation::StartScale <= BoardLayout::BannerRoom.x);
+
 // A sound hook that plays `cue`; none without a player.
 std::function<void()> Cue(SoundPlayer* sounds, ToneCue cue)
 {
@@ -242,10 +252,14 @@ void GameScreen::BuildTopBar(Node& root)
 void GameScreen::BuildLevelComplete()
 {
     ProjectServices& services = _project.services;
-    // Across the seam between the two pictures, once the level is won.
-    Node& holder = _board->seam.CreateChild("LevelComplete");
+    // Off both pictures, in the band the board's layout keeps for it; the holder is
+    // placed and scaled there, the banner inside it animates.
+    Node& holder = _board->root.CreateChild("LevelComplete");
+    holder.Transform().SetSize(BoardLayout::BannerRoom);
     Node& banner = holder.CreateChild("Banner");
-    banner.Transform().SetSize({860, 230});
+    banner.Transform().SetSize(BannerSize);
+    // Centred in its room: from the stars' tips down to the banner's foot as it grows in.
+    banner.Transform().SetAnchoredPosition({0, -BannerDrop});
     auto& group = banner.AddComponent<CanvasGroup>();
     group.SetAlpha(0);
     group.SetBlocksRaycasts(false);
@@ -261,8 +275,8 @@ void GameScreen::BuildLevelComplete()
         float size;
         float tilt;
     };
-    for (const Placed& star :
-        {Placed{{-300, 128}, 120, 14}, Placed{{0, 160}, 150, 0}, Placed{{300, 128}, 120, -14}}) {
+    for (const Placed& star : {Placed{{-300, 128}, 120, 14}, Placed{{0, BannerTopStar}, 150, 0},
+             Placed{{300, 128}, 120, -14}}) {
         Node& node = stars.CreateChild("Star");
         node.Transform().SetAnchoredPosition(star.at);
         node.Transform().SetSize({star.size, star.size});
@@ -279,6 +293,8 @@ void GameScreen::BuildLevelComplete()
     complete.imageRect = &banner;
     complete.stars = &stars;
     _levelComplete = &complete;
+    _board->fitter.banner = &holder;
+    _board->fitter.Refit();
 }
 
 void GameScreen::PlayLevelComplete()

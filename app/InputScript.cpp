@@ -1,6 +1,7 @@
 #include "app/InputScript.h"
 
 #include "engine/scene/Scene.h"
+#include "framework/logging/ChannelLogger.h"
 
 #include <SDL2/SDL_keycode.h>
 
@@ -45,9 +46,9 @@ struct StepForm {
 
 constexpr StepForm Forms[] = {
     {"wait", ScriptStep::Kind::Wait, 1, 1, "wait SECONDS"},
-    {"tap", ScriptStep::Kind::Tap, 2, 2, "tap X Y"},
-    {"drag", ScriptStep::Kind::Drag, 4, 5, "drag X1 Y1 X2 Y2 [SECONDS]"},
-    {"pinch", ScriptStep::Kind::Pinch, 4, 5, "pinch X Y FROM TO [SECONDS]"},
+    {"tap", ScriptStep::Kind::Tap, 2, 2, "tap [upper|lower] X Y"},
+    {"drag", ScriptStep::Kind::Drag, 4, 5, "drag [upper|lower] X1 Y1 X2 Y2 [SECONDS]"},
+    {"pinch", ScriptStep::Kind::Pinch, 4, 5, "pinch [upper|lower] X Y FROM TO [SECONDS]"},
     {"back", ScriptStep::Kind::Back, 0, 0, "back"},
 };
 
@@ -77,11 +78,23 @@ Result<std::vector<ScriptStep>> InputScript::Parse(std::string_view text)
         if (form == std::end(Forms))
             return bad(
                 "unknown step '" + std::string(words[0]) + "' (wait, tap, drag, pinch or back)");
-        size_t count = words.size() - 1;
+        ScriptStep step;
+        size_t first = 1;
+        bool positioned = form->kind == ScriptStep::Kind::Tap
+            || form->kind == ScriptStep::Kind::Drag || form->kind == ScriptStep::Kind::Pinch;
+        if (positioned && words.size() > 1) {
+            if (words[1] == "upper")
+                step.place = ScriptStep::Place::UpperPicture;
+            else if (words[1] == "lower")
+                step.place = ScriptStep::Place::LowerPicture;
+            if (step.place != ScriptStep::Place::Canvas)
+                first = 2;
+        }
+        size_t count = words.size() - first;
         if (count < form->required || count > form->most)
             return bad(std::string("expected ") + form->usage);
         std::vector<double> numbers;
-        for (size_t i = 1; i < words.size(); ++i) {
+        for (size_t i = first; i < words.size(); ++i) {
             double value = 0;
             std::string_view word = words[i];
             auto [rest, error] = std::from_chars(word.data(), word.data() + word.size(), value);
@@ -93,7 +106,6 @@ Result<std::vector<ScriptStep>> InputScript::Parse(std::string_view text)
                 return bad("'" + std::string(word) + "' is out of range");
             numbers.push_back(value);
         }
-        ScriptStep step;
         step.kind = form->kind;
         step.line = lineNumber;
         step.seconds = DefaultGestureSeconds;
@@ -128,8 +140,8 @@ Result<std::vector<ScriptStep>> InputScript::Parse(std::string_view text)
     return steps;
 }
 
-Result<std::unique_ptr<InputScript>> InputScript::Load(
-    const std::filesystem::path& path, const InputSystem& input, const Scene& scene)
+Result<std::unique_ptr<InputScript>> InputScript::Load(const std::filesystem::path& path,
+    const InputSystem& input, const Scene& scene, PictureLocator pictures)
 {
     std::ifstream file(path, std::ios::binary);
     if (!file)
@@ -139,13 +151,14 @@ Result<std::unique_ptr<InputScript>> InputScript::Load(
     Result<std::vector<ScriptStep>> steps = Parse(text.str());
     if (!steps)
         return Error{"input script " + path.string() + ", " + steps.ErrorMessage()};
-    return std::make_unique<InputScript>(std::move(*steps), input, scene);
+    return std::make_unique<InputScript>(std::move(*steps), input, scene, std::move(pictures));
 }
 
-InputScript::InputScript(
-    std::vector<ScriptStep> steps, const InputSystem& input, const Scene& scene)
+InputScript::InputScript(std::vector<ScriptStep> steps, const InputSystem& input,
+    const Scene& scene, PictureLocator pictures)
     : _steps(std::move(steps))
     , _scene(scene)
+    , _pictures(std::move(pictures))
     , _plan(input)
 {
 }
@@ -164,24 +177,55 @@ void InputScript::Update(double seconds)
 
 void InputScript::Begin(const ScriptStep& step)
 {
+    std::optional<Vector2> from = StepPoint(step, step.from);
+    std::optional<Vector2> to = StepPoint(step, step.to);
+    std::optional<float> fromSpread = StepLength(step, step.fromSpread);
+    std::optional<float> toSpread = StepLength(step, step.toSpread);
+    if (step.kind != ScriptStep::Kind::Wait && step.kind != ScriptStep::Kind::Back
+        && !(from && to && fromSpread && toSpread)) {
+        // The script goes on: a later step may find the board.
+        VistrelLogger::Warn("input script line " + std::to_string(step.line)
+            + ": no picture is shown to put it on; skipped");
+        return;
+    }
     switch (step.kind) {
     case ScriptStep::Kind::Wait:
         _waitLeft = step.seconds;
         break;
     case ScriptStep::Kind::Tap:
-        _plan.Tap(ToScreen(step.from));
+        _plan.Tap(*from);
         break;
     case ScriptStep::Kind::Drag:
-        _plan.Drag(ToScreen(step.from), ToScreen(step.to), step.seconds);
+        _plan.Drag(*from, *to, step.seconds);
         break;
     case ScriptStep::Kind::Pinch:
-        _plan.Pinch(
-            ToScreen(step.from), ToScreen(step.fromSpread), ToScreen(step.toSpread), step.seconds);
+        _plan.Pinch(*from, *fromSpread, *toSpread, step.seconds);
         break;
     case ScriptStep::Kind::Back:
         _plan.Key(SDLK_AC_BACK);
         break;
     }
+}
+
+std::optional<Vector2> InputScript::StepPoint(const ScriptStep& step, Vector2 at) const
+{
+    if (step.place == ScriptStep::Place::Canvas)
+        return ToScreen(at);
+    if (!_pictures)
+        return std::nullopt;
+    return _pictures(step.place, at);
+}
+
+std::optional<float> InputScript::StepLength(const ScriptStep& step, float length) const
+{
+    if (step.place == ScriptStep::Place::Canvas)
+        return ToScreen(length);
+    // A picture's units are as long on the screen as its scale and zoom make them.
+    std::optional<Vector2> start = StepPoint(step, step.from);
+    std::optional<Vector2> end = StepPoint(step, step.from + Vector2{length, 0});
+    if (!start || !end)
+        return std::nullopt;
+    return (*end - *start).Length();
 }
 
 Vector2 InputScript::ToScreen(Vector2 canvas) const

@@ -3,11 +3,13 @@
 #include "app/AssetFolder.h"
 #include "app/Autoplay.h"
 #include "app/DemoScene.h"
+#include "app/GameScreen.h"
 #include "app/GameSounds.h"
 #include "app/InputScript.h"
 #include "app/Project.h"
 #include "app/StraightPlayFlow.h"
 #include "engine/render/Theme.h"
+#include "game/gameplay/ImageGestureDisplay.h"
 
 #include <SDL2/SDL.h>
 
@@ -130,7 +132,19 @@ Result<void> Program::Start()
         std::fprintf(
             stderr, "vistrel: --remote-config is not used yet; the built-in values apply\n");
     if (!_options.script.empty()) {
-        auto script = InputScript::Load(_options.script, _input, _scene);
+        // A script's picture points land wherever the board shows that picture now.
+        auto locate = [this](ScriptStep::Place place, Vector2 at) -> std::optional<Vector2> {
+            GameScreen* screen
+                = _project && _project->playFlow ? _project->playFlow->Screen() : nullptr;
+            if (!screen || !screen->Board().root.ActiveInHierarchy())
+                return std::nullopt;
+            BoardView& board = screen->Board();
+            ImageGestureDisplay& picture = place == ScriptStep::Place::UpperPicture
+                ? board.upperPicture
+                : board.lowerPicture;
+            return picture.ScreenPointOf(at, _project->levelManager.CanvasSize());
+        };
+        auto script = InputScript::Load(_options.script, _input, _scene, locate);
         if (!script)
             return Error{script.ErrorMessage()};
         _script = std::move(*script);

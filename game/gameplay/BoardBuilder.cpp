@@ -195,17 +195,23 @@ BoardView BuildBoard(Node& parent, const BoardServices& services)
     Spotlight upperSpot = BuildSpotlight(*upper.mask, art);
     Spotlight lowerSpot = BuildSpotlight(*lower.mask, art);
 
-    // The tutorial's tap prompt: a pulsing ring over the hinted difference.
-    Node& pointer = Child(*lower.mask, "HintTouch", {150, 150});
-    Node& ring = Child(pointer, "Ring", {150, 150});
-    AddImage(ring, art.pointerRing, Palette::TextLight);
-    Node& dot = Child(pointer, "Dot", {56, 56});
-    AddImage(dot, art.pointerDot, Palette::Accent);
-    tweens.On(ring)
-        .Scale(1.25f, 0.55f)
-        .SetEase(Ease::InOutSine)
-        .SetLoops(Tween::Endless, LoopType::Yoyo);
-    pointer.SetActive(false);
+    // The tutorial's tap prompt: a pulsing ring over the hinted difference, the same on
+    // both copies (started together, so they pulse in step) so neither picture differs.
+    auto tapPrompt = [&](Picture& on) -> Node& {
+        Node& pointer = Child(*on.mask, "HintTouch", {150, 150});
+        Node& ring = Child(pointer, "Ring", {150, 150});
+        AddImage(ring, art.pointerRing, Palette::TextLight);
+        Node& dot = Child(pointer, "Dot", {56, 56});
+        AddImage(dot, art.pointerDot, Palette::Accent);
+        tweens.On(ring)
+            .Scale(1.25f, 0.55f)
+            .SetEase(Ease::InOutSine)
+            .SetLoops(Tween::Endless, LoopType::Yoyo);
+        pointer.SetActive(false);
+        return pointer;
+    };
+    Node& upperPointer = tapPrompt(upper);
+    Node& pointer = tapPrompt(lower);
 
     // Takes every touch over both pictures; nothing below it is a raycast target.
     Node& area = root.CreateChild("GestureArea");
@@ -328,6 +334,7 @@ BoardView BuildBoard(Node& parent, const BoardServices& services)
     levelUI.upperHintCutoutBlack = upperSpot.bands;
     levelUI.lowerHintCutoutBlack = lowerSpot.bands;
     levelUI.hintTouchObject = &pointer;
+    levelUI.upperHintTouchObject = &upperPointer;
     levelUI.zoomObject = &zoom;
 
     return {root, levelUI, gestures, *upper.display, *lower.display, mistake, approval, tickRow,

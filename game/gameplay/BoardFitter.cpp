@@ -90,6 +90,15 @@ BoardPlacement BoardLayout::Place(Vector2 canvas, float pixelsPerUnit)
         place.callout = {0, down(TopBar / 2)};
         place.ticks = {0, down(freeTop + freeHeight / 2)};
     }
+
+    // The banner covers neither frame: it takes the band above them (over the bar) or
+    // the one below (over the ticks, all full by then), whichever is taller.
+    float aboveHeight = blockTop - edge;
+    bool below = freeHeight > aboveHeight;
+    float bandTop = below ? freeTop : 0;
+    float bandHeight = std::max(0.0f, below ? freeHeight : aboveHeight);
+    place.banner = {0, down(bandTop + bandHeight / 2)};
+    place.bannerScale = std::min({1.0f, bandHeight / BannerRoom.y, canvas.x / BannerRoom.x});
     return place;
 }
 
@@ -112,6 +121,13 @@ void BoardFitter::Fit()
     Put(praise, place.callout);
     Put(zoomPrompt, place.callout);
     Put(seam, place.seam);
+    Put(banner, place.banner, place.bannerScale);
+}
+
+void BoardFitter::Refit()
+{
+    _fittedTo = {-1, -1};
+    Fit();
 }
 
 } // namespace vistrel

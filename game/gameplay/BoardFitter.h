@@ -21,6 +21,10 @@ struct BoardPlacement {
     Vector2 callout;
     // Midway between the pictures.
     Vector2 seam;
+    // The level-complete banner: the middle of the taller band above or below the
+    // frames, at the scale that keeps its whole room inside that band.
+    Vector2 banner;
+    float bannerScale = 1;
     // The band across the canvas around both pictures that takes the gestures.
     Vector2 gestureSize;
 };
@@ -38,6 +42,9 @@ struct BoardLayout {
     static constexpr float TickSize = 84;
     static constexpr float TickSpacing = 22;
     static constexpr Vector2 CalloutSize{820, 170};
+    // All the level-complete banner may cover at scale 1, about its centre: the banner
+    // as it grows in and the stars over it.
+    static constexpr Vector2 BannerRoom{1080, 380};
 
     // `pixelsPerUnit`: screen pixels per canvas unit, to which the pictures' distance is
     // rounded; 0 leaves it exact.
@@ -55,9 +62,12 @@ public:
     Node* praise = nullptr;
     Node* zoomPrompt = nullptr;
     Node* seam = nullptr;
+    Node* banner = nullptr;
 
     // Lays the board out again when its canvas changed shape (and the first time).
     void Fit();
+    // Lays it out again now, after a node was given to it.
+    void Refit();
     const BoardPlacement& Placement() const { return _placement; }
 
 protected:

@@ -84,6 +84,14 @@ bool ImageGestureDisplay::IsPointWithinBounds(Vector2 screenPoint) const
     return Transform().ContainsScreenPoint(screenPoint);
 }
 
+Vector2 ImageGestureDisplay::ScreenPointOf(Vector2 point, Vector2 design) const
+{
+    Rect rect = Transform().LocalRect();
+    Vector2 fraction{design.x > 0 ? point.x / design.x : 0, design.y > 0 ? point.y / design.y : 0};
+    return Transform().LocalToScreen(
+        {rect.x + rect.width * fraction.x, rect.y + rect.height * (1 - fraction.y)});
+}
+
 void ImageGestureDisplay::SetImage(const Sprite& sprite)
 {
     if (Image* image = GetNode().GetComponent<Image>())

@@ -30,6 +30,9 @@ public:
     void CheckScale();
     void ResetTransform();
     bool IsPointWithinBounds(Vector2 screenPoint) const;
+    // Where a point of the picture, in `design` units from its top left (the level's
+    // own size), is on the screen now, zoom and pan included.
+    Vector2 ScreenPointOf(Vector2 point, Vector2 design) const;
     void SetImage(const Sprite& sprite);
 
     struct Bounds {

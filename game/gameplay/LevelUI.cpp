@@ -61,14 +61,13 @@ void LevelUI::Activated()
     if (_isTutorial && _levelManager.CurrentLevelID() == 2)
         TrackTutorialStep("level_2_open");
     _isTutorial = false;
-    if (hintTouchObject)
-        hintTouchObject->SetActive(false);
+    ShowHintTouch(false);
 
     for (ImageGestureDisplay* display : {upperImageGestures, lowerImageGestures}) {
         if (display)
             display->ResetTransform();
     }
-    for (Node* node : {hintTouchObject, upperHintCutout, lowerHintCutout}) {
+    for (Node* node : {hintTouchObject, upperHintTouchObject, upperHintCutout, lowerHintCutout}) {
         if (node)
             node->Transform().SetLocalScale(1);
     }
@@ -273,8 +272,7 @@ void LevelUI::HideHintUI()
         if (animator->Alpha() != 0)
             _tweens.On(*animator).Alpha(0, HintFadeSeconds).SetEase(Ease::InOutSine);
     }
-    if (hintTouchObject)
-        hintTouchObject->SetActive(false);
+    ShowHintTouch(false);
     (hintManagerDisplay ? *hintManagerDisplay : _ownHintDisplay).OnMarkerPressed();
 }
 
@@ -311,6 +309,16 @@ void LevelUI::UpdateHintPosition()
     }
     if (hintTouchObject)
         hintTouchObject->Transform().SetWorldPosition(lowerHintCutout->Transform().WorldPosition());
+    if (upperHintTouchObject)
+        upperHintTouchObject->Transform().SetWorldPosition(
+            upperHintCutout->Transform().WorldPosition());
+}
+
+void LevelUI::ShowHintTouch(bool shown)
+{
+    for (Node* node : {hintTouchObject, upperHintTouchObject})
+        if (node)
+            node->SetActive(shown);
 }
 
 void LevelUI::KeepWindowInside(Node& cutout, Vector2 window)
@@ -364,7 +372,7 @@ void LevelUI::OnImageTransformChanged()
             _doneTutorialPinch = true;
         }
     }
-    for (Node* node : {hintTouchObject, upperHintCutout, lowerHintCutout}) {
+    for (Node* node : {hintTouchObject, upperHintTouchObject, upperHintCutout, lowerHintCutout}) {
         if (node)
             node->Transform().SetLocalScale(Vector3{z, z, 1});
     }
@@ -407,8 +415,7 @@ void LevelUI::ShowTutorialHint()
         _hintMarkerID = _tutorialStartingHintID;
         ShowHintUI(false);
     }
-    if (hintTouchObject)
-        hintTouchObject->SetActive(true);
+    ShowHintTouch(true);
     TrackTutorialStep("diff_1_shown");
 }
 
@@ -424,8 +431,7 @@ void LevelUI::TutorialSecondHint()
         ShowHintUI(false);
     }
     CenterToDifference();
-    if (hintTouchObject)
-        hintTouchObject->SetActive(true);
+    ShowHintTouch(true);
     TrackTutorialStep("diff_2_shown");
 }
 

@@ -74,6 +74,8 @@ public:
     std::array<Node*, 4> upperHintCutoutBlack{};
     std::array<Node*, 4> lowerHintCutoutBlack{};
     Node* hintTouchObject = nullptr;
+    // Its twin on the upper picture, shown, placed and scaled with it.
+    Node* upperHintTouchObject = nullptr;
     Node* zoomObject = nullptr;
     // Spotlight opacity, in percent.
     int hintCutoutTransparency = 70;
@@ -118,6 +120,8 @@ public:
 private:
     void ShowPinch();
     void ShowZoomPrompt(bool shown);
+    // The tutorial's tap prompt on both copies.
+    void ShowHintTouch(bool shown);
     void TutorialSecondHint();
     void ReturnBoard();
 

@@ -8,18 +8,23 @@
 #include "app/Project.h"
 #include "app/StraightPlayFlow.h"
 #include "engine/io/TempFolder.h"
+#include "engine/scene/CanvasGroup.h"
+#include "engine/scene/EventSystem.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Scene.h"
 #include "game/economy/hints/HintManagerDisplay.h"
 #include "game/gameplay/ApprovalText.h"
 #include "game/gameplay/BoardBuilder.h"
 #include "game/gameplay/ImageGestureDisplay.h"
+#include "game/gameplay/LevelUI.h"
+#include "game/levels/LevelManager.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <optional>
 #include <string>
 
 using namespace vistrel;
@@ -34,11 +39,12 @@ struct PixelBox {
 
 class GameScreenLayoutTest : public ::testing::Test {
 protected:
-    void Launch(WindowSize window)
+    // No level: a first start, which opens the tutorial.
+    void Launch(WindowSize window, std::optional<int> level = 2)
     {
         LaunchOptions options;
         options.headless = true;
-        options.level = 2;
+        options.level = level;
         options.window = window;
         options.dataDir = (data.Path() / "data").string();
         program = std::make_unique<Program>(std::move(options));
@@ -85,7 +91,29 @@ protected:
             int(std::lround(high.x)), int(std::lround(screenHeight - low.y))};
     }
 
-    // How many pixels of the upper card differ from the same pixel of the lower one.
+    // Runs frames until `done` holds, at most `limit` of them.
+    template <typename Done> bool FramesUntil(Done done, int limit = FrameLimit)
+    {
+        for (int frame = 0; frame < limit && !done(); ++frame)
+            program->Frame();
+        return done();
+    }
+
+    // A short press and release on a difference of the upper picture.
+    void TapDifference(int id)
+    {
+        LevelManager& levels = program->GetProject()->levelManager;
+        Vector2 at = Board().upperPicture.ScreenPointOf(
+            levels.DifferencePosition(id), levels.CanvasSize());
+        program->GetScene().Events().PointerDown(0, at);
+        for (int frame = 0; frame < 6; ++frame)
+            program->Frame();
+        program->GetScene().Events().PointerUp(0, at);
+        program->Frame();
+    }
+
+    // How many pixels of the upper card differ from the same pixel of the lower one;
+    // the frame is saved under `shot` when one is named.
     int DifferingPixels(const char* shot)
     {
         PixelBox upper = Card(Board().upperPicture);
@@ -94,7 +122,9 @@ protected:
         EXPECT_EQ(upper.bottom - upper.top, lower.bottom - lower.top) << shot;
         std::filesystem::path shots = std::filesystem::path(VISTREL_BINARY_DIR) / "screenshots";
         std::filesystem::create_directories(shots);
-        EXPECT_TRUE(program->SaveFrame((shots / shot).string()));
+        if (shot) {
+            EXPECT_TRUE(program->SaveFrame((shots / shot).string()));
+        }
         Result<RgbaImage> frame = program->GetRenderer().ReadPixels();
         EXPECT_TRUE(frame) << frame.ErrorMessage();
         if (!frame)
@@ -167,6 +197,61 @@ TEST_F(GameScreenLayoutTest, ThePraiseWordCoversNeitherPicture)
         program->Frame();
         EXPECT_EQ(
             DifferingPixels(("layout-praise-" + std::string(shape.name) + ".png").c_str()), 0);
+        program.reset();
+    }
+}
+
+TEST_F(GameScreenLayoutTest, TheLevelCompleteBannerCoversNeitherPictureAsItComesAndGoes)
+{
+    for (const Shape& shape : Shapes) {
+        SCOPED_TRACE(shape.name);
+        Launch(shape.window);
+        TakeOffTheDifferences();
+        LevelManager& levels = program->GetProject()->levelManager;
+        for (int id = 0; id < levels.DifferenceCount(); ++id)
+            TapDifference(id);
+        Node* banner = program->GetScene().Find("GameScreen/Content/Board/LevelComplete/Banner");
+        ASSERT_NE(banner, nullptr);
+        CanvasGroup* group = banner->GetComponent<CanvasGroup>();
+        ASSERT_NE(group, nullptr);
+        ASSERT_TRUE(FramesUntil([&] { return group->Alpha() > 0; }));
+        // From its first showing, large and faint, through the stars to its last.
+        GameScreen& screen = *program->GetProject()->playFlow->Screen();
+        int checked = 0;
+        bool savedStars = false;
+        while (group->Alpha() > 0 && !screen.LoadingShown() && checked < 100) {
+            Node* stars = banner->Find("Stars");
+            bool withStars = !savedStars && stars && stars->ActiveSelf();
+            std::string shot = "layout-won-" + std::string(shape.name) + ".png";
+            EXPECT_EQ(DifferingPixels(withStars ? shot.c_str() : nullptr), 0)
+                << "at alpha " << group->Alpha();
+            savedStars = savedStars || withStars;
+            ++checked;
+            for (int frame = 0; frame < 4; ++frame)
+                program->Frame();
+        }
+        EXPECT_TRUE(savedStars);
+        program.reset();
+    }
+}
+
+TEST_F(GameScreenLayoutTest, TheTutorialsTapPromptIsOnBothPictures)
+{
+    for (const Shape& shape : Shapes) {
+        SCOPED_TRACE(shape.name);
+        Launch(shape.window, std::nullopt);
+        GameScreen& screen = *program->GetProject()->playFlow->Screen();
+        ASSERT_EQ(program->GetProject()->levelManager.CurrentLevelID(), 1);
+        ASSERT_TRUE(FramesUntil([&] { return !screen.TutorialHintPending(); }));
+        LevelUI& board = Board().levelUI;
+        ASSERT_TRUE(board.hintTouchObject->ActiveSelf());
+        TakeOffTheDifferences();
+        // The spotlight faded in and both pictures moved to the difference; the rings
+        // pulse together, so any frame of it will do.
+        for (int frame = 0; frame < 60; ++frame)
+            program->Frame();
+        EXPECT_EQ(
+            DifferingPixels(("layout-tutorial-" + std::string(shape.name) + ".png").c_str()), 0);
         program.reset();
     }
 }

@@ -247,7 +247,7 @@ TEST_F(GameScreenTest, TappingEveryDifferenceWinsAndLoadsTheNextLevel)
     // The banner at its height, the stars out.
     ASSERT_TRUE(FramesUntil([&] {
         Node* stars
-            = program->GetScene().Find("GameScreen/Content/Board/Seam/LevelComplete/Banner/Stars");
+            = program->GetScene().Find("GameScreen/Content/Board/LevelComplete/Banner/Stars");
         return stars && stars->ActiveSelf();
     }));
     Frames(10);

@@ -9,17 +9,21 @@
 #include "engine/io/TempFolder.h"
 #include "game/economy/hints/HintManager.h"
 #include "game/gameplay/ImageGestureDisplay.h"
+#include "game/levels/LevelManager.h"
 
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <fstream>
+#include <string>
+#include <utility>
 
 using namespace vistrel;
 
 namespace {
 
 using Kind = ScriptStep::Kind;
+using Place = ScriptStep::Place;
 
 TEST(InputScriptTest, ReadsEveryStepWithItsLineSkippingBlanksAndComments)
 {
@@ -50,6 +54,25 @@ TEST(InputScriptTest, ReadsEveryStepWithItsLineSkippingBlanksAndComments)
     EXPECT_EQ(s[4].line, 7);
 }
 
+TEST(InputScriptTest, APositionAfterUpperOrLowerIsOnThatPicture)
+{
+    auto steps = InputScript::Parse("tap 940 120\n"
+                                    "tap lower 520 390\n"
+                                    "drag upper 100 200 300 200 0.5\n"
+                                    "pinch lower 520 390 40 120\n");
+    ASSERT_TRUE(steps.Ok()) << steps.ErrorMessage();
+    ASSERT_EQ(steps->size(), 4u);
+    const std::vector<ScriptStep>& s = *steps;
+    EXPECT_EQ(s[0].place, Place::Canvas);
+    EXPECT_EQ(s[1].place, Place::LowerPicture);
+    EXPECT_EQ(s[1].from, (Vector2{520, 390}));
+    EXPECT_EQ(s[2].place, Place::UpperPicture);
+    EXPECT_EQ(s[2].to, (Vector2{300, 200}));
+    EXPECT_DOUBLE_EQ(s[2].seconds, 0.5);
+    EXPECT_EQ(s[3].place, Place::LowerPicture);
+    EXPECT_FLOAT_EQ(s[3].toSpread, 120);
+}
+
 TEST(InputScriptTest, ABadLineIsRefusedWithItsNumberAndWhy)
 {
     struct Case {
@@ -58,9 +81,15 @@ TEST(InputScriptTest, ABadLineIsRefusedWithItsNumberAndWhy)
     };
     const Case cases[] = {
         {"wait 1\njump 3 4", "line 2: unknown step 'jump' (wait, tap, drag, pinch or back)"},
-        {"tap 10", "line 1: expected tap X Y"},
-        {"tap 10 20 30", "line 1: expected tap X Y"},
-        {"drag 1 2 3", "line 1: expected drag X1 Y1 X2 Y2 [SECONDS]"},
+        {"tap 10", "line 1: expected tap [upper|lower] X Y"},
+        {"tap 10 20 30", "line 1: expected tap [upper|lower] X Y"},
+        {"tap lower 10", "line 1: expected tap [upper|lower] X Y"},
+        {"tap upper", "line 1: expected tap [upper|lower] X Y"},
+        {"tap middle 10", "line 1: 'middle' is not a number"},
+        {"tap 10 upper", "line 1: 'upper' is not a number"},
+        {"drag 1 2 3", "line 1: expected drag [upper|lower] X1 Y1 X2 Y2 [SECONDS]"},
+        {"back upper", "line 1: expected back"},
+        {"wait lower 1", "line 1: expected wait SECONDS"},
         {"tap ten 20", "line 1: 'ten' is not a number"},
         {"tap 10 20px", "line 1: '20px' is not a number"},
         {"drag 1 251e39 7 8", "line 1: '251e39' is out of range"},
@@ -112,6 +141,54 @@ TEST_F(InputScriptRunTest, TapsAndPinchesReachTheGameScreen)
     ASSERT_TRUE(project.playFlow->Playing());
     EXPECT_EQ(project.hintManager.HintCount(), 2);
     EXPECT_GT(project.playFlow->Screen()->Board().upperPicture.GetZoom(), 1.2f);
+}
+
+// The first two differences of level 2, in its own picture units, read off a run.
+std::pair<Vector2, Vector2> LevelTwoDifferences(LaunchOptions options)
+{
+    options.script.clear();
+    Program program(std::move(options));
+    EXPECT_TRUE(program.Start().Ok());
+    Project& project = *program.GetProject();
+    for (int frame = 0; frame < 600 && !project.playFlow->Playing(); ++frame) {
+        program.Frame();
+        program.Http().WaitForActivity(std::chrono::milliseconds(1));
+    }
+    EXPECT_TRUE(project.playFlow->Playing());
+    return {project.levelManager.DifferencePosition(0), project.levelManager.DifferencePosition(1)};
+}
+
+TEST_F(InputScriptRunTest, PicturePositionsHitTheirDifferenceAtAnyWindowShape)
+{
+    auto [first, second] = LevelTwoDifferences(Options({}));
+    // One on each picture; tall and wide windows lay the board out differently, where
+    // the same canvas position would land elsewhere.
+    std::string text = "wait 2\n"
+                       "tap upper "
+        + std::to_string(first.x) + " " + std::to_string(first.y)
+        + "\n"
+          "wait 0.5\n"
+          "tap lower "
+        + std::to_string(second.x) + " " + std::to_string(second.y) + "\n";
+    for (WindowSize window : {WindowSize{540, 1260}, WindowSize{1280, 720}}) {
+        SCOPED_TRACE(std::to_string(window.width) + "x" + std::to_string(window.height));
+        LaunchOptions options = Options(Write(text.c_str()));
+        options.window = window;
+        options.dataDir = (data.Path() / ("data-" + std::to_string(window.width))).string();
+        Program program(std::move(options));
+        ASSERT_TRUE(program.Start().Ok());
+        Project& project = *program.GetProject();
+        for (int frame = 0; frame < 600 && !program.GetScript()->Finished(); ++frame) {
+            program.Frame();
+            program.Http().WaitForActivity(std::chrono::milliseconds(1));
+        }
+        for (int frame = 0; frame < 10; ++frame)
+            program.Frame();
+        ASSERT_TRUE(program.GetScript()->Finished());
+        EXPECT_TRUE(project.levelManager.IsDifferenceFound(0));
+        EXPECT_TRUE(project.levelManager.IsDifferenceFound(1));
+        EXPECT_EQ(project.levelManager.CurrentFoundDifferenceCount(), 2);
+    }
 }
 
 TEST_F(InputScriptRunTest, AMissingOrBadScriptStopsTheStartWithAMessage)

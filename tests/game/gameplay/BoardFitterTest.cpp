@@ -73,6 +73,26 @@ TEST(BoardFitterTest, BothPicturesFitTheCanvasBetweenTheBarsWithoutTouchingAnyth
     }
 }
 
+TEST(BoardFitterTest, TheLevelCompleteBannerFitsTheCanvasOffBothFrames)
+{
+    for (const Case& c : Cases) {
+        SCOPED_TRACE(c.name);
+        BoardPlacement place = BoardLayout::Place(c.canvas);
+        Vector2 half = BoardLayout::BannerRoom * (place.bannerScale / 2);
+        Box banner{place.banner - half, place.banner + half};
+        for (Vector2 centre : {place.upper, place.lower})
+            EXPECT_FALSE(Overlap(banner, CardAround(centre, place.pictureScale)));
+        Vector2 canvas = c.canvas / 2;
+        EXPECT_GE(banner.low.x, -canvas.x);
+        EXPECT_LE(banner.high.x, canvas.x);
+        EXPECT_GE(banner.low.y, -canvas.y - 1e-3f);
+        EXPECT_LE(banner.high.y, canvas.y + 1e-3f);
+        // Small enough to stay clear on a phone, never larger than built.
+        EXPECT_GT(place.bannerScale, 0.5f);
+        EXPECT_LE(place.bannerScale, 1);
+    }
+}
+
 TEST(BoardFitterTest, TheSpaceAWindowGivesGoesToLargerPicturesOrSpreadsTheBars)
 {
     BoardPlacement phone = BoardLayout::Place({1080, 1920});
