@@ -69,7 +69,11 @@ DemoAdScreen::DemoAdScreen(Scene& scene, Shapes& shapes, Scheduler& scheduler,
     _frames = _scheduler.EveryFrame([this] { Refresh(); });
 }
 
-DemoAdScreen::~DemoAdScreen() = default;
+DemoAdScreen::~DemoAdScreen()
+{
+    if (_pausedScale)
+        _scheduler.GetClock().SetTimeScale(*_pausedScale);
+}
 
 void DemoAdScreen::BuildAd(Shapes& shapes)
 {
@@ -190,10 +194,21 @@ void DemoAdScreen::Refresh()
         _banner->SetActive(_network.BannerShowing());
     }
     const DemoAdNetwork::ShownAd* ad = _network.Showing();
+    Clock& clock = _scheduler.GetClock();
     if (!ad) {
         _ad->SetActive(false);
         _feature = -1;
+        if (_pausedScale) {
+            clock.SetTimeScale(*_pausedScale);
+            _pausedScale.reset();
+        }
         return;
+    }
+    // A full-screen ad takes the phone over and the game behind it stands still (its
+    // countdowns, offers and animations); the ad itself runs on real time.
+    if (!_pausedScale) {
+        _pausedScale = clock.TimeScale();
+        clock.SetTimeScale(0);
     }
     if (_feature != ad->feature || !_ad->ActiveSelf()) {
         _feature = ad->feature;

@@ -8,6 +8,7 @@
 #include "engine/core/CallbackList.h"
 #include "engine/core/Scheduler.h"
 
+#include <optional>
 #include <vector>
 
 namespace vistrel {
@@ -65,6 +66,8 @@ private:
     Text* _bannerText = nullptr;
     int _feature = -1;
     double _shownFor = 0;
+    // The game's time scale before an ad stopped it; none while no ad is up.
+    std::optional<double> _pausedScale;
     std::vector<Subscription> _clicks;
     ScheduleHandle _frames;
 };

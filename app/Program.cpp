@@ -218,8 +218,9 @@ bool Program::Frame()
     // Its taps are polled with the frame's other events.
     if (_script)
         _script->Update(_clock.FrameDelta());
+    // The player's own time: it runs on while a full-screen ad stops the game's.
     if (_autoplay)
-        _autoplay->Update(_clock.FrameDelta());
+        _autoplay->Update(_clock.RealFrameDelta());
     SDL_Event event;
     while (SDL_PollEvent(&event)) {
         if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
