@@ -1,5 +1,6 @@
 #include "app/Autoplay.h"
 
+#include "app/DemoAdScreen.h"
 #include "app/GameScreen.h"
 #include "app/Project.h"
 #include "app/StraightPlayFlow.h"
@@ -29,6 +30,7 @@ constexpr float ViewMargin = 12;
 constexpr const char* ReviveButtonPath = "RevivePopup/Content/Card/Revive";
 constexpr const char* GiveUpButtonPath = "RevivePopup/Content/Card/GiveUp";
 constexpr const char* NoVideoOkPath = "NoAdPopup/Content/Card/Ok";
+constexpr const char* NoInternetOkPath = "NoInternetPopup/Content/Card/Ok";
 
 struct ScreenRect {
     Vector2 min;
@@ -85,6 +87,9 @@ void Autoplay::Update(double seconds)
             _wait = NextGap();
         return;
     }
+    // A full-screen ad covers everything, whichever screen asked for it.
+    if (WatchAd(seconds))
+        return;
     GameScreen* screen = PlayableScreen();
     if (screen) {
         _popupSeen = nullptr;
@@ -126,7 +131,8 @@ bool Autoplay::AnswerOutOfTime(double seconds)
         return false;
     const UIStateBase* current = _project.ui.CurrentState();
     bool offer = current == &screen->revivePopup;
-    if (!offer && current != &screen->noAdPopup)
+    bool offline = current == &screen->noInternetPopup;
+    if (!offer && !offline && current != &screen->noAdPopup)
         return false;
     if (offer && !_outOfTime) {
         _outOfTime = true;
@@ -142,8 +148,10 @@ bool Autoplay::AnswerOutOfTime(double seconds)
     _wait -= seconds;
     if (_wait > 0)
         return true;
-    const char* path = NoVideoOkPath;
-    if (offer && !_reviveTried && Uniform() < ReviveChance) {
+    const char* path = offline ? NoInternetOkPath : NoVideoOkPath;
+    // A video that is there to watch is taken; otherwise it is tried now and then.
+    bool videoReady = _project.adManager.AdsLoaded();
+    if (offer && !_reviveTried && (videoReady || Uniform() < ReviveChance)) {
         path = ReviveButtonPath;
         _reviveTried = true;
         ++_revivesTried;
@@ -155,6 +163,29 @@ bool Autoplay::AnswerOutOfTime(double seconds)
         PlanTap(button->Transform().LocalToScreen({0, 0}));
     // Read again before the next answer, should this one not close the popup.
     _popupSeen = nullptr;
+    return true;
+}
+
+bool Autoplay::WatchAd(double seconds)
+{
+    DemoAdScreen* ad = _project.adScreen.get();
+    if (!ad || !ad->AdShown())
+        return false;
+    if (_adSeen != AdSight::Closable && ad->CloseControl().ActiveSelf()) {
+        // The close control has just appeared: a moment to see it, then a press.
+        _adSeen = AdSight::Closable;
+        _wait = NextGap();
+    } else if (_adSeen == AdSight::None) {
+        _adSeen = AdSight::Watching;
+        ++_adsWatched;
+    }
+    if (_adSeen != AdSight::Closable)
+        return true;
+    _wait -= seconds;
+    if (_wait > 0)
+        return true;
+    PlanTap(ad->CloseControl().Transform().LocalToScreen({0, 0}));
+    _adSeen = AdSight::None;
     return true;
 }
 

@@ -12,8 +12,10 @@
 // first thing in a retry after a time-out) and taps what the hint shows. With time-outs on
 // (--autoplay-timeouts) it stops tapping in some first attempts at a level until the countdown runs
 // out, answers the out-of-time offer (gives up, or first tries the video and takes the "no video"
-// answer) and wins the retry. The pace and every choice come from the seed alone, so a headless run
-// with the same seed and frame count repeats exactly.
+// answer) and wins the retry; a video that is there to watch (--ads fill) it always takes, watches
+// to its close control and closes, and plays the revived attempt to a win. The pace and every
+// choice come from the seed alone, so a headless run with the same seed and frame count repeats
+// exactly.
 //
 //     Autoplay player(project, input, {.seed = 7, .gestures = true, .hints = true});
 //     player.Update(clock.FrameDelta()); // each frame, before SDL's events are polled
@@ -80,6 +82,8 @@ public:
     int TimeOutsLet() const { return _timeOuts; }
     int RevivesTried() const { return _revivesTried; }
     int GiveUps() const { return _giveUps; }
+    // Full-screen ads watched (each closed with its close control once it showed).
+    int AdsWatched() const { return _adsWatched; }
 
 private:
     // The game screen with its attempt running and no popup over it.
@@ -89,6 +93,8 @@ private:
     bool AnswerPopup(double seconds);
     // Answers the out-of-time offer and its "no video" notice; false when neither is up.
     bool AnswerOutOfTime(double seconds);
+    // Watches a full-screen ad to its close control and presses it; false when none is up.
+    bool WatchAd(double seconds);
     void Decide(GameScreen& screen);
     // Draws what the player means to do in the attempt that has just started.
     void PlanAttempt();
@@ -140,6 +146,9 @@ private:
     int _timeOuts = 0;
     int _revivesTried = 0;
     int _giveUps = 0;
+    int _adsWatched = 0;
+    enum class AdSight { None, Watching, Closable };
+    AdSight _adSeen = AdSight::None;
 };
 
 } // namespace vistrel

@@ -144,6 +144,14 @@ const std::map<std::string, Option>& Options()
                     o.window = ParseWindowSize(v);
                     return o.window.has_value();
                 }}},
+        {"--ads",
+            {"MODE",
+                "the demo ad network: fill (every ad loads), nofill (none does), offline (no "
+                "connection), slow (slow loads; a shown ad never appears and times out)",
+                [](LaunchOptions& o, const std::string& v) {
+                    o.ads = v;
+                    return v == "fill" || v == "nofill" || v == "offline" || v == "slow";
+                }}},
         {"--help",
             {nullptr, "show this help",
                 [](LaunchOptions& o, const std::string&) {

@@ -39,6 +39,9 @@ struct LaunchOptions {
     bool demoScene = false;
     // The window's size in points at launch; none: a phone-shaped 540 x 960.
     std::optional<WindowSize> window;
+    // The demo ad network's behaviour: "fill", "nofill", "offline" or "slow"; empty: as
+    // its settings file says.
+    std::string ads;
     // Not a command-line switch: tests that drive the project's screens and level loading
     // themselves turn the straight-into-play flow off.
     bool playLevels = true;

@@ -142,6 +142,7 @@ GameScreen::GameScreen(Project& project, GameFlow& flow)
     : state("Game", project.ui)
     , revivePopup("Revive", project.ui)
     , noAdPopup("NoAd", project.ui)
+    , noInternetPopup("NoInternet", project.ui)
     , _project(project)
     , _flow(flow)
     , _pictures(project.levelManager, *project.services.textures)
@@ -345,6 +346,22 @@ void GameScreen::BuildPopups()
     _clicks.push_back(ok.OnClick().Subscribe([this] { _project.ui.OnBack(); }));
     ClickSound(ok);
     _project.adManager.noAdScreen = &noAdPopup;
+
+    Node& offline = PopupCard(_project, shapes, "NoInternetPopup", noInternetPopup,
+        "no_internet_title", "no_internet_desc", ReviveHeight);
+    Button& retry
+        = ActionButton(offline, shapes, text, "TryAgain", {0, -110}, Palette::Success, "try_again");
+    // The same video again, once this popup has gone.
+    _clicks.push_back(retry.OnClick().Subscribe([this] {
+        _project.ui.OnBack();
+        _project.adManager.RetryLastAd();
+    }));
+    ClickSound(retry);
+    Button& back
+        = ActionButton(offline, shapes, text, "Ok", {0, -290}, Palette::Primary, "sys_generic_ok");
+    _clicks.push_back(back.OnClick().Subscribe([this] { _project.ui.OnBack(); }));
+    ClickSound(back);
+    _project.adManager.noInternetScreen = &noInternetPopup;
 }
 
 void GameScreen::ClickSound(Button& button)

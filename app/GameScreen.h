@@ -42,6 +42,8 @@ public:
     UIState state;
     UIStatePopup revivePopup;
     UIStatePopup noAdPopup;
+    // A video asked for while offline: try again, or back to whoever asked.
+    UIStatePopup noInternetPopup;
     // The out-of-time popup's "give up", also taken when its timer runs out.
     std::function<void()> onGiveUp;
 

@@ -163,7 +163,7 @@ Result<void> Program::Start()
     _project = std::make_unique<Project>(ProjectServices{_clock, _scheduler, _scene, _input,
         _lifecycle, _tweens, _http, _shapes.get(), _assets, DataFolder(), _options.analyticsLog,
         _options.levelStore, _options.level, _renderer.get(), _textures.get(), _options.playLevels,
-        _soundPlayer, _options.seed});
+        _soundPlayer, _options.seed, _options.ads});
     _project->Start();
     if (_options.autoplay)
         _autoplay = std::make_unique<Autoplay>(*_project, _input,
@@ -232,8 +232,9 @@ bool Program::Frame()
     // Its taps are polled with the frame's other events.
     if (_script)
         _script->Update(_clock.FrameDelta());
+    // The player's own time: it runs on while a full-screen ad stops the game's.
     if (_autoplay)
-        _autoplay->Update(_clock.FrameDelta());
+        _autoplay->Update(_clock.RealFrameDelta());
     SDL_Event event;
     while (SDL_PollEvent(&event)) {
         if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)

@@ -1,5 +1,6 @@
 #include "app/Project.h"
 
+#include "app/DemoAdScreen.h"
 #include "app/GenericPopupView.h"
 #include "app/StraightPlayFlow.h"
 #include "game/gameplay/GameManager.h"
@@ -67,6 +68,15 @@ LevelStoreSettings LevelStore(const ProjectServices& services)
     return settings;
 }
 
+// The ads' own streams of chance, apart from the game's, so ads loading in the background
+// never change what a seeded run draws elsewhere.
+std::optional<uint64_t> AdsSeed(std::optional<uint64_t> seed, uint64_t stream)
+{
+    if (!seed)
+        return std::nullopt;
+    return *seed * 0x9E3779B97F4A7C15ULL + stream;
+}
+
 } // namespace
 
 Project::Project(ProjectServices givenServices)
@@ -103,6 +113,10 @@ Project::Project(ProjectServices givenServices)
     , hintStock(dispatcher, "PlayerData_Hints", StartingHints)
     , freeHintExpireDate(dispatcher, "PlayerData_FreeHintExpireDate", DateTime{})
     , shownFreeHintTooltip(dispatcher, "PlayerData_ShownFreeHintTooltip", false)
+    , adNetwork(services.scheduler, AdsSeed(services.seed, 1))
+    , adHighCpmImpressionsShown(dispatcher, "Ads_HighCpmImpressionsShown", 0)
+    , adsClicked(dispatcher, "Ads_Clicked", 0)
+    , adsSystem(context, dispatcher, adNetwork, AdsSeed(services.seed, 2))
     , hintManager(hintStock, freeHintExpireDate, adManager, levelManager, services.clock)
     , timeManager(services.scheduler)
     , timePerDifference(
@@ -147,13 +161,15 @@ Project::Project(ProjectServices givenServices)
     language.OnEnable();
     WireLevels();
     WirePlay();
+    WireAds();
     firstGame._storageSystem = &storage;
     localization._firstGame = &firstGame;
     localization.dependencies = {{&storage}};
     ui.dependencies = {{&storage}};
     assetManagement.dependencies = {{&storage}};
+    adsSystem.dependencies = {{&storage}};
     initializer._sequence.systemsToInitialize
-        = {{&storage}, {&localization}, {&assetManagement}, {&ui}};
+        = {{&storage}, {&localization}, {&assetManagement}, {&ui}, {&adsSystem}};
     initializer._whenToInitialize = &startSystems;
     initializer._onAllSystemsHandled = &allSystemsHandled;
     initializer.ensureMainThreadDispatcher = [] {};
@@ -162,6 +178,7 @@ Project::Project(ProjectServices givenServices)
 Project::~Project()
 {
     playFlow.reset();
+    adScreen.reset();
     initializer.Disable();
     // The facade's subsystems write into this project's files: close them with it.
     Facade::ResetInstance();
@@ -213,6 +230,48 @@ void Project::WirePlay()
     }
     hintStock.validRange = IntRange{0, MaxHintStock};
     timeManager.levelManager = &levelManager;
+}
+
+void Project::WireAds()
+{
+    if (auto settings = resources.LoadRecord<DemoAdSettings>("GameConfig_DemoAds");
+        settings && *settings)
+        adNetwork.settings = **settings;
+    else if (!settings)
+        AdsLogger::Error(settings.ErrorMessage());
+    adNetwork.settings = adNetwork.settings.Sanitized();
+    if (!services.adsMode.empty()) {
+        if (auto mode = DemoAdSettings::WithMode(adNetwork.settings, services.adsMode))
+            adNetwork.settings = *mode;
+        else
+            AdsLogger::Error(
+                "unknown ads mode '" + services.adsMode + "': the settings file applies");
+    }
+    // Without a renderer nothing can draw an ad: shows fail at once.
+    adNetwork.canDisplay = services.shapes != nullptr;
+
+    for (PersistentVariable* variable :
+        std::initializer_list<PersistentVariable*>{&adHighCpmImpressionsShown, &adsClicked}) {
+        gameData.Add(*variable);
+        variable->OnEnable();
+    }
+    adsSystem.FetchConfig();
+    if (!adsSystem.configObject)
+        adsSystem.SetConfig({});
+    QuillmereGameConfig_Ads& adsConfig = *adsSystem.configObject;
+    adsConfig.noAdsConditions = &noAdsConditions;
+    adsConfig.currentLevel = &currentLevel;
+    adsSystem.lastProgressLevel = &currentLevel;
+    adsSystem.adHighCpmImpressionsShown = &adHighCpmImpressionsShown;
+    adsSystem.adsClickedVariable = &adsClicked;
+    // The device's connection as far as ads can tell: the demo network's.
+    adsSystem.hasInternet = [this] { return adNetwork.Reachable(); };
+    adsSystem.screenSize = [this] { return services.scene.ScreenSize(); };
+
+    adManager.adsSystem = &adsSystem;
+    adManager.scheduler = &services.scheduler;
+    adManager.genericPopup = &popupEvent;
+    adManager.hasInternet = [this] { return adNetwork.Reachable(); };
 }
 
 void Project::OpenStore()
@@ -271,6 +330,8 @@ void Project::BuildScreens()
         return;
     genericPopup = &BuildGenericPopup(
         services.scene, *services.shapes, ui, fade, popupEvent, popupCloseEvent, genericPopupState);
+    adScreen = std::make_unique<DemoAdScreen>(
+        services.scene, *services.shapes, services.scheduler, localization, adNetwork);
     if (services.playLevels && services.textures && services.textureCache)
         playFlow = std::make_unique<StraightPlayFlow>(*this);
 }

@@ -14,8 +14,11 @@
 #include "engine/platform/InputSystem.h"
 #include "engine/scene/Scene.h"
 #include "engine/tween/TweenEngine.h"
+#include "framework/ads/AdsSystem.h"
+#include "framework/ads/DemoAdNetwork.h"
 #include "framework/assets/AssetManagementSystem.h"
 #include "framework/events/Condition_IsFirstGame.h"
+#include "framework/events/Conditions.h"
 #include "framework/events/PopupEvent.h"
 #include "framework/events/SimpleEvent.h"
 #include "framework/inventory/Resource_SoftCurrency.h"
@@ -49,6 +52,7 @@
 
 namespace vistrel {
 
+class DemoAdScreen;
 class Shapes;
 class SoundPlayer;
 class StraightPlayFlow;
@@ -87,6 +91,9 @@ struct ProjectServices {
     SoundPlayer* sounds = nullptr;
     // Seeds the game's chance (--seed), so a run repeats; none: the random device.
     std::optional<uint64_t> seed;
+    // How the demo ad network behaves (--ads fill|nofill|offline|slow); empty: as its
+    // settings file says.
+    std::string adsMode = {};
 };
 
 class Project {
@@ -161,6 +168,12 @@ public:
     Resource_SoftCurrency hintStock;
     DateTimeVariable freeHintExpireDate;
     BoolVariable shownFreeHintTooltip;
+    // Ads: the demo network stands where a phone's mediation network plugs in.
+    DemoAdNetwork adNetwork;
+    Conditions noAdsConditions;
+    IntVariable adHighCpmImpressionsShown;
+    IntVariable adsClicked;
+    AdsSystem adsSystem;
     AdManager adManager;
     HintManager hintManager;
     TimeManager timeManager;
@@ -180,6 +193,8 @@ public:
     PopupEvent popupEvent;
     SimpleEvent popupCloseEvent;
     UIBehaviour_GenericPopup* genericPopup = nullptr;
+    // Draws the demo network's ads; null without a renderer.
+    std::unique_ptr<DemoAdScreen> adScreen;
 
     SimpleEvent startSystems;
     SimpleEvent allSystemsHandled;
@@ -197,6 +212,7 @@ private:
     void StartAnalytics();
     void WireLevels();
     void WirePlay();
+    void WireAds();
 
     Subscription _waitOnPause;
     Subscription _waitOnQuit;

@@ -84,6 +84,8 @@ public:
         options.autoplayTimeouts = timeouts;
         options.seed = seed;
         options.level = 2;
+        // The video the offer asks for is never there.
+        options.ads = "nofill";
         options.dataDir = (_data.Path() / "data").string();
         options.analyticsLog = (_data.Path() / "analytics.jsonl").string();
         program = std::make_unique<Program>(options);

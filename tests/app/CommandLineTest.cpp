@@ -61,6 +61,7 @@ TEST(CommandLineTest, RefusesBadInputWithAMessage)
         {{"--fly"}, "unknown option '--fly' (see --help)"},
         {{"--frames"}, "--frames needs a value: N"},
         {{"--frames", "ten"}, "bad value for --frames: 'ten'"},
+        {{"--ads", "sometimes"}, "bad value for --ads: 'sometimes'"},
         {{"--level", "0"}, "bad value for --level: '0'"},
         {{"--headless=yes"}, "--headless takes no value"},
         {{"--window", "540"}, "bad value for --window: '540'"},
@@ -90,6 +91,7 @@ TEST(CommandLineTest, TheWindowSizeIsWidthByHeightInPoints)
 TEST(CommandLineTest, HelpListsTheOptions)
 {
     std::string help = CommandLine::Help();
-    for (const char* name : {"--data-dir DIR", "--headless", "--frames N", "--autoplay", "--help"})
+    for (const char* name :
+        {"--data-dir DIR", "--headless", "--frames N", "--autoplay", "--ads MODE", "--help"})
         EXPECT_NE(help.find(name), std::string::npos) << name;
 }

@@ -73,6 +73,8 @@ protected:
             // Level 2: the first level is the tutorial, played without a countdown.
             LaunchOptions options;
             options.level = 2;
+            // No video is ever available here: the ads' own tests choose their outcomes.
+            options.ads = "nofill";
             Launch(options);
         }
     }

@@ -1,0 +1,241 @@
+// The ads system over a network the test answers for: one callback per attempt, the
+// declined attempt answered at once, answers only on the main thread through the
+// dispatcher, late answers ignored, and a show that never appears timing out into "no
+// ad available". Time is the manual clock's.
+
+#include "framework/ads/AdsSystem.h"
+#include "framework/analytics/Facade.h"
+#include "framework/events/Conditions.h"
+#include "framework/systems/BuiltInResources.h"
+#include "framework/systems/InitializerEvents.h"
+#include "framework/variables/Dispatcher.h"
+#include "framework/variables/IntVariable.h"
+#include "support/FrameStepper.h"
+#include "support/ScriptedAdNetwork.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <thread>
+#include <vector>
+
+using namespace vistrel;
+
+namespace {
+
+class AdsSystemTest : public ::testing::Test {
+protected:
+    AdsSystemTest()
+    {
+        QuillmereGameConfig_Ads config;
+        config.rewardedUnits = {{false, "rewarded-a"}, {false, "rewarded-b"}};
+        config.interstitialUnits = {{false, "interstitial"}};
+        config.adSystemConfig.show_timeout = 10;
+        config.adSystemConfig.interstitial_start = 5;
+        config.noAdsConditions = &noAds;
+        ads.SetConfig(config);
+    }
+    ~AdsSystemTest() override { Facade::ResetInstance(); }
+
+    // The system started and its units up, as after the start-up sequence.
+    void StartUnits()
+    {
+        ads.Initialize();
+        Facade::Instance().Notify(InitializerEvents::AllSystemsInitialized);
+    }
+    // Runs the dispatcher's queue: the network's answers reach the ads here.
+    void Frame() { frames.Step(); }
+
+    // What the attempt's actions did, in order.
+    std::vector<std::string> ran;
+    QM_RewardedAdsHandler::Action Note(const char* what)
+    {
+        return [this, what] { ran.push_back(what); };
+    }
+    std::string AttemptRewarded()
+    {
+        std::string result;
+        ads.rewardedAds.AttemptShow(
+            "gameplay_out_of_time", result, Note("reward"), Note("no reward"), Note("no ad"));
+        return result;
+    }
+
+    vistrel::testing::FrameStepper frames;
+    BuiltInResources resources{"/nonexistent"};
+    SystemContext context{frames.clock, frames.scheduler, resources, {}};
+    Dispatcher dispatcher{frames.scheduler};
+    vistrel::testing::ScriptedAdNetwork network;
+    Conditions noAds;
+    AdsSystem ads{context, dispatcher, network, 1};
+};
+
+} // namespace
+
+TEST_F(AdsSystemTest, WithNoAdLoadedTheAttemptIsAnsweredNoAdBeforeItReturns)
+{
+    StartUnits();
+    std::string result = AttemptRewarded();
+    EXPECT_EQ(ran, std::vector<std::string>{"no ad"});
+    EXPECT_EQ(result, "AttempShow loading");
+    EXPECT_TRUE(network.shows.empty());
+    frames.Run(30);
+    EXPECT_EQ(ran, std::vector<std::string>{"no ad"}) << "and nothing after";
+}
+
+TEST_F(AdsSystemTest, AnAttemptBeforeTheUnitsStartIsDeclinedAtOnce)
+{
+    ads.Initialize();
+    std::string result = AttemptRewarded();
+    EXPECT_EQ(ran, std::vector<std::string>{"no ad"});
+    EXPECT_EQ(result, "conditions_violated_NOT_INITIALIZED_NO_VALID_AD_UNITS");
+}
+
+TEST_F(AdsSystemTest, AShownAdAnswersOnceAfterItClosesWithOrWithoutItsReward)
+{
+    struct Case {
+        const char* name;
+        bool earned;
+        const char* expected;
+    };
+    for (const Case& c :
+        {Case{"watched to the end", true, "reward"}, Case{"closed early", false, "no reward"}}) {
+        SCOPED_TRACE(c.name);
+        ran.clear();
+        if (!ads.UnitsStarted())
+            StartUnits();
+        network.Fill("rewarded-a");
+        Frame();
+        EXPECT_EQ(AttemptRewarded(), "Attempt show rewarded");
+        network.Tell().OnDisplayed("rewarded-a");
+        if (c.earned)
+            network.Tell().OnRewardEarned("rewarded-a");
+        Frame();
+        EXPECT_TRUE(ran.empty()) << "nothing while the ad is on screen";
+        network.Tell().OnHidden("rewarded-a");
+        EXPECT_TRUE(ran.empty()) << "only on the main thread's next pass";
+        Frame();
+        EXPECT_EQ(ran, std::vector<std::string>{c.expected});
+        // Late and repeated answers about a show that has ended change nothing.
+        network.Tell().OnRewardEarned("rewarded-a");
+        network.Tell().OnHidden("rewarded-a");
+        network.Tell().OnDisplayFailed("rewarded-a", "late");
+        frames.Run(20);
+        EXPECT_EQ(ran, std::vector<std::string>{c.expected});
+    }
+}
+
+TEST_F(AdsSystemTest, AShowThatNeverAppearsTimesOutIntoNoAdAndIgnoresWhatComesLater)
+{
+    StartUnits();
+    network.Fill("rewarded-a");
+    Frame();
+    AttemptRewarded();
+    frames.Run(9.5);
+    EXPECT_TRUE(ran.empty()) << "within the time-out the ad may still come";
+    frames.Run(1);
+    EXPECT_EQ(ran, std::vector<std::string>{"no ad"});
+    // The network wakes up after the game has moved on.
+    network.Tell().OnDisplayed("rewarded-a");
+    network.Tell().OnRewardEarned("rewarded-a");
+    network.Tell().OnHidden("rewarded-a");
+    frames.Run(5);
+    EXPECT_EQ(ran, std::vector<std::string>{"no ad"});
+}
+
+TEST_F(AdsSystemTest, AnAdOnScreenIsNotTimedOut)
+{
+    StartUnits();
+    network.Fill("rewarded-a");
+    Frame();
+    AttemptRewarded();
+    network.Tell().OnDisplayed("rewarded-a");
+    frames.Run(60);
+    EXPECT_TRUE(ran.empty());
+    network.Tell().OnRewardEarned("rewarded-a");
+    network.Tell().OnHidden("rewarded-a");
+    Frame();
+    EXPECT_EQ(ran, std::vector<std::string>{"reward"});
+}
+
+TEST_F(AdsSystemTest, AnAnswerFromAnotherThreadRunsOnTheMainThread)
+{
+    StartUnits();
+    network.Fill("rewarded-a");
+    Frame();
+    AttemptRewarded();
+    std::thread::id ranOn;
+    std::string result;
+    ran.clear();
+    network.ready.insert("rewarded-b");
+    ads.rewardedAds.AttemptShow(
+        "gameplay_hint", result, [&] { ranOn = std::this_thread::get_id(); }, {}, {});
+    std::string shown = network.shows.back();
+    std::thread sdk([&] {
+        network.Tell().OnRewardEarned(shown);
+        network.Tell().OnHidden(shown);
+    });
+    sdk.join();
+    EXPECT_EQ(ranOn, std::thread::id{});
+    Frame();
+    EXPECT_EQ(ranOn, std::this_thread::get_id());
+}
+
+TEST_F(AdsSystemTest, OfTwoLoadedUnitsTheOneThatPaysMoreIsShownAndTheEarlierOnATie)
+{
+    StartUnits();
+    network.Fill("rewarded-a", 0.01);
+    network.Fill("rewarded-b", 0.01);
+    Frame();
+    AttemptRewarded();
+    EXPECT_EQ(network.shows, std::vector<std::string>{"rewarded-a"});
+
+    network.Fill("rewarded-a", 0.01);
+    network.Fill("rewarded-b", 0.05);
+    Frame();
+    EXPECT_EQ(ads.rewardedAds.HighestPriorityLoadedAd()->adUnit.id, "rewarded-b");
+}
+
+TEST_F(AdsSystemTest, IsReadyWaitsForTheSystemWhileIsLoadedDoesNot)
+{
+    network.startAtOnce = false;
+    ads.Initialize();
+    Facade::Instance().Notify(InitializerEvents::AllSystemsInitialized);
+    // Units are only started once the network is up.
+    EXPECT_FALSE(ads.UnitsStarted());
+    network.started();
+    Frame();
+    ASSERT_TRUE(ads.UnitsStarted());
+    network.Fill("rewarded-a");
+    Frame();
+    EXPECT_TRUE(ads.rewardedAds.IsReady());
+
+    // A system reset (not ready) with an ad still loaded.
+    ads.Reset();
+    EXPECT_TRUE(ads.rewardedAds.IsLoaded());
+    EXPECT_FALSE(ads.rewardedAds.IsReady());
+}
+
+TEST_F(AdsSystemTest, AnInterstitialBelowItsStartLevelClosesAtOnce)
+{
+    IntVariable level(dispatcher, "Level", 2);
+    ads.configObject->currentLevel = &level;
+    StartUnits();
+    network.Fill("interstitial");
+    Frame();
+    int closed = 0;
+    std::string result;
+    ads.interstitialAds.AttemptShow(
+        "gameplay_end", [&] { ++closed; }, result);
+    EXPECT_EQ(closed, 1);
+    EXPECT_EQ(result, "conditions_violated_INTERSTITIAL_START");
+    EXPECT_TRUE(network.shows.empty());
+
+    level.SetValue(5);
+    ads.interstitialAds.AttemptShow(
+        "gameplay_end", [&] { ++closed; }, result);
+    EXPECT_EQ(closed, 1) << "shown: it closes when the ad does";
+    network.Tell().OnHidden("interstitial");
+    network.Tell().OnHidden("interstitial");
+    Frame();
+    EXPECT_EQ(closed, 2);
+}
