@@ -47,6 +47,7 @@ constexpr int ScreenPopupSortingOrder = 50;
 constexpr int LoadingSortingOrder = 60;
 // Over the loading label: a level may be loaded behind the notice.
 constexpr int NoLivesSortingOrder = 65;
+constexpr float NoLivesHeartScale = 2.5f;
 constexpr float LoadingBarWidth = 640;
 // The hint button is drawn smaller than built, so that with its count and free badges,
 // even at the size its pulse settles at, it fits the top bar.
@@ -395,6 +396,11 @@ void GameScreen::BuildNoLives()
     Node& backdrop = root.CreateChild("Backdrop");
     Stretch(backdrop);
     backdrop.AddComponent<Image>(Sprite{}, Palette::Background);
+    ProjectServices& services = _project.services;
+    Node& heart = BuildLifeHeart(
+        root, {*services.shapes, *services.textureCache}, _project.lifeManager, NoLivesHeartScale);
+    heart.Transform().SetAnchoredPosition({0, 300});
+    _noLivesCount = heart.Find("Count")->GetComponent<LifeManagerDisplay>();
     Localized(Label(root, "Title", {0, 80}, {900, 160}, TypeScale::Headline, true, Palette::Danger),
         _project.localization, "no_lives_title");
     Text& time
@@ -412,10 +418,12 @@ void GameScreen::ShowNoLives(bool shown)
         return;
     _noLives->SetActive(shown);
     // Not a screen of the screen system: its label refreshes while the notice is up.
-    if (shown)
-        _noLivesTime->Activated();
-    else
-        _noLivesTime->Deactivated();
+    for (LifeManagerDisplay* label : {_noLivesCount, _noLivesTime}) {
+        if (shown)
+            label->Activated();
+        else
+            label->Deactivated();
+    }
 }
 
 bool GameScreen::NoLivesShown() const

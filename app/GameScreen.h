@@ -118,6 +118,7 @@ private:
     HintManagerDisplay* _hintButton = nullptr;
     TimeManagerDisplay* _timeDisplay = nullptr;
     Node* _noLives = nullptr;
+    LifeManagerDisplay* _noLivesCount = nullptr;
     LifeManagerDisplay* _noLivesTime = nullptr;
     UI_LevelCompleteAnimation* _levelComplete = nullptr;
     ScheduleHandle _tutorialHint;

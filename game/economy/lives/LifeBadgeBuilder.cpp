@@ -8,6 +8,7 @@
 #include "engine/scene/Text.h"
 #include "game/economy/lives/LifeManagerDisplay.h"
 
+#include <string>
 #include <string_view>
 
 namespace vistrel {
@@ -47,18 +48,7 @@ Node& BuildLifeBadge(Node& parent, const LifeBadgeArtSources& art, LifeManager& 
     Node& root = parent.CreateChild("Lives");
     root.Transform().SetSize(LifeBadgeSize);
 
-    Node& heart = root.CreateChild("Heart");
-    heart.Transform().SetAnchoredPosition({0, HeartRise});
-    heart.Transform().SetSize(HeartSize);
-    Result<Sprite> sprite
-        = art.textures.SvgSprite("lives:heart", HeartSvg, HeartSize, art.shapes.PixelScale());
-    heart.AddComponent<Image>(sprite ? *sprite : Sprite{}, Color::White()).SetRaycastTarget(false);
-
-    Node& count = heart.CreateChild("Count");
-    count.Transform().SetAnchoredPosition({0, 4});
-    count.Transform().SetSize({HeartSize.x - 24, HeartSize.y - 30});
-    Label(count, TypeScale::Body, true);
-    count.AddComponent<LifeManagerDisplay>(lives, LifeManagerDisplayType::Lives);
+    BuildLifeHeart(root, art, lives, 1).Transform().SetAnchoredPosition({0, HeartRise});
 
     Node& time = root.CreateChild("Time");
     time.Transform().SetAnchoredPosition({0, TimeDrop});
@@ -66,6 +56,23 @@ Node& BuildLifeBadge(Node& parent, const LifeBadgeArtSources& art, LifeManager& 
     Label(time, TypeScale::Caption, true);
     time.AddComponent<LifeManagerDisplay>(lives, LifeManagerDisplayType::Time);
     return root;
+}
+
+Node& BuildLifeHeart(Node& parent, const LifeBadgeArtSources& art, LifeManager& lives, float scale)
+{
+    const Vector2 size = HeartSize * scale;
+    Node& heart = parent.CreateChild("Heart");
+    heart.Transform().SetSize(size);
+    Result<Sprite> sprite = art.textures.SvgSprite(
+        "lives:heart@" + std::to_string(int(size.x)), HeartSvg, size, art.shapes.PixelScale());
+    heart.AddComponent<Image>(sprite ? *sprite : Sprite{}, Color::White()).SetRaycastTarget(false);
+
+    Node& count = heart.CreateChild("Count");
+    count.Transform().SetAnchoredPosition(Vector2{0, 4} * scale);
+    count.Transform().SetSize(size - Vector2{24, 30} * scale);
+    Label(count, TypeScale::Body * scale, true);
+    count.AddComponent<LifeManagerDisplay>(lives, LifeManagerDisplayType::Lives);
+    return heart;
 }
 
 } // namespace vistrel

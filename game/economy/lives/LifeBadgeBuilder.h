@@ -24,5 +24,7 @@ struct LifeBadgeArtSources {
 constexpr Vector2 LifeBadgeSize{150, 190};
 
 Node& BuildLifeBadge(Node& parent, const LifeBadgeArtSources& art, LifeManager& lives);
+// The badge's heart alone, with the count in it, `scale` times its size in the badge.
+Node& BuildLifeHeart(Node& parent, const LifeBadgeArtSources& art, LifeManager& lives, float scale);
 
 } // namespace vistrel

@@ -19,10 +19,12 @@ UI_CardTickAnimation::~UI_CardTickAnimation()
 
 void UI_CardTickAnimation::PlayAnimation()
 {
+    // Both parts may sit on one node, whose tweens are killed together: first stop the
+    // last play, then start both.
+    Stop();
     // The start values hold through the delay: the tick is invisible and large until it
     // comes in.
     if (group) {
-        _tweens.On(*group).Kill();
         group->SetAlpha(0);
         _tweens.On(*group)
             .Alpha(1, Duration)
@@ -31,7 +33,6 @@ void UI_CardTickAnimation::PlayAnimation()
             .SetOwner(this);
     }
     if (rect) {
-        _tweens.On(*rect).Kill();
         rect->Transform().SetLocalScale(StartScale);
         _tweens.On(*rect)
             .Scale(1, Duration)
@@ -43,10 +44,14 @@ void UI_CardTickAnimation::PlayAnimation()
 
 void UI_CardTickAnimation::Cancel()
 {
-    if (group) {
-        _tweens.On(*group).Kill();
+    Stop();
+    if (group)
         group->SetAlpha(0);
-    }
+}
+
+void UI_CardTickAnimation::Stop()
+{
+    _tweens.KillOwnedBy(this);
 }
 
 } // namespace vistrel

@@ -28,6 +28,8 @@ public:
     void Cancel();
 
 private:
+    void Stop();
+
     TweenEngine& _tweens;
 };
 
