@@ -116,6 +116,17 @@ Node& PopupCard(Project& project, Shapes& shapes, const char* name, UIStatePopup
     return card;
 }
 
+// A root over the whole screen on its own canvas, on the screen's backdrop colour.
+Node& Overlay(Scene& scene, const char* name, int sortingOrder)
+{
+    Node& root = scene.CreateRoot(name);
+    root.AddComponent<Canvas>().SetSortingOrder(sortingOrder);
+    Node& backdrop = root.CreateChild("Backdrop");
+    Stretch(backdrop);
+    backdrop.AddComponent<Image>(Sprite{}, Palette::Background);
+    return root;
+}
+
 } // namespace
 
 bool GameScreen::BoardHints::ShowingHint() const
@@ -357,11 +368,7 @@ void GameScreen::GiveUp()
 
 void GameScreen::BuildLoading()
 {
-    Node& root = _project.services.scene.CreateRoot("Loading");
-    root.AddComponent<Canvas>().SetSortingOrder(LoadingSortingOrder);
-    Node& backdrop = root.CreateChild("Backdrop");
-    Stretch(backdrop);
-    backdrop.AddComponent<Image>(Sprite{}, Palette::Background);
+    Node& root = Overlay(_project.services.scene, "Loading", LoadingSortingOrder);
     _loadingLabel
         = &Label(root, "Label", {0, 60}, {900, 160}, TypeScale::Headline, true, Palette::Primary);
 
@@ -390,12 +397,8 @@ void GameScreen::BuildLoading()
 
 void GameScreen::BuildNoLives()
 {
-    Node& root = _project.services.scene.CreateRoot("NoLives");
-    root.AddComponent<Canvas>().SetSortingOrder(NoLivesSortingOrder);
     // The whole screen, so neither picture shows while there is no attempt to play.
-    Node& backdrop = root.CreateChild("Backdrop");
-    Stretch(backdrop);
-    backdrop.AddComponent<Image>(Sprite{}, Palette::Background);
+    Node& root = Overlay(_project.services.scene, "NoLives", NoLivesSortingOrder);
     ProjectServices& services = _project.services;
     Node& heart = BuildLifeHeart(
         root, {*services.shapes, *services.textureCache}, _project.lifeManager, NoLivesHeartScale);

@@ -7,6 +7,7 @@
 #include "framework/variables/IntVariable.h"
 #include "game/ads/AdManager.h"
 #include "game/economy/EconomyText.h"
+#include "game/economy/GrantedPeriod.h"
 #include "game/economy/TimeLeftText.h"
 #include "game/levels/LevelManager.h"
 
@@ -64,10 +65,8 @@ std::string LifeManager::GetRemainingTimeAsString() const
 
 DateTime LifeManager::InfiniteLivesExpiry() const
 {
-    const DateTime latest = _clock.LocalNow() + longestInfiniteLivesGrant;
-    if (infiniteLivesExpireDate.Value() > latest)
-        infiniteLivesExpireDate.SetValue(latest);
-    return infiniteLivesExpireDate.Value();
+    return GrantedPeriod::Expiry(
+        infiniteLivesExpireDate, _clock.LocalNow(), longestInfiniteLivesGrant);
 }
 
 int LifeManager::MinutesPerLife() const
@@ -120,17 +119,8 @@ void LifeManager::SetNewLifeTimer(std::optional<int64_t> timeRemaining)
 
 void LifeManager::GrantInfiniteLives(float minutes)
 {
-    // No stretch outlasts the longest grant, so neither can a grant; limiting it first
-    // also keeps a wild amount from overflowing the date arithmetic.
-    if (!std::isfinite(minutes))
-        return;
-    const double longest = longestInfiniteLivesGrant.TotalMinutes();
-    const double granted = std::clamp(double{minutes}, -longest, longest);
-    const DateTime now = _clock.LocalNow();
-    const DateTime expiry = InfiniteLivesExpiry();
-    const DateTime base = expiry < now ? now : expiry;
-    infiniteLivesExpireDate.SetValue(
-        std::min(base.AddMinutes(granted), now + longestInfiniteLivesGrant));
+    GrantedPeriod::Grant(
+        infiniteLivesExpireDate, _clock.LocalNow(), longestInfiniteLivesGrant, minutes);
 }
 
 void LifeManager::RefillLivesByAd()
