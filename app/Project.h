@@ -112,7 +112,7 @@ public:
     bool AllSystemsReady() const { return initializer.AllSystemsInitialized(); }
 
     ProjectServices services;
-    // Every draw of the game's chance: the hint's pick, the praise words.
+    // Every draw of the game's chance: the hint's pick, the praise words, the rewards.
     RandomSource random;
     BuiltInResources resources;
     SystemContext context;
