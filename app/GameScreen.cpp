@@ -19,6 +19,8 @@
 #include "framework/ui/UIBehaviour.h"
 #include "game/economy/hints/HintButtonBuilder.h"
 #include "game/economy/hints/HintManagerDisplay.h"
+#include "game/economy/lives/LifeBadgeBuilder.h"
+#include "game/economy/lives/LifeManagerDisplay.h"
 #include "game/gameplay/ApprovalText.h"
 #include "game/gameplay/GameManager.h"
 #include "game/gameplay/LevelUI.h"
@@ -43,6 +45,9 @@ using ScreenKit::Stretch;
 constexpr int ScreenSortingOrder = 0;
 constexpr int ScreenPopupSortingOrder = 50;
 constexpr int LoadingSortingOrder = 60;
+// Over the loading label: a level may be loaded behind the notice.
+constexpr int NoLivesSortingOrder = 65;
+constexpr float NoLivesHeartScale = 2.5f;
 constexpr float LoadingBarWidth = 640;
 // The hint button is drawn smaller than built, so that with its count and free badges,
 // even at the size its pulse settles at, it fits the top bar.
@@ -119,6 +124,17 @@ Node& PopupCard(Project& project, Shapes& shapes, const char* name, UIStatePopup
     behaviour.activeStates = {&state};
     project.fade.InstantHide(behaviour);
     return card;
+}
+
+// A root over the whole screen on its own canvas, on the screen's backdrop colour.
+Node& Overlay(Scene& scene, const char* name, int sortingOrder)
+{
+    Node& root = scene.CreateRoot(name);
+    root.AddComponent<Canvas>().SetSortingOrder(sortingOrder);
+    Node& backdrop = root.CreateChild("Backdrop");
+    Stretch(backdrop);
+    backdrop.AddComponent<Image>(Sprite{}, Palette::Background);
+    return root;
 }
 
 } // namespace
@@ -203,6 +219,7 @@ GameScreen::GameScreen(Project& project, GameFlow& flow)
 
     BuildPopups();
     BuildLoading();
+    BuildNoLives();
 }
 
 GameScreen::~GameScreen() = default;
@@ -219,9 +236,10 @@ void GameScreen::BuildTopBar(Node& root)
     // of lighting the upper picture's frame alone.
     bar.AddComponent<Mask>();
 
-    // Level number on the left, the countdown in the middle, the hint button on the right.
+    // Level number on the left, then the lives, the countdown in the middle, the hint
+    // button on the right.
     Text& level
-        = Label(bar, "Level", {-330, 0}, {360, 110}, TypeScale::Title, true, Palette::TextLight);
+        = Label(bar, "Level", {-365, 0}, {290, 110}, TypeScale::Title, true, Palette::TextLight);
     _levelLabel = &level;
     // Its number is in place before it first shows.
     level.GetNode().SetActive(false);
@@ -230,8 +248,12 @@ void GameScreen::BuildTopBar(Node& root)
     _levelText->format = {_project.levelManager.CurrentLevelID()};
     level.GetNode().SetActive(true);
 
+    Node& lives
+        = BuildLifeBadge(bar, {*services.shapes, *services.textureCache}, _project.lifeManager);
+    lives.Transform().SetAnchoredPosition({-140, 0});
+
     Node& timer = bar.CreateChild("Timer");
-    timer.Transform().SetAnchoredPosition({40, 0});
+    timer.Transform().SetAnchoredPosition({75, 0});
     timer.Transform().SetSize({TimerPillWidth, TimerPillHeight});
     _timeDisplay
         = &BuildTimeManagerDisplay(timer, *services.shapes, services.tweens, _project.timeManager);
@@ -379,11 +401,7 @@ void GameScreen::GiveUp()
 
 void GameScreen::BuildLoading()
 {
-    Node& root = _project.services.scene.CreateRoot("Loading");
-    root.AddComponent<Canvas>().SetSortingOrder(LoadingSortingOrder);
-    Node& backdrop = root.CreateChild("Backdrop");
-    Stretch(backdrop);
-    backdrop.AddComponent<Image>(Sprite{}, Palette::Background);
+    Node& root = Overlay(_project.services.scene, "Loading", LoadingSortingOrder);
     _loadingLabel
         = &Label(root, "Label", {0, 60}, {900, 160}, TypeScale::Headline, true, Palette::Primary);
 
@@ -408,6 +426,45 @@ void GameScreen::BuildLoading()
 
     _loading = &root;
     root.SetActive(false);
+}
+
+void GameScreen::BuildNoLives()
+{
+    // The whole screen, so neither picture shows while there is no attempt to play.
+    Node& root = Overlay(_project.services.scene, "NoLives", NoLivesSortingOrder);
+    ProjectServices& services = _project.services;
+    Node& heart = BuildLifeHeart(
+        root, {*services.shapes, *services.textureCache}, _project.lifeManager, NoLivesHeartScale);
+    heart.Transform().SetAnchoredPosition({0, 300});
+    _noLivesCount = heart.Find("Count")->GetComponent<LifeManagerDisplay>();
+    Localized(Label(root, "Title", {0, 80}, {900, 160}, TypeScale::Headline, true, Palette::Danger),
+        _project.localization, "no_lives_title");
+    Text& time
+        = Label(root, "Time", {0, -60}, {900, 100}, TypeScale::Title, false, Palette::TextDark);
+    time.SetRichText(true);
+    _noLivesTime = &time.GetNode().AddComponent<LifeManagerDisplay>(
+        _project.lifeManager, LifeManagerDisplayType::FullTime);
+    _noLives = &root;
+    root.SetActive(false);
+}
+
+void GameScreen::ShowNoLives(bool shown)
+{
+    if (shown == _noLives->ActiveSelf())
+        return;
+    _noLives->SetActive(shown);
+    // Not a screen of the screen system: its label refreshes while the notice is up.
+    for (LifeManagerDisplay* label : {_noLivesCount, _noLivesTime}) {
+        if (shown)
+            label->Activated();
+        else
+            label->Deactivated();
+    }
+}
+
+bool GameScreen::NoLivesShown() const
+{
+    return _noLives->ActiveSelf();
 }
 
 void GameScreen::ShowLoading(float progress)

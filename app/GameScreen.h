@@ -1,8 +1,9 @@
 #pragma once
-// The game screen: the top bar (level number, countdown, hint button) over the difference
-// board, the attempt's controller wired to both, and the out-of-time popup with its
-// "no video" answer. It is a screen of the screen system ("Game"); which level is loaded
-// and what follows a win or a loss is the play flow's business, told through GameFlow.
+// The game screen: the top bar (level number, lives, countdown, hint button) over the
+// difference board, the attempt's controller wired to both, the out-of-time popup with
+// its "no video" answer and the no-lives notice. It is a screen of the screen system ("Game");
+// which level is loaded and what follows a win or a loss is the play flow's business, told through
+// GameFlow.
 //
 //     GameScreen screen(project, flow);
 //     screen.StartAttempt();          // after the level loaded: refresh and play
@@ -25,6 +26,7 @@ class Button;
 class GameFlow;
 class GameManager;
 class HintManagerDisplay;
+class LifeManagerDisplay;
 class LocalizedTextWithKeySelection_Formatted;
 class Node;
 class TimeManagerDisplay;
@@ -65,6 +67,9 @@ public:
     void StartTutorial(double hintDelaySeconds);
     // The "level complete" banner over the board, about two seconds long.
     void PlayLevelComplete();
+    // Over the whole screen, or not: no life is left, and the time to the next one.
+    void ShowNoLives(bool shown);
+    bool NoLivesShown() const;
     // The tutorial has started and its first hint is still to come.
     bool TutorialHintPending() const { return _tutorialHint.Active(); }
 
@@ -94,6 +99,7 @@ private:
     void BuildLevelComplete();
     void BuildPopups();
     void BuildLoading();
+    void BuildNoLives();
     // A press of one of the screen's own buttons is heard.
     void ClickSound(Button& button);
     void GiveUp();
@@ -113,6 +119,9 @@ private:
     GameManager* _game = nullptr;
     HintManagerDisplay* _hintButton = nullptr;
     TimeManagerDisplay* _timeDisplay = nullptr;
+    Node* _noLives = nullptr;
+    LifeManagerDisplay* _noLivesCount = nullptr;
+    LifeManagerDisplay* _noLivesTime = nullptr;
     UI_LevelCompleteAnimation* _levelComplete = nullptr;
     ScheduleHandle _tutorialHint;
     std::unique_ptr<BoardView> _board;

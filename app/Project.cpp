@@ -33,6 +33,12 @@ constexpr int StartingHints = 3;
 // stored number outside its range comes from a damaged or edited save.
 constexpr int32_t MaxLevelNumber = 10'000'000;
 constexpr int32_t MaxHintStock = 100'000;
+// A new player's lives and their regeneration.
+constexpr int StartingLives = 5;
+constexpr int DefaultMaxLives = 5;
+constexpr int DefaultMinutesPerLife = 20;
+constexpr int32_t MaxLifeStock = 1000;
+constexpr int32_t MaxMinutesPerLife = 7 * 24 * 60;
 
 std::vector<int32_t> ShippedLevelOrder()
 {
@@ -124,6 +130,16 @@ Project::Project(ProjectServices givenServices)
     , showTutorial(dispatcher, "PlayerData_ShowTutorial", true)
     , secondsBeforeTutoStarts(dispatcher, "Gameplay_SecondsBeforeTutoStarts", 2)
     , UATargetLevels(dispatcher, "Gameplay_UATargetLevels", {})
+    , lives(dispatcher, "PlayerData_Lives", StartingLives)
+    , maxLives(dispatcher, "Economy_MaxLives", DefaultMaxLives)
+    , minutesPerLife(dispatcher, "Economy_MinutesPerLife", DefaultMinutesPerLife)
+    , lastLifeModification(dispatcher, "PlayerData_LastLifeModification", DateTime{})
+    , infiniteLivesExpireDate(dispatcher, "PlayerData_InfiniteLivesExpireDate", DateTime{})
+    , lifeTimer(dispatcher, services.scheduler)
+    , lifeManager(LifeVariables{lives, maxLives, lastLifeModification, infiniteLivesExpireDate,
+                      minutesPerLife, lifeTimer},
+          levelManager, adManager, services.scheduler, services.clock)
+    , rewardManager(lifeManager, hintManager)
     , ui(context)
     , fade(services.tweens)
     , popIn(services.tweens)
@@ -162,6 +178,7 @@ Project::Project(ProjectServices givenServices)
     WireLevels();
     WirePlay();
     WireAds();
+    WireLives();
     firstGame._storageSystem = &storage;
     localization._firstGame = &firstGame;
     localization.dependencies = {{&storage}};
@@ -272,6 +289,24 @@ void Project::WireAds()
     adManager.scheduler = &services.scheduler;
     adManager.genericPopup = &popupEvent;
     adManager.hasInternet = [this] { return adNetwork.Reachable(); };
+}
+
+void Project::WireLives()
+{
+    for (PersistentVariable* variable : std::initializer_list<PersistentVariable*>{
+             &lives, &maxLives, &minutesPerLife, &lastLifeModification, &infiniteLivesExpireDate}) {
+        gameData.Add(*variable);
+        variable->OnEnable();
+    }
+    lives.validRange = IntRange{0, MaxLifeStock};
+    maxLives.validRange = IntRange{1, MaxLifeStock};
+    minutesPerLife.validRange = IntRange{1, MaxMinutesPerLife};
+    // The lives that came back while the game was closed count once the saved game (and
+    // with it the stamp) is in, before the first level starts.
+    _initializeLives = allSystemsHandled.Subscribe([this] {
+        lifeManager.Initialize();
+        _initializeLives.Unsubscribe();
+    });
 }
 
 void Project::OpenStore()

@@ -26,6 +26,7 @@
 #include "framework/systems/BuiltInResources.h"
 #include "framework/systems/QuillmereSystem.h"
 #include "framework/systems/QuillmereSystemsInitializer.h"
+#include "framework/time/SimpleTimerVariable.h"
 #include "framework/ui/TransitionBase.h"
 #include "framework/ui/UISystem.h"
 #include "framework/variables/BoolVariable.h"
@@ -39,6 +40,8 @@
 #include "framework/variables/StorageSystem.h"
 #include "game/ads/AdManager.h"
 #include "game/economy/hints/HintManager.h"
+#include "game/economy/lives/LifeManager.h"
+#include "game/economy/rewards/RewardManager.h"
 #include "game/gameplay/TimeManager.h"
 #include "game/levels/LevelDataVariable.h"
 #include "game/levels/LevelDownloads.h"
@@ -116,7 +119,7 @@ public:
     bool AllSystemsReady() const { return initializer.AllSystemsInitialized(); }
 
     ProjectServices services;
-    // Every draw of the game's chance: the hint's pick, the praise words.
+    // Every draw of the game's chance: the hint's pick, the praise words, the rewards.
     RandomSource random;
     BuiltInResources resources;
     SystemContext context;
@@ -183,6 +186,18 @@ public:
     IntVariable secondsBeforeTutoStarts;
     IntArrayVariable UATargetLevels;
 
+    // Lives: the stock, its capacity and period (tuning), the stamps regeneration and
+    // infinite lives are measured by (all in the game's bucket), and the countdown to
+    // the next life. Rewards are granted to lives and hints through rewardManager.
+    IntVariable lives;
+    IntVariable maxLives;
+    IntVariable minutesPerLife;
+    DateTimeVariable lastLifeModification;
+    DateTimeVariable infiniteLivesExpireDate;
+    SimpleTimerVariable lifeTimer;
+    LifeManager lifeManager;
+    RewardManager rewardManager;
+
     UISystem ui;
     TransitionFade fade;
     TransitionInstantToggle instant;
@@ -213,11 +228,13 @@ private:
     void WireLevels();
     void WirePlay();
     void WireAds();
+    void WireLives();
 
     Subscription _waitOnPause;
     Subscription _waitOnQuit;
     Subscription _backupAtStart;
     Subscription _applyLaunchLevel;
+    Subscription _initializeLives;
 };
 
 } // namespace vistrel

@@ -26,8 +26,7 @@ void StraightPlayFlow::OnSystemsReady()
     _screen = std::make_unique<GameScreen>(_project, *this);
     _screen->onGiveUp = [this] {
         _project.ui.ClearAllPopups();
-        _screen->StartAttempt();
-        ++_attempts;
+        _loading = _project.services.scheduler.Start(Retry());
     };
     _progress = _project.levelManager.SubscribeToLevelLoadingProgress(
         [this](float progress) { _screen->ShowLoading(progress); });
@@ -60,6 +59,7 @@ Task<void> StraightPlayFlow::LoadLevel(double delay)
         ShowLoadProblem("level_damaged", error.what());
         co_return;
     }
+    co_await WaitForLife();
     // The board switches the scene's input off once a level's last difference is found,
     // so no tap lands while the win plays out; the win screen that would switch it back
     // on is not there yet, so the next level does.
@@ -72,6 +72,28 @@ Task<void> StraightPlayFlow::LoadLevel(double delay)
     _playing = true;
     if (++_attempts == 1)
         TellAboutTheSavedGame();
+}
+
+Task<void> StraightPlayFlow::Retry()
+{
+    _project.lifeManager.RemoveLives(1);
+    co_await WaitForLife();
+    _screen->StartAttempt();
+    _playing = true;
+    ++_attempts;
+}
+
+Task<void> StraightPlayFlow::WaitForLife()
+{
+    if (_project.lifeManager.GetLivesAsInt() > 0)
+        co_return;
+    _playing = false;
+    _waitingForLife = true;
+    _screen->ShowNoLives(true);
+    while (_project.lifeManager.GetLivesAsInt() <= 0)
+        co_await _project.services.scheduler.Delay(LifeCheckInterval);
+    _screen->ShowNoLives(false);
+    _waitingForLife = false;
 }
 
 void StraightPlayFlow::TellAboutTheSavedGame()

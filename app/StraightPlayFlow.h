@@ -1,7 +1,9 @@
 #pragma once
 // For now the game goes straight into play: once the systems are ready it loads the
 // current level into the game screen and starts the attempt; a win loads the next level,
-// a given-up revive starts the same level again, and a failed load offers a retry. It is
+// a given-up revive costs a life and starts the same level again, and a failed load
+// offers a retry. With no life left it says so, with the time to the next life, and
+// starts the attempt once a life has come back. It is
 // a stand-in for the screen flow (menus, win and lose screens), kept in this one place
 // so that flow replaces it whole.
 
@@ -39,6 +41,10 @@ public:
     bool PlayingTutorial() const { return _tutorial; }
     // Levels won since launch.
     int LevelsWon() const { return _wins; }
+    // Waiting for a life before the next attempt.
+    bool WaitingForLife() const { return _waitingForLife; }
+    // Seconds between looks at the stock while waiting for a life.
+    static constexpr double LifeCheckInterval = 0.5;
 
     void Win(bool wonOnFirstTry) override;
     void ClosePopups() override;
@@ -47,6 +53,11 @@ private:
     void OnSystemsReady();
     void Load(double delay);
     Task<void> LoadLevel(double delay);
+    // Lost: a life goes, then the same level again once there is one.
+    Task<void> Retry();
+    // Returns at once with a life in stock; otherwise shows the no-lives notice until
+    // one has come back.
+    Task<void> WaitForLife();
     // The short text of `message` (a string-table key) with "Try again"; the detail goes
     // to the log.
     void ShowLoadProblem(const char* message, const std::string& detail);
@@ -62,6 +73,7 @@ private:
     ScheduleHandle _loading;
     bool _playing = false;
     bool _tutorial = false;
+    bool _waitingForLife = false;
     int _attempts = 0;
     int _wins = 0;
 };

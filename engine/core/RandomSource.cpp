@@ -25,4 +25,10 @@ int RandomSource::Range(int low, int high)
     return std::uniform_int_distribution<int>(low, high - 1)(_generator);
 }
 
+float RandomSource::Fraction()
+{
+    // The top 24 bits: exactly what a float's mantissa holds.
+    return static_cast<float>(_generator() >> 40) * 0x1p-24f;
+}
+
 } // namespace vistrel

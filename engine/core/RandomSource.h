@@ -6,6 +6,7 @@
 //
 //     RandomSource random(options.seed);     // none: the random device
 //     int pick = random.Range(0, count);     // 0 ... count - 1, each equally likely
+//     float u = random.Fraction();           // 0 <= u < 1
 
 #include <cstdint>
 #include <optional>
@@ -22,6 +23,9 @@ public:
     // A whole number from `low` (inclusive) to `high` (exclusive), each equally likely;
     // `low` when the range holds no number.
     int Range(int low, int high);
+    // A float from 0 (inclusive) to 1 (exclusive) on an even grid of 2^24 steps, so it
+    // never rounds up to 1 and reads the same on every platform.
+    float Fraction();
     // What the source was seeded with (drawn from the random device without a seed).
     uint64_t Seed() const { return _seed; }
 

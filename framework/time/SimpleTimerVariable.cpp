@@ -3,6 +3,7 @@
 #include "engine/core/CompositeFormat.h"
 #include "engine/core/DateTime.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace vistrel {
@@ -45,10 +46,22 @@ void SimpleTimerVariable::StopTimer()
     _counting = false;
 }
 
+double SimpleTimerVariable::RemainingSeconds() const
+{
+    if (!_counting)
+        return 0;
+    return std::max(0.0, Remaining());
+}
+
+double SimpleTimerVariable::Remaining() const
+{
+    return static_cast<double>(_startTimerValue) - _scheduler.GetClock().RealTimeSinceStart()
+        + static_cast<double>(_remainingTime);
+}
+
 void SimpleTimerVariable::UpdateTimer()
 {
-    double remaining = static_cast<double>(_startTimerValue)
-        - _scheduler.GetClock().RealTimeSinceStart() + static_cast<double>(_remainingTime);
+    double remaining = Remaining();
     if (remaining < 0) {
         uint64_t start = _starts;
         // A copy: the callback may start a new countdown, which replaces it.

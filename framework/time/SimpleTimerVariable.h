@@ -42,8 +42,14 @@ public:
     std::string DisplayValue() const override { return _displayValue; }
     // Between a start and the finish or StopTimer.
     bool Running() const { return _counting; }
+    // Seconds left of the running countdown, as the next update will count them; 0 when
+    // none runs.
+    double RemainingSeconds() const;
 
 private:
+    // Below 0 once the time is up.
+    double Remaining() const;
+
     Scheduler& _scheduler;
     int64_t _remainingTime = 0;
     int64_t _startTimerValue = 0;

@@ -1,13 +1,18 @@
 // The built-in player past the first attempt: it lets a countdown run out, answers the
-// out-of-time offer (the video first, of which there is none, then "give up"), wins the
-// retry with a hint and goes on to the next level; and it asks for a hint with none in
-// stock. The program runs headless as the command line runs it; its analytics log tells
-// what happened.
+// out-of-time offer (the video first, of which there is none, then "give up"), which
+// costs a life, wins the retry with a hint and goes on to the next level; with no life
+// left it waits for one; and it asks for a hint with none in stock. The program runs headless as
+// the command line runs it; its analytics log tells what happened.
 
 #include "app/Autoplay.h"
+#include "app/GameScreen.h"
 #include "app/Program.h"
 #include "app/Project.h"
+#include "app/StraightPlayFlow.h"
 #include "engine/io/TempFolder.h"
+#include "engine/scene/Node.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/Text.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -17,6 +22,7 @@
 #include <fstream>
 #include <functional>
 #include <memory>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -177,6 +183,59 @@ TEST(AutoplayRetryTest, ARunOutCountdownIsGivenUpRetriedWithAHintAndWonThenTheNe
     EXPECT_EQ(player.HintPresses(), 1);
     // The hint button answers again in an attempt after the first.
     EXPECT_EQ(hintsInTheRetry, 1);
+
+    // The given-up level cost one of the five lives, and the next one is on its way.
+    Project& project = *run.program->GetProject();
+    EXPECT_EQ(project.lives.Value(), 4);
+    EXPECT_TRUE(project.lifeTimer.Running());
+    EXPECT_FALSE(project.playFlow->WaitingForLife());
+}
+
+// The same run for a player down to the last life, with a one-minute period: the
+// give-up takes it, the notice says so with the time to the next life, and once that
+// life is back the retry starts and is won.
+TEST(AutoplayRetryTest, WithTheLastLifeLostThePlayerWaitsForTheNextOneThenRetries)
+{
+    AutoplayRun run(TimeOutSeed, true);
+    ASSERT_TRUE(run.program->Start().Ok());
+    Project& project = *run.program->GetProject();
+    ASSERT_TRUE(run.PlayUntil(600, [&](int64_t) { return project.AllSystemsReady(); }));
+    project.maxLives.SetValue(1);
+    project.lives.SetValue(1);
+    project.minutesPerLife.SetValue(1);
+
+    int64_t waitStarted = 0;
+    int64_t waitEnded = 0;
+    std::string notice;
+    ASSERT_TRUE(run.PlayUntil(TimeOutFrameBound + 60 * 60 + 600, [&](int64_t frame) {
+        GameScreen* screen = project.playFlow->Screen();
+        bool waiting = project.playFlow->WaitingForLife();
+        if (waiting && !waitStarted) {
+            waitStarted = frame;
+            EXPECT_TRUE(screen->NoLivesShown());
+            EXPECT_EQ(project.lives.Value(), 0);
+        }
+        if (waiting && frame == waitStarted + 60 * 10)
+            notice = project.services.scene.Find("NoLives/Time")->GetComponent<Text>()->GetText();
+        if (!waiting && waitStarted && !waitEnded) {
+            waitEnded = frame;
+            EXPECT_FALSE(screen->NoLivesShown());
+        }
+        return frame % 10 == 0 && Logs(ReadLog(run.options.analyticsLog), "level_start", 3);
+    })) << "level 3 did not start in time";
+
+    ASSERT_GT(waitStarted, 0) << "the player never waited for a life";
+    // A minute at 60 frames a second, give or take the countdown's whole seconds and the
+    // flow's look at the stock every half second.
+    EXPECT_NEAR(double(waitEnded - waitStarted), 60.0 * 60, 120);
+    // Ten seconds into the wait (the countdown drops its start's fraction of a second).
+    EXPECT_TRUE(std::regex_match(notice,
+        std::regex(R"(Next life in <size=\+5><font="Jost/Jost Bold">00:(49|50)</font></size>)")))
+        << notice;
+    EXPECT_EQ(Trail(ReadLog(run.options.analyticsLog)),
+        (std::vector<std::string>{"level_start 2", "level_timeup_open 2", "level_start 2",
+            "level_won 2", "level_start 3"}));
+    EXPECT_EQ(project.lives.Value(), 1);
 }
 
 // With the stock empty the hint button asks for a video; there is none, and the notice's

@@ -9,6 +9,7 @@
 #include "app/Project.h"
 #include "app/SoundPlayer.h"
 #include "app/StraightPlayFlow.h"
+#include "engine/core/Clock.h"
 #include "engine/io/KeyValueStoreSqlite.h"
 #include "engine/io/StoreFiles.h"
 #include "engine/io/TempFolder.h"
@@ -338,6 +339,16 @@ TEST_F(GameScreenTest, OutOfTimeOffersTheReviveAndGivingUpStartsTheLevelAgain)
     EXPECT_EQ(project().levelManager.CurrentLevelID(), 2);
     // A full budget again, less the frames it took to close the popup.
     EXPECT_NEAR(project().timeManager.GetRemainingTimeAsInt(), 5 * 30, 1);
+
+    // The given-up level cost a life, and the top bar says so with the time to the next.
+    EXPECT_EQ(project().lives.Value(), 4);
+    Frames(10);
+    Node* count = program->GetScene().Find("GameScreen/Content/TopBar/Lives/Heart/Count");
+    Node* time = program->GetScene().Find("GameScreen/Content/TopBar/Lives/Time");
+    ASSERT_NE(count, nullptr);
+    ASSERT_NE(time, nullptr);
+    EXPECT_EQ(count->GetComponent<Text>()->GetText(), "4");
+    EXPECT_EQ(time->GetComponent<Text>()->GetText().substr(0, 3), "19:");
 }
 
 TEST_F(GameScreenLoadTest, AFailedLoadSaysSoAndItsRetryLoadsAgain)
@@ -560,6 +571,48 @@ TEST_F(GameScreenLoadTest, ASavedGameThatCannotBeUsedIsToldOnceOverTheFirstLevel
         program.reset();
     }
     PlatformLog::SetWriter(before);
+}
+
+TEST_F(GameScreenLoadTest, WithNoLivesLeftTheLevelWaitsBehindTheNoticeUntilALifeComesBack)
+{
+    // A player who left a moment ago with no lives, on one-minute periods.
+    {
+        std::filesystem::path folder = data.Path() / "data";
+        std::filesystem::create_directories(folder);
+        auto opened = KeyValueStoreSqlite::Open(folder / "vistrel.db");
+        ASSERT_TRUE(opened) << opened.ErrorMessage();
+        ASSERT_TRUE(opened->store->Set(StorageSystem::MarkerKey, "true"));
+        ASSERT_TRUE(opened->store->Set("PlayerData_Lives", "0"));
+        ASSERT_TRUE(opened->store->Set("Economy_MinutesPerLife", "1"));
+        ASSERT_TRUE(opened->store->Set(
+            "PlayerData_LastLifeModification", SystemClock().LocalNow().ToInvariantText()));
+        ASSERT_TRUE(opened->store->Flush());
+    }
+    LaunchOptions options;
+    options.level = 2;
+    Launch(options);
+    ASSERT_TRUE(FramesUntil([&] { return flow().WaitingForLife(); }));
+    EXPECT_TRUE(screen().NoLivesShown());
+    EXPECT_FALSE(flow().Playing());
+    EXPECT_EQ(flow().AttemptsStarted(), 0);
+    EXPECT_TRUE(project().lifeTimer.Running()) << "start-up began the next life's minute";
+    Frames(60);
+    SaveFrame("game-screen-no-lives.png");
+    Node* title = program->GetScene().Find("NoLives/Title");
+    Node* time = program->GetScene().Find("NoLives/Time");
+    ASSERT_NE(title, nullptr);
+    ASSERT_NE(time, nullptr);
+    EXPECT_EQ(
+        title->GetComponent<Text>()->GetText(), project().localization.Localize("no_lives_title"));
+    const std::string prefix = project().localization.Localize("time_next_life") + " <size=+5>";
+    EXPECT_EQ(time->GetComponent<Text>()->GetText().substr(0, prefix.size()), prefix);
+
+    // The minute passes (give or take the whole seconds of the stamp and the countdown).
+    ASSERT_TRUE(FramesUntil([&] { return Playing(); }, 62 * 60));
+    EXPECT_FALSE(screen().NoLivesShown());
+    EXPECT_EQ(project().lives.Value(), 1);
+    EXPECT_EQ(flow().AttemptsStarted(), 1);
+    EXPECT_EQ(project().levelManager.CurrentLevelID(), 2);
 }
 
 TEST_F(GameScreenTest, AReviveOfferLeftAloneRunsOutAndStartsTheLevelAgain)

@@ -5,11 +5,11 @@
 #include "framework/inventory/Resource_SoftCurrency.h"
 #include "framework/variables/DateTimeVariable.h"
 #include "game/ads/AdManager.h"
+#include "game/economy/GrantedPeriod.h"
 #include "game/economy/TimeLeftText.h"
 #include "game/levels/LevelManager.h"
 
 #include <algorithm>
-#include <cmath>
 #include <cstdint>
 #include <limits>
 
@@ -42,10 +42,7 @@ bool HintManager::HasFreeHint() const
 
 DateTime HintManager::FreeHintExpiry() const
 {
-    const DateTime latest = _clock.LocalNow() + longestFreeHintGrant;
-    if (freeHintExpireDate.Value() > latest)
-        freeHintExpireDate.SetValue(latest);
-    return freeHintExpireDate.Value();
+    return GrantedPeriod::Expiry(freeHintExpireDate, _clock.LocalNow(), longestFreeHintGrant);
 }
 
 std::string HintManager::GetHintTimeLeft() const
@@ -68,16 +65,7 @@ void HintManager::SetHints(int amount)
 
 void HintManager::GrantFreeHints(float minutes)
 {
-    // No period outlasts the longest grant, so neither can a grant; limiting it first also
-    // keeps a wild amount from overflowing the date arithmetic.
-    if (!std::isfinite(minutes))
-        return;
-    const double longest = longestFreeHintGrant.TotalMinutes();
-    const double granted = std::clamp(double{minutes}, -longest, longest);
-    const DateTime now = _clock.LocalNow();
-    const DateTime expiry = FreeHintExpiry();
-    const DateTime base = expiry < now ? now : expiry;
-    freeHintExpireDate.SetValue(std::min(base.AddMinutes(granted), now + longestFreeHintGrant));
+    GrantedPeriod::Grant(freeHintExpireDate, _clock.LocalNow(), longestFreeHintGrant, minutes);
 }
 
 void HintManager::ShowHint()

@@ -1,0 +1,149 @@
+#include "game/economy/lives/LifeManager.h"
+
+#include "engine/core/Clock.h"
+#include "framework/analytics/CustomAnalyticsShortcuts.h"
+#include "framework/time/SimpleTimerVariable.h"
+#include "framework/variables/DateTimeVariable.h"
+#include "framework/variables/IntVariable.h"
+#include "game/ads/AdManager.h"
+#include "game/economy/EconomyText.h"
+#include "game/economy/GrantedPeriod.h"
+#include "game/economy/TimeLeftText.h"
+#include "game/levels/LevelManager.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace vistrel {
+
+LifeManager::LifeManager(LifeVariables variables, LevelManager& levelManager, AdManager& adManager,
+    Scheduler& scheduler, const Clock& clock)
+    : lives(variables.lives)
+    , maxLives(variables.maxLives)
+    , lastLifeModification(variables.lastLifeModification)
+    , infiniteLivesExpireDate(variables.infiniteLivesExpireDate)
+    , minutesPerLife(variables.minutesPerLife)
+    , lifeTimer(variables.lifeTimer)
+    , levelManager(levelManager)
+    , adManager(adManager)
+    , _clock(clock)
+    , _scheduler(scheduler)
+{
+}
+
+// ---- Queries ------------------------------------------------------------------------
+
+bool LifeManager::HasInfiniteLives() const
+{
+    return _clock.LocalNow() < InfiniteLivesExpiry();
+}
+
+bool LifeManager::HasFullLives() const
+{
+    return lives.Value() >= maxLives.Value();
+}
+
+int LifeManager::GetLivesAsInt() const
+{
+    return HasInfiniteLives() ? InfiniteLivesCount : lives.Value();
+}
+
+std::string LifeManager::GetLivesAsString() const
+{
+    return HasInfiniteLives() ? "\xE2\x88\x9E" : std::to_string(lives.Value());
+}
+
+std::string LifeManager::GetRemainingTimeAsString() const
+{
+    if (HasInfiniteLives())
+        return TimeLeftText::Format(InfiniteLivesExpiry() - _clock.LocalNow());
+    if (lives.Value() < maxLives.Value())
+        return TimeLeftText::Format(TimeSpan::FromSeconds(lifeTimer.RemainingSeconds()));
+    return EconomyText::Localize("full", "Full");
+}
+
+DateTime LifeManager::InfiniteLivesExpiry() const
+{
+    return GrantedPeriod::Expiry(
+        infiniteLivesExpireDate, _clock.LocalNow(), longestInfiniteLivesGrant);
+}
+
+int LifeManager::MinutesPerLife() const
+{
+    return std::max(1, minutesPerLife.Value());
+}
+
+// ---- Commands -----------------------------------------------------------------------
+
+void LifeManager::AddLives(int amount, bool refill)
+{
+    if (amount == 0)
+        return;
+    const int stock = lives.Value();
+    if (refill)
+        CustomAnalyticsShortcuts::LogEvent("refill_lives",
+            {{"level_id", levelManager.CurrentLevelID()}, {"current_lives", stock}});
+    // In 64 bits: a refill's 9999 on a large stock, or a huge reward, must not wrap.
+    const int64_t sum = int64_t{stock} + amount;
+    lives.SetValue(static_cast<int>(std::clamp<int64_t>(sum, 0, std::max(0, maxLives.Value()))));
+    lastLifeModification.SetValue(_clock.LocalNow());
+}
+
+void LifeManager::RemoveLives(int amount)
+{
+    if (amount <= 0 || HasInfiniteLives())
+        return;
+    // A stock above capacity (the capacity was lowered) counts as full too, so a loss
+    // that takes it below capacity still starts the regeneration.
+    const bool wasFull = HasFullLives();
+    lives.SetValue(std::max(0, lives.Value() - amount));
+    if (!wasFull)
+        return;
+    lastLifeModification.SetValue(_clock.LocalNow());
+    SetNewLifeTimer(std::nullopt);
+}
+
+void LifeManager::SetNewLifeTimer(std::optional<int64_t> timeRemaining)
+{
+    if (HasFullLives())
+        return;
+    const int64_t period = int64_t{MinutesPerLife()} * 60;
+    const int64_t seconds = std::clamp<int64_t>(timeRemaining.value_or(period), 0, period);
+    lifeTimer.StartWithInitialTime(seconds, [this] {
+        AddLives(1, false);
+        // The timer stops itself once this returns: the next period starts after that.
+        _restart = _scheduler.AtEndOfFrame([this] { SetNewLifeTimer(std::nullopt); });
+    });
+}
+
+void LifeManager::GrantInfiniteLives(float minutes)
+{
+    GrantedPeriod::Grant(
+        infiniteLivesExpireDate, _clock.LocalNow(), longestInfiniteLivesGrant, minutes);
+}
+
+void LifeManager::RefillLivesByAd()
+{
+    adManager.ShowRewardAd(
+        RefillPlacement, [this] { AddLives(9999, true); }, {},
+        [this] { adManager.ShowNoAdScreen(); });
+}
+
+void LifeManager::Initialize()
+{
+    const DateTime now = _clock.LocalNow();
+    // A stamp ahead of now means the clock was set back: no time has passed, and the
+    // stamp comes back to now so the next period is measured from here.
+    if (lastLifeModification.Value() > now)
+        lastLifeModification.SetValue(now);
+    const double elapsedMinutes = (now - lastLifeModification.Value()).TotalMinutes();
+    const int period = MinutesPerLife();
+    // In 64 bits and capped: a clock moved centuries ahead just fills the stock.
+    const int64_t whole = static_cast<int64_t>(elapsedMinutes) / period;
+    AddLives(static_cast<int>(std::min<int64_t>(whole, std::numeric_limits<int>::max())), false);
+    const double remainder = std::fmod(elapsedMinutes, double(period));
+    SetNewLifeTimer(static_cast<int64_t>((period - remainder) * 60.0));
+}
+
+} // namespace vistrel
