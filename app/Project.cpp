@@ -2,6 +2,7 @@
 
 #include "app/GenericPopupView.h"
 #include "app/StraightPlayFlow.h"
+#include "game/economy/hints/HintManagerDisplay.h"
 #include "game/gameplay/GameManager.h"
 #include "game/levels/LevelDataFile.h"
 
@@ -32,6 +33,14 @@ constexpr int StartingHints = 3;
 // stored number outside its range comes from a damaged or edited save.
 constexpr int32_t MaxLevelNumber = 10'000'000;
 constexpr int32_t MaxHintStock = 100'000;
+constexpr int32_t MaxCoins = 1'000'000'000;
+// Coins per hint when hints are bought with coins.
+constexpr int HintCostInCoins = 50;
+// Tuning from remote configuration outside these is a mistake in the configuration;
+// such a value is refused and the one before it stays.
+constexpr IntRange TimePerDifferenceRange{1, 3600};
+constexpr IntRange TutorialDelayRange{0, 600};
+constexpr IntRange HaloIntervalRange{1, 3600};
 
 std::vector<int32_t> ShippedLevelOrder()
 {
@@ -83,6 +92,9 @@ Project::Project(ProjectServices givenServices)
           }())
     , systemsData(storage, "systems")
     , gameData(storage, "game")
+    , remoteConfigService(services.http, *store)
+    , configurables{dispatcher, remoteConfigService, remoteConfigFetched}
+    , remoteConfig(context, remoteConfigService)
     , language(dispatcher, "Language", SystemLanguage::English)
     , localization(context, language, Culture::Device(), services.assetsFolder / "localization")
     , content(services.http, services.scheduler,
@@ -99,17 +111,22 @@ Project::Project(ProjectServices givenServices)
     , levelStore(services.http, services.scheduler, LevelStore(services))
     , levelManager(LevelVariables{
           currentLevel, foundMarkers, currentLevelData, levelOrder, batchOffset, Slots(levelBatch)})
-    , hintStockStart(dispatcher, "Economy_HintStockStart", StartingHints)
+    , hintStockStart(configurables, "Economy_HintStockStart", StartingHints)
+    , hintCost(configurables, "Economy_HintCost", HintCostInCoins)
     , hintStock(dispatcher, "PlayerData_Hints", StartingHints)
+    , coinsStart(configurables, "Economy_CoinsStart", 0)
+    , coins(dispatcher, "PlayerData_Coins", 0)
     , freeHintExpireDate(dispatcher, "PlayerData_FreeHintExpireDate", DateTime{})
     , shownFreeHintTooltip(dispatcher, "PlayerData_ShownFreeHintTooltip", false)
     , hintManager(hintStock, freeHintExpireDate, adManager, levelManager, services.clock)
     , timeManager(services.scheduler)
     , timePerDifference(
-          dispatcher, "Gameplay_TimePerDifference", GameManager::DefaultTimePerDifference)
+          configurables, "Gameplay_TimePerDifference", GameManager::DefaultTimePerDifference)
     , showTutorial(dispatcher, "PlayerData_ShowTutorial", true)
-    , secondsBeforeTutoStarts(dispatcher, "Gameplay_SecondsBeforeTutoStarts", 2)
-    , UATargetLevels(dispatcher, "Gameplay_UATargetLevels", {})
+    , secondsBeforeTutoStarts(configurables, "Gameplay_SecondsBeforeTutoStarts", 2)
+    , UATargetLevels(configurables, "Gameplay_UATargetLevels", {})
+    , hintHaloShowInterval(
+          configurables, "Hints_HaloShowInterval", HintManagerDisplay::DefaultHaloShowInterval)
     , ui(context)
     , fade(services.tweens)
     , popIn(services.tweens)
@@ -145,6 +162,7 @@ Project::Project(ProjectServices givenServices)
 
     systemsData.Add(language);
     language.OnEnable();
+    WireRemoteConfig();
     WireLevels();
     WirePlay();
     firstGame._storageSystem = &storage;
@@ -153,7 +171,7 @@ Project::Project(ProjectServices givenServices)
     ui.dependencies = {{&storage}};
     assetManagement.dependencies = {{&storage}};
     initializer._sequence.systemsToInitialize
-        = {{&storage}, {&localization}, {&assetManagement}, {&ui}};
+        = {{&storage}, {&remoteConfig}, {&localization}, {&assetManagement}, {&ui}};
     initializer._whenToInitialize = &startSystems;
     initializer._onAllSystemsHandled = &allSystemsHandled;
     initializer.ensureMainThreadDispatcher = [] {};
@@ -197,21 +215,49 @@ void Project::WireLevels()
             [this, level = *services.level] { currentLevel.SetValue(level); });
 }
 
+void Project::WireRemoteConfig()
+{
+    remoteConfig._onFetch = &remoteConfigFetched;
+    remoteConfig.sourceUrl = services.remoteConfig;
+    // Fetched values replace stored ones, so the fetch follows the load.
+    remoteConfig.dependencies = {{&storage}};
+    // The fetch's own time-out ends a dead source's wait; this covers a fetch that never
+    // ends at all.
+    remoteConfig._useFailsafe = true;
+    remoteConfig._forceInitTime
+        = std::chrono::duration<float>(remoteConfig.FetchTimeout()).count() + 1;
+}
+
 void Project::WirePlay()
 {
     // A first run starts with the starting amount once every system is up (and with it
     // the remote values); a stock the storage loaded stays as saved.
     hintStock._start = &hintStockStart;
+    hintStock._cost = &hintCost;
+    hintStock._hardCurrency = &coins;
     hintStock._storageSystem = &storage;
     hintStock._onSystemsInitialized = &allSystemsHandled;
-    // The starting amount is enabled before the stock that reads it.
-    for (PersistentVariable* variable :
-        std::initializer_list<PersistentVariable*>{&hintStockStart, &hintStock, &freeHintExpireDate,
-            &shownFreeHintTooltip, &timePerDifference, &showTutorial, &UATargetLevels}) {
+    coins._start = &coinsStart;
+    coins._storageSystem = &storage;
+    coins._onSystemsInitialized = &allSystemsHandled;
+    hintStockStart.validRange = IntRange{0, MaxHintStock};
+    hintCost.validRange = IntRange{1, MaxCoins};
+    coinsStart.validRange = IntRange{0, MaxCoins};
+    timePerDifference.validRange = TimePerDifferenceRange;
+    secondsBeforeTutoStarts.validRange = TutorialDelayRange;
+    hintHaloShowInterval.validRange = HaloIntervalRange;
+    // The starting amounts are enabled before the stocks that read them.
+    for (PersistentVariable* variable : std::initializer_list<PersistentVariable*>{&hintStockStart,
+             &hintCost, &hintStock, &coinsStart, &coins, &freeHintExpireDate, &shownFreeHintTooltip,
+             &timePerDifference, &showTutorial, &UATargetLevels}) {
         gameData.Add(*variable);
         variable->OnEnable();
     }
+    // Tuning only: read from remote configuration each run, never saved.
+    secondsBeforeTutoStarts.OnEnable();
+    hintHaloShowInterval.OnEnable();
     hintStock.validRange = IntRange{0, MaxHintStock};
+    coins.validRange = IntRange{0, MaxCoins};
     timeManager.levelManager = &levelManager;
 }
 

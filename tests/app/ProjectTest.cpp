@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <optional>
 #include <string>
@@ -27,10 +28,13 @@ namespace {
 
 // A project without screens over the build's assets, its data in `data`.
 struct ProjectRun {
-    explicit ProjectRun(const std::filesystem::path& data)
+    // `remoteConfig`: where the run's remote configuration comes from; empty: the
+    // assets' own document.
+    explicit ProjectRun(const std::filesystem::path& data, std::string remoteConfig = {})
         : project(ProjectServices{frames.clock, frames.scheduler, scene, input, appLifecycle,
             tweens, http, nullptr, std::filesystem::path(VISTREL_BINARY_DIR) / "assets", data, {},
-            {}, std::nullopt, nullptr, nullptr, false, nullptr, std::nullopt})
+            {}, std::nullopt, nullptr, nullptr, false, nullptr, std::nullopt,
+            std::move(remoteConfig)})
     {
     }
     std::optional<std::string> Stored(const std::string& key) { return project.store->Get(key); }
@@ -59,10 +63,10 @@ TEST(ProjectTest, AFirstRunStartsWithTheStartingHintsAndALaterRunKeepsTheSavedSt
     const Case cases[] = {{"first run", 5, 5}, {"saved stock", 8, 0}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        ProjectRun run(data.Path() / "data");
+        std::filesystem::path remote = data.Path() / "remote.json";
+        std::ofstream(remote) << R"({"Economy_HintStockStart": ")" << c.remoteStart << "\"}";
+        ProjectRun run(data.Path() / "data", "file://" + remote.string());
         Project& project = run.project;
-        Subscription remote = project.storage.onSystemInitialized.Subscribe(
-            [&] { project.hintStockStart.SetValue(c.remoteStart); });
         project.Start();
         ASSERT_TRUE(project.AllSystemsReady());
         EXPECT_EQ(project.hintStock.Value(), c.expected);
