@@ -8,6 +8,7 @@
 #include "engine/io/KeyValueStoreSqlite.h"
 #include "engine/io/TempFolder.h"
 #include "engine/platform/PlatformLog.h"
+#include "framework/remoteconfig/RemoteConfigDocument.h"
 #include "framework/variables/StorageSystem.h"
 
 #include "support/FrameStepper.h"
@@ -124,4 +125,39 @@ TEST(ProjectTest, StoredNumbersOutsideTheirRangesLoadClampedWithAWarning)
     ASSERT_TRUE(reopened) << reopened.ErrorMessage();
     EXPECT_EQ(reopened->store->Get("PlayerData_Hints"), "0");
     EXPECT_EQ(reopened->store->Get("PlayerData_CurrentLevel"), "10000000");
+}
+
+// The document shipped for runs without a remote source mirrors the code's defaults:
+// each of its parameters is a configurable tuning value's key, and a run that reads it
+// plays with the same tuning as one given an empty document.
+TEST(ProjectTest, TheShippedRemoteDocumentNamesTheTuningAtItsDefaults)
+{
+    auto tuning = [](Project& project) {
+        return std::vector<PersistentVariable*>{&project.timePerDifference,
+            &project.secondsBeforeTutoStarts, &project.UATargetLevels, &project.hintStockStart,
+            &project.hintCost, &project.coinsStart, &project.hintHaloShowInterval};
+    };
+    TempFolder data;
+    std::filesystem::path empty = data.Path() / "empty.json";
+    std::ofstream(empty) << "{}";
+    ProjectRun shipped(data.Path() / "shipped");
+    ProjectRun bare(data.Path() / "bare", "file://" + empty.string());
+    shipped.project.Start();
+    bare.project.Start();
+    ASSERT_TRUE(shipped.project.AllSystemsReady() && bare.project.AllSystemsReady());
+
+    std::vector<std::string> keys;
+    for (size_t i = 0; i < tuning(shipped.project).size(); ++i) {
+        PersistentVariable& variable = *tuning(shipped.project)[i];
+        SCOPED_TRACE(variable.Key());
+        keys.push_back(variable.Key());
+        EXPECT_EQ(variable.DisplayValue(), tuning(bare.project)[i]->DisplayValue());
+    }
+    auto document = shipped.project.resources.LoadText("RemoteConfig_Defaults");
+    ASSERT_TRUE(document);
+    auto read = RemoteConfigDocument::Read(*document);
+    ASSERT_TRUE(read) << read.ErrorMessage();
+    EXPECT_TRUE(read->refused.empty());
+    for (const auto& [name, text] : read->values)
+        EXPECT_TRUE(std::ranges::find(keys, name) != keys.end()) << name;
 }

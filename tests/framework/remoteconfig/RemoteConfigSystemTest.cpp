@@ -265,3 +265,19 @@ TEST_F(RemoteConfigSystemTest, WithoutASourceTheShippedDocumentIsRead)
     EXPECT_EQ(run.timePerDifference.Value(), 33);
     EXPECT_EQ(FetchEvents(), std::vector<std::string>{FetchEvent("success")});
 }
+
+TEST_F(RemoteConfigSystemTest, AFetchStoppedBeforeItsAnswerIsReportedAsPending)
+{
+    answer = [this](httplib::Response&) { server.Hold(); };
+    ConfigRun run(*this, resources, server.Url("/config.json"));
+    run.system.Initialize();
+    http.CancelAll();
+    auto deadline = std::chrono::steady_clock::now() + 10s;
+    while (!run.system.Initialized() && std::chrono::steady_clock::now() < deadline) {
+        http.WaitForActivity(10ms);
+        frames.Step();
+    }
+    EXPECT_TRUE(run.system.Initialized());
+    EXPECT_EQ(run.timePerDifference.Value(), 30);
+    EXPECT_EQ(FetchEvents(), std::vector<std::string>{FetchEvent("pending")});
+}
