@@ -55,10 +55,13 @@ const std::map<std::string, Option>& Options()
                     return true;
                 }}},
         {"--remote-config",
-            {"URL", "where remote configuration is fetched from",
+            {"URL",
+                "remote tuning, one JSON object of name -> text (http://, https:// or "
+                "file://); default: the file shipped in the assets",
                 [](LaunchOptions& o, const std::string& v) {
                     o.remoteConfig = v;
-                    return true;
+                    return v.starts_with("http://") || v.starts_with("https://")
+                        || v.starts_with("file://");
                 }}},
         {"--headless",
             {nullptr, "no window: dummy video driver and software renderer",

@@ -267,6 +267,7 @@ void GameScreen::BuildTopBar(Node& root)
         {*services.shapes, *services.textureCache, services.tweens, &_project.localization},
         _project.hintManager, _project.shownFreeHintTooltip);
     _hintButton->levelWon = [this] { return _game->LevelWonScreenShown(); };
+    _hintButton->haloShowInterval = &_project.hintHaloShowInterval;
     if (Node* face = _hintButton->GetNode().Find("Face"))
         if (Button* press = face->GetComponent<Button>())
             ClickSound(*press);

@@ -127,10 +127,6 @@ Result<void> Program::Start()
     _pauseSubscription
         = _lifecycle.PauseChanged().Subscribe([this](bool paused) { _audio->SetPaused(paused); });
 
-    // Accepted so launch lines stay the same once remote tuning exists; said, not hidden.
-    if (!_options.remoteConfig.empty())
-        std::fprintf(
-            stderr, "vistrel: --remote-config is not used yet; the built-in values apply\n");
     if (!_options.script.empty()) {
         // A script's picture points land wherever the board shows that picture now.
         auto locate = [this](ScriptStep::Place place, Vector2 at) -> std::optional<Vector2> {
@@ -163,7 +159,7 @@ Result<void> Program::Start()
     _project = std::make_unique<Project>(ProjectServices{_clock, _scheduler, _scene, _input,
         _lifecycle, _tweens, _http, _shapes.get(), _assets, DataFolder(), _options.analyticsLog,
         _options.levelStore, _options.level, _renderer.get(), _textures.get(), _options.playLevels,
-        _soundPlayer, _options.seed, _options.ads});
+        _soundPlayer, _options.seed, _options.ads, _options.remoteConfig});
     _project->Start();
     if (_options.autoplay)
         _autoplay = std::make_unique<Autoplay>(*_project, _input,

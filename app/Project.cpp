@@ -3,6 +3,7 @@
 #include "app/DemoAdScreen.h"
 #include "app/GenericPopupView.h"
 #include "app/StraightPlayFlow.h"
+#include "game/economy/hints/HintManagerDisplay.h"
 #include "game/gameplay/GameManager.h"
 #include "game/levels/LevelDataFile.h"
 
@@ -39,6 +40,14 @@ constexpr int DefaultMaxLives = 5;
 constexpr int DefaultMinutesPerLife = 20;
 constexpr int32_t MaxLifeStock = 1000;
 constexpr int32_t MaxMinutesPerLife = 7 * 24 * 60;
+constexpr int32_t MaxCoins = 1'000'000'000;
+// Coins per hint when hints are bought with coins.
+constexpr int HintCostInCoins = 50;
+// Tuning from remote configuration outside these is a mistake in the configuration;
+// such a value is refused and the one before it stays.
+constexpr IntRange TimePerDifferenceRange{1, 3600};
+constexpr IntRange TutorialDelayRange{0, 600};
+constexpr IntRange HaloIntervalRange{1, 3600};
 
 std::vector<int32_t> ShippedLevelOrder()
 {
@@ -99,6 +108,9 @@ Project::Project(ProjectServices givenServices)
           }())
     , systemsData(storage, "systems")
     , gameData(storage, "game")
+    , remoteConfigService(services.http, *store)
+    , configurables{dispatcher, remoteConfigService, remoteConfigFetched}
+    , remoteConfig(context, remoteConfigService)
     , language(dispatcher, "Language", SystemLanguage::English)
     , localization(context, language, Culture::Device(), services.assetsFolder / "localization")
     , content(services.http, services.scheduler,
@@ -115,8 +127,11 @@ Project::Project(ProjectServices givenServices)
     , levelStore(services.http, services.scheduler, LevelStore(services))
     , levelManager(LevelVariables{
           currentLevel, foundMarkers, currentLevelData, levelOrder, batchOffset, Slots(levelBatch)})
-    , hintStockStart(dispatcher, "Economy_HintStockStart", StartingHints)
+    , hintStockStart(configurables, "Economy_HintStockStart", StartingHints)
+    , hintCost(configurables, "Economy_HintCost", HintCostInCoins)
     , hintStock(dispatcher, "PlayerData_Hints", StartingHints)
+    , coinsStart(configurables, "Economy_CoinsStart", 0)
+    , coins(dispatcher, "PlayerData_Coins", 0)
     , freeHintExpireDate(dispatcher, "PlayerData_FreeHintExpireDate", DateTime{})
     , shownFreeHintTooltip(dispatcher, "PlayerData_ShownFreeHintTooltip", false)
     , adNetwork(services.scheduler, AdsSeed(services.seed, 1))
@@ -126,13 +141,15 @@ Project::Project(ProjectServices givenServices)
     , hintManager(hintStock, freeHintExpireDate, adManager, levelManager, services.clock)
     , timeManager(services.scheduler)
     , timePerDifference(
-          dispatcher, "Gameplay_TimePerDifference", GameManager::DefaultTimePerDifference)
+          configurables, "Gameplay_TimePerDifference", GameManager::DefaultTimePerDifference)
     , showTutorial(dispatcher, "PlayerData_ShowTutorial", true)
-    , secondsBeforeTutoStarts(dispatcher, "Gameplay_SecondsBeforeTutoStarts", 2)
-    , UATargetLevels(dispatcher, "Gameplay_UATargetLevels", {})
+    , secondsBeforeTutoStarts(configurables, "Gameplay_SecondsBeforeTutoStarts", 2)
+    , UATargetLevels(configurables, "Gameplay_UATargetLevels", {})
+    , hintHaloShowInterval(
+          configurables, "Hints_HaloShowInterval", HintManagerDisplay::DefaultHaloShowInterval)
     , lives(dispatcher, "PlayerData_Lives", StartingLives)
-    , maxLives(dispatcher, "Economy_MaxLives", DefaultMaxLives)
-    , minutesPerLife(dispatcher, "Economy_MinutesPerLife", DefaultMinutesPerLife)
+    , maxLives(configurables, "Economy_MaxLives", DefaultMaxLives)
+    , minutesPerLife(configurables, "Economy_MinutesPerLife", DefaultMinutesPerLife)
     , lastLifeModification(dispatcher, "PlayerData_LastLifeModification", DateTime{})
     , infiniteLivesExpireDate(dispatcher, "PlayerData_InfiniteLivesExpireDate", DateTime{})
     , lifeTimer(dispatcher, services.scheduler)
@@ -175,6 +192,7 @@ Project::Project(ProjectServices givenServices)
 
     systemsData.Add(language);
     language.OnEnable();
+    WireRemoteConfig();
     WireLevels();
     WirePlay();
     WireAds();
@@ -186,7 +204,8 @@ Project::Project(ProjectServices givenServices)
     assetManagement.dependencies = {{&storage}};
     adsSystem.dependencies = {{&storage}};
     initializer._sequence.systemsToInitialize
-        = {{&storage}, {&localization}, {&assetManagement}, {&ui}, {&adsSystem}};
+        = {{&storage}, {&remoteConfig}, {&localization}, {&assetManagement}, {&ui},
+            {&adsSystem}};
     initializer._whenToInitialize = &startSystems;
     initializer._onAllSystemsHandled = &allSystemsHandled;
     initializer.ensureMainThreadDispatcher = [] {};
@@ -231,21 +250,49 @@ void Project::WireLevels()
             [this, level = *services.level] { currentLevel.SetValue(level); });
 }
 
+void Project::WireRemoteConfig()
+{
+    remoteConfig._onFetch = &remoteConfigFetched;
+    remoteConfig.sourceUrl = services.remoteConfig;
+    // Fetched values replace stored ones, so the fetch follows the load.
+    remoteConfig.dependencies = {{&storage}};
+    // The fetch's own time-out ends a dead source's wait; this covers a fetch that never
+    // ends at all.
+    remoteConfig._useFailsafe = true;
+    remoteConfig._forceInitTime
+        = std::chrono::duration<float>(remoteConfig.FetchTimeout()).count() + 1;
+}
+
 void Project::WirePlay()
 {
     // A first run starts with the starting amount once every system is up (and with it
     // the remote values); a stock the storage loaded stays as saved.
     hintStock._start = &hintStockStart;
+    hintStock._cost = &hintCost;
+    hintStock._hardCurrency = &coins;
     hintStock._storageSystem = &storage;
     hintStock._onSystemsInitialized = &allSystemsHandled;
-    // The starting amount is enabled before the stock that reads it.
-    for (PersistentVariable* variable :
-        std::initializer_list<PersistentVariable*>{&hintStockStart, &hintStock, &freeHintExpireDate,
-            &shownFreeHintTooltip, &timePerDifference, &showTutorial, &UATargetLevels}) {
+    coins._start = &coinsStart;
+    coins._storageSystem = &storage;
+    coins._onSystemsInitialized = &allSystemsHandled;
+    hintStockStart.validRange = IntRange{0, MaxHintStock};
+    hintCost.validRange = IntRange{1, MaxCoins};
+    coinsStart.validRange = IntRange{0, MaxCoins};
+    timePerDifference.validRange = TimePerDifferenceRange;
+    secondsBeforeTutoStarts.validRange = TutorialDelayRange;
+    hintHaloShowInterval.validRange = HaloIntervalRange;
+    // The starting amounts are enabled before the stocks that read them.
+    for (PersistentVariable* variable : std::initializer_list<PersistentVariable*>{&hintStockStart,
+             &hintCost, &hintStock, &coinsStart, &coins, &freeHintExpireDate, &shownFreeHintTooltip,
+             &timePerDifference, &showTutorial, &UATargetLevels}) {
         gameData.Add(*variable);
         variable->OnEnable();
     }
+    // Tuning only: read from remote configuration each run, never saved.
+    secondsBeforeTutoStarts.OnEnable();
+    hintHaloShowInterval.OnEnable();
     hintStock.validRange = IntRange{0, MaxHintStock};
+    coins.validRange = IntRange{0, MaxCoins};
     timeManager.levelManager = &levelManager;
 }
 
@@ -293,14 +340,15 @@ void Project::WireAds()
 
 void Project::WireLives()
 {
+    // Ranges first: a remote value outside them is refused as it is read at enable.
+    lives.validRange = IntRange{0, MaxLifeStock};
+    maxLives.validRange = IntRange{1, MaxLifeStock};
+    minutesPerLife.validRange = IntRange{1, MaxMinutesPerLife};
     for (PersistentVariable* variable : std::initializer_list<PersistentVariable*>{
              &lives, &maxLives, &minutesPerLife, &lastLifeModification, &infiniteLivesExpireDate}) {
         gameData.Add(*variable);
         variable->OnEnable();
     }
-    lives.validRange = IntRange{0, MaxLifeStock};
-    maxLives.validRange = IntRange{1, MaxLifeStock};
-    minutesPerLife.validRange = IntRange{1, MaxMinutesPerLife};
     // The lives that came back while the game was closed count once the saved game (and
     // with it the stamp) is in, before the first level starts.
     _initializeLives = allSystemsHandled.Subscribe([this] {

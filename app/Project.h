@@ -21,8 +21,14 @@
 #include "framework/events/Conditions.h"
 #include "framework/events/PopupEvent.h"
 #include "framework/events/SimpleEvent.h"
+#include "framework/inventory/Resource_HardCurrency.h"
 #include "framework/inventory/Resource_SoftCurrency.h"
 #include "framework/localization/LocalizationSystem.h"
+#include "framework/remoteconfig/ConfigurableContext.h"
+#include "framework/remoteconfig/IntArrayVariable_Configurable.h"
+#include "framework/remoteconfig/IntVariable_Configurable.h"
+#include "framework/remoteconfig/RemoteConfigService.h"
+#include "framework/remoteconfig/RemoteConfigSystem.h"
 #include "framework/systems/BuiltInResources.h"
 #include "framework/systems/QuillmereSystem.h"
 #include "framework/systems/QuillmereSystemsInitializer.h"
@@ -97,6 +103,9 @@ struct ProjectServices {
     // How the demo ad network behaves (--ads fill|nofill|offline|slow); empty: as its
     // settings file says.
     std::string adsMode = {};
+    // Where remote configuration is fetched from (http://, https:// or file://); empty:
+    // the document the build installs with the assets.
+    std::string remoteConfig = {};
 };
 
 class Project {
@@ -142,6 +151,15 @@ public:
     QuillmereGameData systemsData;
     QuillmereGameData gameData;
 
+    // Remote configuration: the service (its activated set kept in the store, so it is
+    // there before any variable is enabled), the fetch event every configurable variable
+    // listens to, what configurables are built with, and the system that fetches once a
+    // run.
+    RemoteConfigService remoteConfigService;
+    BoolEvent remoteConfigFetched;
+    ConfigurableContext configurables;
+    RemoteConfigSystem remoteConfig;
+
     LanguageVariable language;
     Condition_IsFirstGame firstGame;
     LocalizationSystem localization;
@@ -167,8 +185,13 @@ public:
     // attempt's countdown and the attempt's settings (all in the game's bucket).
     // The stock a new player starts with: remote configuration is to replace it before
     // the systems are ready; until then it holds the configured default.
-    IntVariable hintStockStart;
+    IntVariable_Configurable hintStockStart;
+    // Coins per hint bought with coins.
+    IntVariable_Configurable hintCost;
     Resource_SoftCurrency hintStock;
+    // The coin balance and what a new player starts with.
+    IntVariable_Configurable coinsStart;
+    Resource_HardCurrency coins;
     DateTimeVariable freeHintExpireDate;
     BoolVariable shownFreeHintTooltip;
     // Ads: the demo network stands where a phone's mediation network plugs in.
@@ -180,18 +203,20 @@ public:
     AdManager adManager;
     HintManager hintManager;
     TimeManager timeManager;
-    IntVariable timePerDifference;
+    IntVariable_Configurable timePerDifference;
     BoolVariable showTutorial;
     // Seconds the tutorial level shows before the board points at its first difference.
-    IntVariable secondsBeforeTutoStarts;
-    IntArrayVariable UATargetLevels;
+    IntVariable_Configurable secondsBeforeTutoStarts;
+    IntArrayVariable_Configurable UATargetLevels;
+    // Idle seconds before the hint button's halo pulses.
+    IntVariable_Configurable hintHaloShowInterval;
 
     // Lives: the stock, its capacity and period (tuning), the stamps regeneration and
     // infinite lives are measured by (all in the game's bucket), and the countdown to
     // the next life. Rewards are granted to lives and hints through rewardManager.
     IntVariable lives;
-    IntVariable maxLives;
-    IntVariable minutesPerLife;
+    IntVariable_Configurable maxLives;
+    IntVariable_Configurable minutesPerLife;
     DateTimeVariable lastLifeModification;
     DateTimeVariable infiniteLivesExpireDate;
     SimpleTimerVariable lifeTimer;
@@ -229,6 +254,7 @@ private:
     void WirePlay();
     void WireAds();
     void WireLives();
+    void WireRemoteConfig();
 
     Subscription _waitOnPause;
     Subscription _waitOnQuit;

@@ -6,10 +6,10 @@ using namespace vistrel;
 
 TEST(CommandLineTest, ReadsEveryOptionInBothSpellings)
 {
-    auto options
-        = CommandLine::Parse({"--data-dir", "/tmp/v", "--level-store=file:///store/levels/",
-            "--headless", "--frames", "120", "--screenshot", "shot.png", "--analytics-log",
-            "a.jsonl", "--level=21", "--autoplay-gestures", "--seed", "7", "--demo-scene"});
+    auto options = CommandLine::Parse({"--data-dir", "/tmp/v",
+        "--level-store=file:///store/levels/", "--headless", "--frames", "120", "--screenshot",
+        "shot.png", "--analytics-log", "a.jsonl", "--level=21", "--autoplay-gestures", "--seed",
+        "7", "--demo-scene", "--remote-config", "https://example.org/tuning.json"});
     ASSERT_TRUE(options.Ok()) << options.ErrorMessage();
     EXPECT_EQ(options->dataDir, "/tmp/v");
     EXPECT_EQ(options->levelStore, "file:///store/levels/");
@@ -22,6 +22,7 @@ TEST(CommandLineTest, ReadsEveryOptionInBothSpellings)
     EXPECT_TRUE(options->autoplayGestures);
     EXPECT_EQ(options->seed, 7u);
     EXPECT_TRUE(options->demoScene);
+    EXPECT_EQ(options->remoteConfig, "https://example.org/tuning.json");
 }
 
 TEST(CommandLineTest, EachOfTheBuiltInPlayersExtrasAlsoTurnsThePlayerOn)
@@ -69,6 +70,10 @@ TEST(CommandLineTest, RefusesBadInputWithAMessage)
         {{"--window", "0x960"}, "bad value for --window: '0x960'"},
         {{"--window=-540x960"}, "bad value for --window: '-540x960'"},
         {{"--window", "540x99999"}, "bad value for --window: '540x99999'"},
+        // Only what the fetch can read: a bare path would fail at every start.
+        {{"--remote-config", "tuning.json"}, "bad value for --remote-config: 'tuning.json'"},
+        {{"--remote-config=ftp://host/t.json"},
+            "bad value for --remote-config: 'ftp://host/t.json'"},
     };
     for (const Case& c : cases) {
         auto options = CommandLine::Parse(c.arguments);

@@ -583,13 +583,16 @@ TEST_F(GameScreenLoadTest, WithNoLivesLeftTheLevelWaitsBehindTheNoticeUntilALife
         ASSERT_TRUE(opened) << opened.ErrorMessage();
         ASSERT_TRUE(opened->store->Set(StorageSystem::MarkerKey, "true"));
         ASSERT_TRUE(opened->store->Set("PlayerData_Lives", "0"));
-        ASSERT_TRUE(opened->store->Set("Economy_MinutesPerLife", "1"));
         ASSERT_TRUE(opened->store->Set(
             "PlayerData_LastLifeModification", SystemClock().LocalNow().ToInvariantText()));
         ASSERT_TRUE(opened->store->Flush());
     }
+    // The period is tuning: it comes from remote configuration, which has the last word.
+    const std::filesystem::path remote = data.Path() / "remote.json";
+    std::ofstream(remote) << R"({"Economy_MinutesPerLife": "1"})";
     LaunchOptions options;
     options.level = 2;
+    options.remoteConfig = "file://" + remote.string();
     Launch(options);
     ASSERT_TRUE(FramesUntil([&] { return flow().WaitingForLife(); }));
     EXPECT_TRUE(screen().NoLivesShown());

@@ -8,6 +8,7 @@
 #include "engine/io/KeyValueStoreSqlite.h"
 #include "engine/io/TempFolder.h"
 #include "engine/platform/PlatformLog.h"
+#include "framework/remoteconfig/RemoteConfigDocument.h"
 #include "framework/variables/StorageSystem.h"
 
 #include "support/FrameStepper.h"
@@ -16,6 +17,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <optional>
 #include <string>
@@ -27,10 +29,13 @@ namespace {
 
 // A project without screens over the build's assets, its data in `data`.
 struct ProjectRun {
-    explicit ProjectRun(const std::filesystem::path& data)
+    // `remoteConfig`: where the run's remote configuration comes from; empty: the
+    // assets' own document.
+    explicit ProjectRun(const std::filesystem::path& data, std::string remoteConfig = {})
         : project(ProjectServices{frames.clock, frames.scheduler, scene, input, appLifecycle,
             tweens, http, nullptr, std::filesystem::path(VISTREL_BINARY_DIR) / "assets", data, {},
-            {}, std::nullopt, nullptr, nullptr, false, nullptr, std::nullopt})
+            {}, std::nullopt, nullptr, nullptr, false, nullptr, std::nullopt, {},
+            std::move(remoteConfig)})
     {
     }
     std::optional<std::string> Stored(const std::string& key) { return project.store->Get(key); }
@@ -59,10 +64,10 @@ TEST(ProjectTest, AFirstRunStartsWithTheStartingHintsAndALaterRunKeepsTheSavedSt
     const Case cases[] = {{"first run", 5, 5}, {"saved stock", 8, 0}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        ProjectRun run(data.Path() / "data");
+        std::filesystem::path remote = data.Path() / "remote.json";
+        std::ofstream(remote) << R"({"Economy_HintStockStart": ")" << c.remoteStart << "\"}";
+        ProjectRun run(data.Path() / "data", "file://" + remote.string());
         Project& project = run.project;
-        Subscription remote = project.storage.onSystemInitialized.Subscribe(
-            [&] { project.hintStockStart.SetValue(c.remoteStart); });
         project.Start();
         ASSERT_TRUE(project.AllSystemsReady());
         EXPECT_EQ(project.hintStock.Value(), c.expected);
@@ -120,4 +125,40 @@ TEST(ProjectTest, StoredNumbersOutsideTheirRangesLoadClampedWithAWarning)
     ASSERT_TRUE(reopened) << reopened.ErrorMessage();
     EXPECT_EQ(reopened->store->Get("PlayerData_Hints"), "0");
     EXPECT_EQ(reopened->store->Get("PlayerData_CurrentLevel"), "10000000");
+}
+
+// The document shipped for runs without a remote source mirrors the code's defaults:
+// each of its parameters is a configurable tuning value's key, and a run that reads it
+// plays with the same tuning as one given an empty document.
+TEST(ProjectTest, TheShippedRemoteDocumentNamesTheTuningAtItsDefaults)
+{
+    auto tuning = [](Project& project) {
+        return std::vector<PersistentVariable*>{&project.timePerDifference,
+            &project.secondsBeforeTutoStarts, &project.UATargetLevels, &project.hintStockStart,
+            &project.hintCost, &project.coinsStart, &project.hintHaloShowInterval,
+            &project.maxLives, &project.minutesPerLife};
+    };
+    TempFolder data;
+    std::filesystem::path empty = data.Path() / "empty.json";
+    std::ofstream(empty) << "{}";
+    ProjectRun shipped(data.Path() / "shipped");
+    ProjectRun bare(data.Path() / "bare", "file://" + empty.string());
+    shipped.project.Start();
+    bare.project.Start();
+    ASSERT_TRUE(shipped.project.AllSystemsReady() && bare.project.AllSystemsReady());
+
+    std::vector<std::string> keys;
+    for (size_t i = 0; i < tuning(shipped.project).size(); ++i) {
+        PersistentVariable& variable = *tuning(shipped.project)[i];
+        SCOPED_TRACE(variable.Key());
+        keys.push_back(variable.Key());
+        EXPECT_EQ(variable.DisplayValue(), tuning(bare.project)[i]->DisplayValue());
+    }
+    auto document = shipped.project.resources.LoadText("RemoteConfig_Defaults");
+    ASSERT_TRUE(document);
+    auto read = RemoteConfigDocument::Read(*document);
+    ASSERT_TRUE(read) << read.ErrorMessage();
+    EXPECT_TRUE(read->refused.empty());
+    for (const auto& [name, text] : read->values)
+        EXPECT_TRUE(std::ranges::find(keys, name) != keys.end()) << name;
 }
