@@ -190,17 +190,25 @@ bool DifferencePlanner::Evaluate(
         && content::ChangeFinder::Find(basePart, candidatePart, _rules.finder).size() == 1;
 }
 
-bool DifferencePlanner::OneOfSeveral(size_t index) const
+bool DifferencePlanner::OneOfSeveral(const Scene& scene, size_t index, double reach)
 {
     // A change to one of a row of look-alikes (a window in a grid of windows, a bubble in
-    // a cluster) is ambiguous: the eye matches it to its neighbour and misses it.
-    const Prop& prop = _base.props[index];
+    // a cluster) is ambiguous: the eye matches it to its neighbour and misses it. A row
+    // spans a few sizes, so anything of the kind with its centre within `reach` sizes
+    // counts, as does anything touching the prop's near surround.
+    const Prop& prop = scene.props[index];
     const PixelRect box = PropCatalogue::Footprint(prop);
-    const PixelRect near = box.Expanded(std::max(box.width, box.height) * 3 / 4);
-    for (size_t i = 0; i < _base.props.size(); ++i) {
-        const Prop& other = _base.props[i];
-        if (i != index && !other.hidden && other.kind == prop.kind
-            && near.Intersects(PropCatalogue::Footprint(other))) {
+    const int side = std::max(box.width, box.height);
+    const PixelRect surround = box.Expanded(side * 3 / 4);
+    for (size_t i = 0; i < scene.props.size(); ++i) {
+        const Prop& other = scene.props[i];
+        if (i == index || other.hidden || other.kind != prop.kind) {
+            continue;
+        }
+        const PixelRect otherBox = PropCatalogue::Footprint(other);
+        const double apart
+            = std::hypot(otherBox.CentreX() - box.CentreX(), otherBox.CentreY() - box.CentreY());
+        if (apart <= reach * side || surround.Intersects(otherBox)) {
             return true;
         }
     }
@@ -213,7 +221,7 @@ bool DifferencePlanner::Suits(DifferenceKind kind, size_t index) const
     const PropTraits& traits = PropCatalogue::Of(prop.kind);
     if (_used[index] || prop.fixed || (kind == DifferenceKind::Added) != prop.hidden
         || std::find(_rules.avoid.begin(), _rules.avoid.end(), prop.kind) != _rules.avoid.end()
-        || OneOfSeveral(index)) {
+        || OneOfSeveral(_base, index, _rules.lookAlikeReach)) {
         return false;
     }
     switch (kind) {

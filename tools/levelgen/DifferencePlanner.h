@@ -54,6 +54,11 @@ struct PlannerRules {
     std::vector<PropKind> avoid;
     // Every difference on another kind of prop.
     bool distinctKinds = false;
+    // How far, in the prop's larger side and centre to centre, another visible prop of
+    // its kind makes it one of several look-alikes that is never changed. Rows and
+    // clusters of a kind stand one to two sizes apart, so the reach spans a whole row,
+    // not just a neighbour.
+    double lookAlikeReach = 3.0;
     // Tries per difference before the scene is given up on.
     int attemptsPerDifference = 60;
 };
@@ -67,10 +72,13 @@ public:
     std::vector<Difference> Plan(int count, Scene& modified);
 
     static const char* Name(DifferenceKind kind);
+    // Whether the prop at `index` is one of several visible look-alikes: another prop of
+    // its kind stands within `reach` of its larger side (centre to centre) or nearly
+    // touches it.
+    static bool OneOfSeveral(const Scene& scene, size_t index, double reach);
 
 private:
     bool Suits(DifferenceKind kind, size_t index) const;
-    bool OneOfSeveral(size_t index) const;
     bool Propose(DifferenceKind kind, size_t index, Prop& changed, std::string& description);
     bool Evaluate(size_t index, const Prop& changed, content::PixelRect& patch,
         content::Visibility& visibility);

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 namespace vistrel::levelgen {
 
 // Names the recipe in test output instead of dumping its bytes.
@@ -101,27 +103,60 @@ TEST_P(LevelConstraintsTest, PatchesAreSeparateLargeEnoughVisibleAndTheOnlyChang
         content::FairnessRule::Judge(level.base, level.Modified(), areas, level.base.width)) {
         ADD_FAILURE() << "difference " << finding.difference << ": " << finding.problem;
     }
-    // No changed thing is one of several look-alikes side by side (a window in a row of
-    // windows, a bubble in a cluster): the eye matches it to its neighbour.
+    // No changed thing is one of several look-alikes (a window in a row of windows, a
+    // bubble in a cluster): the eye matches it to its neighbour. Nothing of the changed
+    // prop's kind stands within three of its sizes.
     const Scene& base = generated->base;
     for (const Difference& difference : generated->differences) {
         const Prop& changed = base.props[difference.prop];
         const PixelRect box = PropCatalogue::Footprint(changed);
-        const PixelRect near = box.Expanded(std::max(box.width, box.height) * 3 / 4);
+        const double side = std::max(box.width, box.height);
         for (size_t i = 0; i < base.props.size(); ++i) {
             if (i != difference.prop && !base.props[i].hidden
                 && base.props[i].kind == changed.kind) {
-                EXPECT_FALSE(near.Intersects(PropCatalogue::Footprint(base.props[i])))
+                const PixelRect other = PropCatalogue::Footprint(base.props[i]);
+                EXPECT_GT(
+                    std::hypot(other.CentreX() - box.CentreX(), other.CentreY() - box.CentreY()),
+                    3 * side)
                     << difference.description << " beside another like it";
             }
         }
     }
 }
 
+TEST(LevelGeneratorTest, AWindowInARowOfWindowsIsNeverChanged)
+{
+    // Windows two sizes apart: each has its twins well beyond its near surround, but in
+    // the same row, so none may be the difference; a lone window far off may.
+    Scene scene;
+    for (double x : {200.0, 340.0, 480.0}) {
+        Prop window;
+        window.kind = PropKind::FacadeWindow;
+        window.x = x;
+        window.y = 400;
+        window.size = 66;
+        scene.props.push_back(window);
+    }
+    Prop lone = scene.props.front();
+    lone.x = 900;
+    lone.y = 760;
+    scene.props.push_back(lone);
+    const PlannerRules rules;
+    for (size_t i = 0; i < 3; ++i) {
+        EXPECT_TRUE(DifferencePlanner::OneOfSeveral(scene, i, rules.lookAlikeReach)) << i;
+    }
+    EXPECT_FALSE(DifferencePlanner::OneOfSeveral(scene, 3, rules.lookAlikeReach));
+    // A hidden twin (one a difference would add) does not count.
+    scene.props[1].hidden = scene.props[2].hidden = true;
+    EXPECT_FALSE(DifferencePlanner::OneOfSeveral(scene, 0, rules.lookAlikeReach));
+}
+
 INSTANTIATE_TEST_SUITE_P(Recipes, LevelConstraintsTest,
     testing::Values(LevelRecipe{"tutorial", Theme::Park, 1001, 3, true},
         LevelRecipe{"kitchen", Theme::Kitchen, 12, 8, false},
-        LevelRecipe{"underwater", Theme::Underwater, 5, 10, false}),
+        LevelRecipe{"underwater", Theme::Underwater, 5, 10, false},
+        // Shipped level 6: its street of window rows once had one window reshaped.
+        LevelRecipe{"street", Theme::Street, 1006, 6, false}),
     [](const testing::TestParamInfo<LevelRecipe>& info) { return info.param.id; });
 
 TEST(LevelGeneratorTest, TutorialDifferencesArePlainOnes)
