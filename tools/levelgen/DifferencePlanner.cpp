@@ -19,10 +19,15 @@ DifferencePlanner::DifferencePlanner(const Scene& base, const PlannerRules& rule
     , _random(random)
     , _backdrop(base.RenderBackdrop())
     , _used(base.props.size(), false)
+    , _refusals(base.props.size(), std::array<uint8_t, 7>{})
 {
     _shortcuts.backdrop = &_backdrop;
     for (const Prop& prop : base.props) {
-        _shortcuts.inks.push_back(prop.hidden ? PixelRect{} : PropCatalogue::Ink(prop));
+        _inks.push_back(PropCatalogue::Ink(prop));
+        _shortcuts.inks.push_back(prop.hidden ? PixelRect{} : _inks.back());
+    }
+    for (size_t i = 0; i < base.props.size(); ++i) {
+        _lookAlike.push_back(OneOfSeveral(base, i, rules.lookAlikeReach));
     }
 }
 
@@ -76,14 +81,17 @@ bool DifferencePlanner::Propose(
         return !(changed.colour == prop.colour);
     case DifferenceKind::Resized: {
         const bool bigger = _random.Chance(0.5);
-        changed.size *= bigger ? _random.Uniform(1.35, 1.5) : _random.Uniform(0.58, 0.68);
+        const double by = (bigger ? _random.Uniform(0.35, 0.5) : -_random.Uniform(0.32, 0.42))
+            * _rules.changeScale;
+        changed.size *= 1.0 + by;
         description = "the " + name + is + (bigger ? "bigger" : "smaller");
         return true;
     }
     case DifferenceKind::Moved: {
         const double width = traits.aspect * prop.size * prop.stretch;
         const bool vertical = traits.floats && _random.Chance(0.4);
-        const double shift = (vertical ? prop.size : width) * _random.Uniform(0.55, 0.85);
+        const double shift
+            = (vertical ? prop.size : width) * _random.Uniform(0.55, 0.85) * _rules.changeScale;
         const double limit = vertical ? _base.height : _base.width;
         double& coordinate = vertical ? changed.y : changed.x;
         const int direction = _random.Sign();
@@ -219,9 +227,16 @@ bool DifferencePlanner::Suits(DifferenceKind kind, size_t index) const
 {
     const Prop& prop = _base.props[index];
     const PropTraits& traits = PropCatalogue::Of(prop.kind);
+    // Missing, added and mirrored come out the same every time, so one refusal is final;
+    // the others draw another colour, size, place or shape and get a few tries.
+    const bool same = kind == DifferenceKind::Missing || kind == DifferenceKind::Added
+        || kind == DifferenceKind::Flipped;
+    if (_refusals[index][static_cast<size_t>(kind)] >= (same ? 1 : 3)) {
+        return false;
+    }
     if (_used[index] || prop.fixed || (kind == DifferenceKind::Added) != prop.hidden
         || std::find(_rules.avoid.begin(), _rules.avoid.end(), prop.kind) != _rules.avoid.end()
-        || OneOfSeveral(_base, index, _rules.lookAlikeReach)) {
+        || _lookAlike[index]) {
         return false;
     }
     switch (kind) {
@@ -236,8 +251,31 @@ bool DifferencePlanner::Suits(DifferenceKind kind, size_t index) const
     }
 }
 
+int DifferencePlanner::Changeable() const
+{
+    // Props some kind of change still suits and whose ink is clear of every kept patch:
+    // a change always touches the prop's own ink, so no other prop can take a difference.
+    static const DifferenceKind all[] = {DifferenceKind::Missing, DifferenceKind::Added,
+        DifferenceKind::Recoloured, DifferenceKind::Resized, DifferenceKind::Moved,
+        DifferenceKind::Flipped, DifferenceKind::Reshaped};
+    int changeable = 0;
+    for (size_t i = 0; i < _base.props.size(); ++i) {
+        const bool suits = std::any_of(std::begin(all), std::end(all), [&](DifferenceKind kind) {
+            return std::find(_rules.kinds.begin(), _rules.kinds.end(), kind) != _rules.kinds.end()
+                && Suits(kind, i);
+        });
+        changeable += suits && ClearOfKept(_inks[i]);
+    }
+    return changeable;
+}
+
 std::vector<Difference> DifferencePlanner::Plan(int count, Scene& modified)
 {
+    // A scene with too few props left to change is given up on at once rather than after
+    // every try: most of a level build's time went into scenes that could never fit.
+    if (Changeable() < count) {
+        return {};
+    }
     std::vector<Difference> chosen;
     std::vector<DifferenceKind> bag;
     int misses = 0;
@@ -274,16 +312,13 @@ std::vector<Difference> DifferencePlanner::Plan(int count, Scene& modified)
         }
         Prop changed;
         std::string description;
-        if (!Propose(kind, index, changed, description)) {
-            continue;
-        }
-        if ((kind == DifferenceKind::Moved || kind == DifferenceKind::Resized)
-            && Crowds(index, changed)) {
-            continue;
-        }
         PixelRect patch;
         Visibility visibility;
-        if (!Evaluate(index, changed, patch, visibility)) {
+        if (!Propose(kind, index, changed, description)
+            || ((kind == DifferenceKind::Moved || kind == DifferenceKind::Resized)
+                && Crowds(index, changed))
+            || !Evaluate(index, changed, patch, visibility)) {
+            ++_refusals[index][static_cast<size_t>(kind)];
             continue;
         }
         bag.erase(std::find(bag.begin(), bag.end(), kind));
@@ -292,6 +327,9 @@ std::vector<Difference> DifferencePlanner::Plan(int count, Scene& modified)
         _kept.push_back(patch);
         modified.props[index] = changed;
         chosen.push_back({kind, index, patch, visibility, description});
+        if (Changeable() < count - static_cast<int>(chosen.size())) {
+            break;
+        }
     }
     return chosen;
 }

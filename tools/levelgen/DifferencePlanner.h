@@ -13,6 +13,7 @@
 #include "tools/levelgen/Random.h"
 #include "tools/levelgen/Scene.h"
 
+#include <array>
 #include <string>
 #include <vector>
 
@@ -59,6 +60,9 @@ struct PlannerRules {
     // clusters of a kind stand one to two sizes apart, so the reach spans a whole row,
     // not just a neighbour.
     double lookAlikeReach = 3.0;
+    // How far a resize or a move goes, 1 for the boldest; later levels draw slighter
+    // (but still fair) changes.
+    double changeScale = 1.0;
     // Tries per difference before the scene is given up on.
     int attemptsPerDifference = 60;
 };
@@ -84,6 +88,7 @@ private:
         content::Visibility& visibility);
     bool Crowds(size_t index, const Prop& changed) const;
     bool ClearOfKept(const content::PixelRect& area) const;
+    int Changeable() const;
 
     const Scene& _base;
     const PlannerRules& _rules;
@@ -92,6 +97,12 @@ private:
     RenderShortcuts _shortcuts;
     std::vector<content::PixelRect> _kept;
     std::vector<bool> _used;
+    // Ink box of each prop as it would be drawn, hidden ones too.
+    std::vector<content::PixelRect> _inks;
+    // Whether each prop is one of several look-alikes (the base scene never changes).
+    std::vector<bool> _lookAlike;
+    // Refused tries of each kind of change on each prop.
+    std::vector<std::array<uint8_t, 7>> _refusals;
 };
 
 } // namespace vistrel::levelgen
