@@ -19,7 +19,7 @@ DifferencePlanner::DifferencePlanner(const Scene& base, const PlannerRules& rule
     , _random(random)
     , _backdrop(base.RenderBackdrop())
     , _used(base.props.size(), false)
-    , _refusals(base.props.size(), std::array<uint8_t, 7>{})
+    , _refusals(base.props.size(), std::array<uint8_t, DifferenceKindCount>{})
 {
     _shortcuts.backdrop = &_backdrop;
     for (const Prop& prop : base.props) {
@@ -253,8 +253,8 @@ bool DifferencePlanner::Suits(DifferenceKind kind, size_t index) const
 
 int DifferencePlanner::Changeable() const
 {
-    // Props some kind of change still suits and whose ink is clear of every kept patch:
-    // a change always touches the prop's own ink, so no other prop can take a difference.
+    // Props some kind of change still suits and whose ink is clear of every kept patch
+    // (a change always covers the prop's own ink, so a prop under a kept patch is out).
     static const DifferenceKind all[] = {DifferenceKind::Missing, DifferenceKind::Added,
         DifferenceKind::Recoloured, DifferenceKind::Resized, DifferenceKind::Moved,
         DifferenceKind::Flipped, DifferenceKind::Reshaped};

@@ -4,7 +4,8 @@
 // see and name. A candidate is drawn beside the base scene and kept only if its patch
 // (the changed pixels' box plus a margin) is big enough, small enough, clearly visible
 // and clear of every patch already kept, and if the changed pixels hang together as
-// one region.
+// one region. A prop with another of its kind near it is never changed: the eye takes
+// a changed one of several look-alikes for its neighbour.
 
 #include "engine/codec/RgbaImage.h"
 #include "tools/levelcontent/ChangeFinder.h"
@@ -20,6 +21,7 @@
 namespace vistrel::levelgen {
 
 enum class DifferenceKind { Missing, Added, Recoloured, Resized, Moved, Flipped, Reshaped };
+constexpr size_t DifferenceKindCount = 7;
 
 struct Difference {
     DifferenceKind kind;
@@ -102,7 +104,7 @@ private:
     // Whether each prop is one of several look-alikes (the base scene never changes).
     std::vector<bool> _lookAlike;
     // Refused tries of each kind of change on each prop.
-    std::vector<std::array<uint8_t, 7>> _refusals;
+    std::vector<std::array<uint8_t, DifferenceKindCount>> _refusals;
 };
 
 } // namespace vistrel::levelgen
