@@ -123,6 +123,12 @@ Result<std::vector<ContentEntry>> ContentBuild::ReadRecipes(
         || !json["levels"].is_array()) {
         return Error{file.string() + ": expected a JSON object with a \"levels\" array"};
     }
+    // The journey's number of the file's first level (the store's follow the shipped
+    // ones), which sets how hard its levels are.
+    const nlohmann::json first = json.value("firstLevel", nlohmann::json(1));
+    if (!first.is_number_integer() || first.get<int>() < 1) {
+        return Error{file.string() + ": \"firstLevel\" must be a whole number from 1"};
+    }
     std::vector<ContentEntry> entries;
     for (const nlohmann::json& item : json["levels"]) {
         ContentEntry entry;
@@ -149,11 +155,14 @@ Result<std::vector<ContentEntry>> ContentBuild::ReadRecipes(
             return Error{where + ": \"seed\" must be a whole number"};
         }
         recipe.seed = item["seed"].get<uint64_t>();
-        if (!item.contains("differences") || !item["differences"].is_number_integer()
-            || item["differences"].get<int>() < 1 || item["differences"].get<int>() > 15) {
+        recipe.level = first.get<int>() + entry.number - 1;
+        const nlohmann::json differences = item.value(
+            "differences", nlohmann::json(LevelGenerator::DifferencesFor(recipe.level)));
+        if (!differences.is_number_integer() || differences.get<int>() < 1
+            || differences.get<int>() > 15) {
             return Error{where + ": \"differences\" must be a whole number from 1 to 15"};
         }
-        recipe.differences = item["differences"].get<int>();
+        recipe.differences = differences.get<int>();
         recipe.tutorial = item.value("tutorial", false);
         recipe.id = item.value("id", idPrefix + Padded(entry.number, digits) + "-" + themeName);
         entry.recipe = recipe;

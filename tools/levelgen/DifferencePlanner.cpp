@@ -19,10 +19,15 @@ DifferencePlanner::DifferencePlanner(const Scene& base, const PlannerRules& rule
     , _random(random)
     , _backdrop(base.RenderBackdrop())
     , _used(base.props.size(), false)
+    , _refusals(base.props.size(), std::array<uint8_t, DifferenceKindCount>{})
 {
     _shortcuts.backdrop = &_backdrop;
     for (const Prop& prop : base.props) {
-        _shortcuts.inks.push_back(prop.hidden ? PixelRect{} : PropCatalogue::Ink(prop));
+        _inks.push_back(PropCatalogue::Ink(prop));
+        _shortcuts.inks.push_back(prop.hidden ? PixelRect{} : _inks.back());
+    }
+    for (size_t i = 0; i < base.props.size(); ++i) {
+        _lookAlike.push_back(OneOfSeveral(base, i, rules.lookAlikeReach));
     }
 }
 
@@ -76,14 +81,17 @@ bool DifferencePlanner::Propose(
         return !(changed.colour == prop.colour);
     case DifferenceKind::Resized: {
         const bool bigger = _random.Chance(0.5);
-        changed.size *= bigger ? _random.Uniform(1.35, 1.5) : _random.Uniform(0.58, 0.68);
+        const double by = (bigger ? _random.Uniform(0.35, 0.5) : -_random.Uniform(0.32, 0.42))
+            * _rules.changeScale;
+        changed.size *= 1.0 + by;
         description = "the " + name + is + (bigger ? "bigger" : "smaller");
         return true;
     }
     case DifferenceKind::Moved: {
         const double width = traits.aspect * prop.size * prop.stretch;
         const bool vertical = traits.floats && _random.Chance(0.4);
-        const double shift = (vertical ? prop.size : width) * _random.Uniform(0.55, 0.85);
+        const double shift
+            = (vertical ? prop.size : width) * _random.Uniform(0.55, 0.85) * _rules.changeScale;
         const double limit = vertical ? _base.height : _base.width;
         double& coordinate = vertical ? changed.y : changed.x;
         const int direction = _random.Sign();
@@ -190,17 +198,25 @@ bool DifferencePlanner::Evaluate(
         && content::ChangeFinder::Find(basePart, candidatePart, _rules.finder).size() == 1;
 }
 
-bool DifferencePlanner::OneOfSeveral(size_t index) const
+bool DifferencePlanner::OneOfSeveral(const Scene& scene, size_t index, double reach)
 {
     // A change to one of a row of look-alikes (a window in a grid of windows, a bubble in
-    // a cluster) is ambiguous: the eye matches it to its neighbour and misses it.
-    const Prop& prop = _base.props[index];
+    // a cluster) is ambiguous: the eye matches it to its neighbour and misses it. A row
+    // spans a few sizes, so anything of the kind with its centre within `reach` sizes
+    // counts, as does anything touching the prop's near surround.
+    const Prop& prop = scene.props[index];
     const PixelRect box = PropCatalogue::Footprint(prop);
-    const PixelRect near = box.Expanded(std::max(box.width, box.height) * 3 / 4);
-    for (size_t i = 0; i < _base.props.size(); ++i) {
-        const Prop& other = _base.props[i];
-        if (i != index && !other.hidden && other.kind == prop.kind
-            && near.Intersects(PropCatalogue::Footprint(other))) {
+    const int side = std::max(box.width, box.height);
+    const PixelRect surround = box.Expanded(side * 3 / 4);
+    for (size_t i = 0; i < scene.props.size(); ++i) {
+        const Prop& other = scene.props[i];
+        if (i == index || other.hidden || other.kind != prop.kind) {
+            continue;
+        }
+        const PixelRect otherBox = PropCatalogue::Footprint(other);
+        const double apart
+            = std::hypot(otherBox.CentreX() - box.CentreX(), otherBox.CentreY() - box.CentreY());
+        if (apart <= reach * side || surround.Intersects(otherBox)) {
             return true;
         }
     }
@@ -211,9 +227,16 @@ bool DifferencePlanner::Suits(DifferenceKind kind, size_t index) const
 {
     const Prop& prop = _base.props[index];
     const PropTraits& traits = PropCatalogue::Of(prop.kind);
+    // Missing, added and mirrored come out the same every time, so one refusal is final;
+    // the others draw another colour, size, place or shape and get a few tries.
+    const bool same = kind == DifferenceKind::Missing || kind == DifferenceKind::Added
+        || kind == DifferenceKind::Flipped;
+    if (_refusals[index][static_cast<size_t>(kind)] >= (same ? 1 : 3)) {
+        return false;
+    }
     if (_used[index] || prop.fixed || (kind == DifferenceKind::Added) != prop.hidden
         || std::find(_rules.avoid.begin(), _rules.avoid.end(), prop.kind) != _rules.avoid.end()
-        || OneOfSeveral(index)) {
+        || _lookAlike[index]) {
         return false;
     }
     switch (kind) {
@@ -228,8 +251,31 @@ bool DifferencePlanner::Suits(DifferenceKind kind, size_t index) const
     }
 }
 
+int DifferencePlanner::Changeable() const
+{
+    // Props some kind of change still suits and whose ink is clear of every kept patch
+    // (a change always covers the prop's own ink, so a prop under a kept patch is out).
+    static const DifferenceKind all[] = {DifferenceKind::Missing, DifferenceKind::Added,
+        DifferenceKind::Recoloured, DifferenceKind::Resized, DifferenceKind::Moved,
+        DifferenceKind::Flipped, DifferenceKind::Reshaped};
+    int changeable = 0;
+    for (size_t i = 0; i < _base.props.size(); ++i) {
+        const bool suits = std::any_of(std::begin(all), std::end(all), [&](DifferenceKind kind) {
+            return std::find(_rules.kinds.begin(), _rules.kinds.end(), kind) != _rules.kinds.end()
+                && Suits(kind, i);
+        });
+        changeable += suits && ClearOfKept(_inks[i]);
+    }
+    return changeable;
+}
+
 std::vector<Difference> DifferencePlanner::Plan(int count, Scene& modified)
 {
+    // A scene with too few props left to change is given up on at once rather than after
+    // every try: most of a level build's time went into scenes that could never fit.
+    if (Changeable() < count) {
+        return {};
+    }
     std::vector<Difference> chosen;
     std::vector<DifferenceKind> bag;
     int misses = 0;
@@ -266,16 +312,13 @@ std::vector<Difference> DifferencePlanner::Plan(int count, Scene& modified)
         }
         Prop changed;
         std::string description;
-        if (!Propose(kind, index, changed, description)) {
-            continue;
-        }
-        if ((kind == DifferenceKind::Moved || kind == DifferenceKind::Resized)
-            && Crowds(index, changed)) {
-            continue;
-        }
         PixelRect patch;
         Visibility visibility;
-        if (!Evaluate(index, changed, patch, visibility)) {
+        if (!Propose(kind, index, changed, description)
+            || ((kind == DifferenceKind::Moved || kind == DifferenceKind::Resized)
+                && Crowds(index, changed))
+            || !Evaluate(index, changed, patch, visibility)) {
+            ++_refusals[index][static_cast<size_t>(kind)];
             continue;
         }
         bag.erase(std::find(bag.begin(), bag.end(), kind));
@@ -284,6 +327,9 @@ std::vector<Difference> DifferencePlanner::Plan(int count, Scene& modified)
         _kept.push_back(patch);
         modified.props[index] = changed;
         chosen.push_back({kind, index, patch, visibility, description});
+        if (Changeable() < count - static_cast<int>(chosen.size())) {
+            break;
+        }
     }
     return chosen;
 }

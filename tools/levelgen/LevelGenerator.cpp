@@ -5,6 +5,7 @@
 #include "tools/levelgen/SceneComposer.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace vistrel::levelgen {
 
@@ -13,7 +14,9 @@ using content::Visibility;
 
 namespace {
 
-constexpr int MaxAttempts = 24;
+// A scene that cannot hold its differences is given up on after few tries, so trying
+// many scenes is cheap and keeps a demanding recipe (the tutorial's) safely buildable.
+constexpr int MaxAttempts = 48;
 
 // Every changed pixel lies in a patch, and every patch passes the floor and the fairness
 // rule against the final pictures (another difference could in principle have spoilt one).
@@ -41,9 +44,26 @@ bool Proven(const RgbaImage& base, const RgbaImage& modified,
 
 } // namespace
 
+double LevelGenerator::Difficulty(int level)
+{
+    return level <= 2 ? 0.0 : 1.0 - std::exp(-(level - 2) / 25.0);
+}
+
+int LevelGenerator::DifferencesFor(int level)
+{
+    return 5 + static_cast<int>(std::lround(4.4 * Difficulty(level)));
+}
+
 PlannerRules LevelGenerator::RulesFor(const LevelRecipe& recipe)
 {
     PlannerRules rules;
+    // Later levels resize and move things by less and keep to smaller things; the
+    // planner still holds every change to the fairness rule, so a change too slight to
+    // pass is traded for another rather than shipped.
+    const double difficulty = recipe.tutorial ? 0.0 : Difficulty(recipe.level);
+    rules.changeScale = 1.0 - 0.3 * difficulty;
+    rules.maxArea
+        = static_cast<long long>(static_cast<double>(rules.maxArea) * (1.0 - 0.25 * difficulty));
     if (recipe.tutorial) {
         rules.kinds = {DifferenceKind::Missing, DifferenceKind::Added, DifferenceKind::Recoloured};
         // Bright things a beginner names at once, seen whole.
@@ -67,7 +87,8 @@ Result<GeneratedLevel> LevelGenerator::Generate(const LevelRecipe& recipe)
     if (recipe.theme == Theme::Count) {
         return Error{"level " + recipe.id + ": unknown theme"};
     }
-    if (recipe.differences < 1) {
+    const int count = recipe.differences;
+    if (count < 1) {
         return Error{"level " + recipe.id + ": needs at least one difference"};
     }
     const PlannerRules rules = RulesFor(recipe);
@@ -82,8 +103,8 @@ Result<GeneratedLevel> LevelGenerator::Generate(const LevelRecipe& recipe)
         const RgbaImage basePicture = generated.base.Render();
         generated.modified = generated.base;
         DifferencePlanner planner(generated.base, rules, planning);
-        generated.differences = planner.Plan(recipe.differences, generated.modified);
-        if (static_cast<int>(generated.differences.size()) < recipe.differences) {
+        generated.differences = planner.Plan(count, generated.modified);
+        if (static_cast<int>(generated.differences.size()) < count) {
             continue;
         }
         const RgbaImage modifiedPicture = generated.modified.Render();
@@ -106,8 +127,8 @@ Result<GeneratedLevel> LevelGenerator::Generate(const LevelRecipe& recipe)
         return generated;
     }
     return Error{"level " + recipe.id + ": no scene of theme " + Themes::Name(recipe.theme)
-        + " held " + std::to_string(recipe.differences) + " differences in "
-        + std::to_string(MaxAttempts) + " tries"};
+        + " held " + std::to_string(count) + " differences in " + std::to_string(MaxAttempts)
+        + " tries"};
 }
 
 } // namespace vistrel::levelgen

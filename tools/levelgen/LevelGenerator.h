@@ -24,6 +24,9 @@ struct LevelRecipe {
     // The first level a player sees: fewer, bigger and plainer differences (something
     // missing, added or recoloured).
     bool tutorial = false;
+    // Place in the player's journey (shipped levels first, then the store's): later
+    // levels are harder within the fairness rule (see Difficulty).
+    int level = 1;
 };
 
 struct GeneratedLevel {
@@ -39,6 +42,12 @@ class LevelGenerator {
 public:
     static Result<GeneratedLevel> Generate(const LevelRecipe& recipe);
     static PlannerRules RulesFor(const LevelRecipe& recipe);
+    // How hard the level at `level` is, from 0 (the first levels: bold changes) rising
+    // smoothly towards 1: 1 - exp(-(level - 2) / 25), and 0 up to level 2.
+    static double Difficulty(int level);
+    // Differences of a level whose recipe gives none: 5 + round(4.4 x Difficulty), so
+    // 5 ... 9.
+    static int DifferencesFor(int level);
 };
 
 } // namespace vistrel::levelgen

@@ -381,12 +381,13 @@ void ComposeStreet(Builder& b)
     }
     b.Scatter({{K::LampPost, K::TreeRound, K::TrafficLight}, 3, 1, 60, W - 60, pavement + 30,
         pavement + 50, 180, 210, 3, 0.1});
-    b.Scatter({{K::Sign}, 2, 1, 60, W - 60, pavement + 30, pavement + 50, 110, 130, 3, 0.1});
-    b.Scatter({{K::Hydrant, K::Mailbox, K::Bin, K::Bench, K::Dog, K::Cat}, 4, 2, 60, W - 60,
-        pavement + 40, pavement + 62, 55, 70, 3, 0.05});
-    b.Scatter(
-        {{K::Car, K::Car, K::Bus}, 3, 1, 130, W - 130, pavement + 150, H - 16, 100, 124, 4, 0.02});
-    b.Scatter({{K::Balloon}, 0, 1, 100, W - 100, 120, 240, 80, 80, 0});
+    // The windows are look-alikes that are never changed, so the street's differences
+    // come from what stands in front of it: many kinds of thing, few of each.
+    b.Scatter({{K::Sign}, 1, 1, 60, W - 60, pavement + 30, pavement + 50, 110, 130, 3, 0.1});
+    b.Scatter({{K::Hydrant, K::Mailbox, K::Bin, K::Bench, K::Dog, K::Cat, K::Ball, K::Crate}, 5, 3,
+        60, W - 60, pavement + 40, pavement + 62, 55, 70, 3, 0.05});
+    b.Scatter({{K::Car, K::Bus}, 2, 1, 130, W - 130, pavement + 150, H - 16, 100, 124, 4, 0.02});
+    b.Scatter({{K::Balloon, K::Kite}, 0, 2, 100, W - 100, 120, 240, 80, 80, 0});
 }
 
 void ComposeFarm(Builder& b)
@@ -412,13 +413,16 @@ void ComposeFarm(Builder& b)
 void ComposeUnderwater(Builder& b)
 {
     const double sand = b.scene().backdrop.horizon;
-    b.Scatter({{K::Fish}, 9, 3, 80, W - 80, 120, sand - 40, 60, 96, 2});
-    b.Scatter({{K::Jellyfish}, 2, 1, 80, W - 80, 160, 420, 80, 100, 2});
-    b.Scatter({{K::Turtle, K::Octopus}, 1, 1, 120, W - 120, 300, sand - 30, 90, 100, 2});
-    b.Scatter({{K::Bubbles}, 3, 1, 60, W - 60, 140, sand - 30, 80, 100, 1, 0.2});
+    // A shoal of fish and a bed of seaweed are look-alikes that are never changed; the
+    // differences come from the few of each other kind.
+    b.Scatter({{K::Fish}, 6, 2, 80, W - 80, 120, sand - 40, 60, 96, 2});
+    b.Scatter({{K::Jellyfish}, 1, 1, 80, W - 80, 160, 420, 80, 100, 2});
+    b.Scatter({{K::Turtle, K::Octopus}, 2, 1, 120, W - 120, 300, sand - 30, 90, 100, 2});
+    b.Scatter({{K::Bubbles}, 2, 1, 60, W - 60, 140, sand - 30, 80, 100, 1, 0.2});
     b.Scatter({{K::Seaweed}, 4, 0, 30, W - 30, sand + 30, H - 10, 140, 200, 3});
     b.Scatter({{K::Coral}, 3, 1, 60, W - 60, sand + 30, H - 10, 80, 120, 3});
-    b.Scatter({{K::Rock, K::Chest, K::Anchor}, 2, 1, 80, W - 80, sand + 40, H - 10, 60, 80, 3});
+    b.Scatter({{K::Rock, K::Chest, K::Anchor, K::Barrel}, 3, 1, 80, W - 80, sand + 40, H - 10, 60,
+        80, 3});
     b.Scatter({{K::Starfish, K::Shell, K::Crab}, 4, 3, 40, W - 40, sand + 40, H - 8, 38, 54, 4});
 }
 

@@ -1,6 +1,6 @@
 // levelgen: draws spot-the-difference levels from recipes.
 //
-//     levelgen level --theme park --seed 7 --differences 6 [--id ID] [--tutorial]
+//     levelgen level --theme park --seed 7 [--differences 6] [--level N] [--id ID] [--tutorial]
 //                    [--preview] [--modified FILE] OUTDIR
 //     levelgen build --shipped content/shipped.json --shipped-out DIR
 //                    --store content/store.json --store-out DIR [--jobs N] [--report FILE]
@@ -27,11 +27,13 @@ namespace {
 
 constexpr const char* Usage
     = "usage:\n"
-      "  levelgen level --theme THEME --seed N --differences N [--id ID] [--tutorial]\n"
-      "                 [--preview] [--modified FILE] OUTDIR\n"
+      "  levelgen level --theme THEME --seed N [--differences N] [--level N] [--id ID]\n"
+      "                 [--tutorial] [--preview] [--modified FILE] OUTDIR\n"
       "      Draws one level into OUTDIR (data.json, base.png, mix_1.png ...); --preview\n"
       "      adds preview.png with the differences ringed, --modified writes the whole\n"
       "      modified picture (what levelmaker make takes as its second picture).\n"
+      "      --level is the place in the journey (default 1): later levels are harder,\n"
+      "      and without --differences it sets their number.\n"
       "  levelgen build [--shipped FILE --shipped-out DIR] [--store FILE --store-out DIR]\n"
       "                 [--jobs N] [--report FILE]\n"
       "      Makes every level of the recipe files; the store also gets index.json.\n"
@@ -90,12 +92,20 @@ int Level(const std::vector<std::string>& words)
     if (recipe.theme == Theme::Count) {
         return Fail("unknown theme \"" + arguments.options["--theme"] + "\" (see levelgen themes)");
     }
-    unsigned long long seed = 0, differences = 0;
+    unsigned long long seed = 0, differences = 0, level = 1;
     if (!ToNumber(arguments.options["--seed"], seed)) {
         return Fail("--seed needs a whole number");
     }
-    if (!ToNumber(arguments.options["--differences"], differences) || differences < 1
-        || differences > 15) {
+    // The place in the journey sets how hard the level is, as in a recipe file.
+    if (arguments.options.count("--level")
+        && (!ToNumber(arguments.options["--level"], level) || level < 1 || level > 100000)) {
+        return Fail("--level needs a whole number from 1");
+    }
+    recipe.level = static_cast<int>(level);
+    differences = static_cast<unsigned long long>(LevelGenerator::DifferencesFor(recipe.level));
+    if (arguments.options.count("--differences")
+        && (!ToNumber(arguments.options["--differences"], differences) || differences < 1
+            || differences > 15)) {
         return Fail("--differences needs a number from 1 to 15");
     }
     recipe.seed = seed;

@@ -174,31 +174,33 @@ TEST_F(LevelUITest, ABoardOfAFullyFoundRecordCompletesAtOnce)
 
 TEST_F(LevelUITest, AHintSpotlightsAnUnfoundDifferenceAndOnlyItCounts)
 {
-    Tap(DifferencePoint(0));
+    // Difference 0 (the lamp post) lies clear of the picture's edges, so its spotlight
+    // is centred on it.
+    Tap(DifferencePoint(1));
     Tap(DifferencePoint(2));
     Run(3);
     board().ShowHint(false);
-    EXPECT_EQ(board().HintMarkerID(), 1) << "the only difference left";
+    EXPECT_EQ(board().HintMarkerID(), 0) << "the only difference left";
     EXPECT_TRUE(board().ShowingHint());
     Run(0.5);
     for (CanvasGroup* fade : board().hintAnimators)
         EXPECT_FLOAT_EQ(fade->Alpha(), 1);
     for (bool upper : {true, false}) {
         Node* cutout = upper ? board().upperHintCutout : board().lowerHintCutout;
-        DifferenceMarker& marker = upper ? board().PrimaryMarker(1) : board().SecondaryMarker(1);
+        DifferenceMarker& marker = upper ? board().PrimaryMarker(0) : board().SecondaryMarker(0);
         EXPECT_NEAR(cutout->Transform().WorldPosition().x, marker.GetPosition().x, 1e-4);
         EXPECT_NEAR(cutout->Transform().WorldPosition().y, marker.GetPosition().y, 1e-4);
     }
     Vector2 window = board().upperHintSize->Transform().Size();
-    EXPECT_EQ(window, board().PrimaryMarker(1).Transform().Size() + Vector2(48, 48));
+    EXPECT_EQ(window, board().PrimaryMarker(0).Transform().Size() + Vector2(48, 48));
     EXPECT_FLOAT_EQ(board().upperHintCutoutBlack[0]->Transform().Width(),
         (board().upperHintCutout->Transform().Width() - window.x) / 2);
 
     // Elsewhere: neither a find nor a mistake.
-    Tap(DifferencePoint(0) + Vector2{300, 0});
+    Tap(DifferencePoint(1) + Vector2{300, 0});
     EXPECT_TRUE(game.mistakes.empty());
-    Tap(DifferencePoint(1, false));
-    EXPECT_TRUE(world.manager.IsDifferenceFound(1));
+    Tap(DifferencePoint(0, false));
+    EXPECT_TRUE(world.manager.IsDifferenceFound(0));
     EXPECT_FALSE(board().ShowingHint());
 }
 
@@ -291,29 +293,49 @@ TEST_F(LevelUITest, ASpotlightAtAPicturesEdgeOrCornerStaysWholeInsideThePicture)
 
 TEST_F(LevelUITest, AHintCentresItsDifferenceAsFarAsThePanLimitsAllow)
 {
-    // Difference 2 (the rabbit) lies near enough the middle across to be centred at zoom
-    // 2, and in the lowest third of the picture, past where the pan reaches.
-    world.manager.randomIndex = [](int) { return 2; };
+    // At zoom 2 the pan reaches a quarter of the picture each way. Difference 0 (the lamp
+    // post) lies within that reach of the middle and is centred; 1 (the rabbit, bottom
+    // left) and 2 (the bin, bottom right) lie past it and are brought as near as the
+    // limits allow: the picture stops at its edge on each axis they lie beyond.
     ImageGestureDisplay& picture = view->upperPicture;
     Vector2 size = picture.Transform().Size();
     Vector2 centre = picture.GetNode().Parent()->Transform().LocalToScreen({0, 0});
-    for (float zoom : {1.0f, 2.0f}) {
-        SCOPED_TRACE(zoom);
-        board().HideHintUI();
-        for (ImageGestureDisplay* display : {&view->upperPicture, &view->lowerPicture}) {
-            display->ResetTransform();
-            display->SetZoom(zoom, size / 2);
+    struct Case {
+        int id;
+        // The picture's resting place at zoom 2 on each axis: 0 centres the difference,
+        // -1 / +1 stops at that limit.
+        int across, up;
+    };
+    for (const Case& test : {Case{0, 0, 0}, Case{1, 1, 1}, Case{2, -1, 1}}) {
+        world.manager.randomIndex = [&test](int) { return test.id; };
+        for (float zoom : {1.0f, 2.0f}) {
+            SCOPED_TRACE(
+                "difference " + std::to_string(test.id) + " at zoom " + std::to_string(zoom));
+            board().HideHintUI();
+            for (ImageGestureDisplay* display : {&view->upperPicture, &view->lowerPicture}) {
+                display->ResetTransform();
+                display->SetZoom(zoom, size / 2);
+            }
+            board().ShowHint(false);
+            ASSERT_EQ(board().HintMarkerID(), test.id);
+            Run(0.5);
+            Vector2 at = picture.Transform().AnchoredPosition();
+            EXPECT_EQ(at, view->lowerPicture.Transform().AnchoredPosition());
+            if (zoom == 1) {
+                EXPECT_EQ(at, Vector2(0, 0)) << "nowhere to move at rest";
+                continue;
+            }
+            if (test.across == 0) {
+                EXPECT_NEAR(DifferencePoint(test.id).x, centre.x, 0.01) << "centred across";
+            } else {
+                EXPECT_NEAR(at.x, test.across * size.x / 2, 0.01) << "as far across as it goes";
+            }
+            if (test.up == 0) {
+                EXPECT_NEAR(DifferencePoint(test.id).y, centre.y, 0.01) << "centred up and down";
+            } else {
+                EXPECT_NEAR(at.y, test.up * size.y / 2, 0.01) << "as far up as it goes";
+            }
         }
-        board().ShowHint(false);
-        Run(0.5);
-        Vector2 at = picture.Transform().AnchoredPosition();
-        EXPECT_EQ(at, view->lowerPicture.Transform().AnchoredPosition());
-        if (zoom == 1) {
-            EXPECT_EQ(at, Vector2(0, 0)) << "nowhere to move at rest";
-            continue;
-        }
-        EXPECT_NEAR(DifferencePoint(2).x, centre.x, 0.01) << "centred across";
-        EXPECT_NEAR(at.y, size.y / 2, 0.01) << "up as far as it goes";
     }
 }
 

@@ -99,6 +99,34 @@ TEST(ContentBuildTest, AnUnfairHandMadeLevelFailsTheBuild)
         << built.ErrorMessage();
 }
 
+TEST(ContentBuildTest, ALevelsPlaceInTheJourneySetsItsDifficultyAndCount)
+{
+    // The store's file starts where the shipped levels end; a level without a count
+    // takes the curve's, a given count stays.
+    TempFolder temp;
+    ASSERT_TRUE(content::Files::WriteText(temp.Path() / "r.json",
+        R"({"firstLevel": 21, "levels": [{"theme": "park", "seed": 1},
+            {"theme": "park", "seed": 2, "differences": 4}]})")
+                    .Ok());
+    Result<std::vector<ContentEntry>> entries
+        = ContentBuild::ReadRecipes(temp.Path() / "r.json", "S", 4);
+    ASSERT_TRUE(entries.Ok()) << entries.ErrorMessage();
+    ASSERT_EQ(entries->size(), 2u);
+    EXPECT_EQ((*entries)[0].number, 1);
+    EXPECT_EQ((*entries)[0].recipe->level, 21);
+    EXPECT_EQ((*entries)[0].recipe->differences, LevelGenerator::DifferencesFor(21));
+    EXPECT_EQ((*entries)[1].recipe->level, 22);
+    EXPECT_EQ((*entries)[1].recipe->differences, 4);
+    // Without firstLevel the file's levels are the journey's first.
+    ASSERT_TRUE(content::Files::WriteText(
+        temp.Path() / "r.json", R"({"levels": [{"theme": "park", "seed": 1}]})")
+                    .Ok());
+    entries = ContentBuild::ReadRecipes(temp.Path() / "r.json", "L", 2);
+    ASSERT_TRUE(entries.Ok()) << entries.ErrorMessage();
+    EXPECT_EQ((*entries)[0].recipe->level, 1);
+    EXPECT_EQ((*entries)[0].recipe->differences, 5);
+}
+
 TEST(ContentBuildTest, RecipeMistakesAreNamed)
 {
     struct Case {
@@ -112,6 +140,8 @@ TEST(ContentBuildTest, RecipeMistakesAreNamed)
             "unknown theme \"moon\""},
         {R"({"levels": [{"theme": "park", "differences": 5}]})", "\"seed\" must be"},
         {R"({"levels": [{"theme": "park", "seed": 1, "differences": 40}]})", "from 1 to 15"},
+        {R"({"firstLevel": 0, "levels": [{"theme": "park", "seed": 1}]})", "\"firstLevel\""},
+        {R"({"firstLevel": "2", "levels": [{"theme": "park", "seed": 1}]})", "\"firstLevel\""},
     };
     TempFolder temp;
     for (const Case& test : cases) {
