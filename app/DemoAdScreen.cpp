@@ -5,6 +5,7 @@
 #include "engine/render/Theme.h"
 #include "engine/scene/Button.h"
 #include "engine/scene/Canvas.h"
+#include "engine/scene/EventSystem.h"
 #include "engine/scene/Image.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Text.h"
@@ -185,6 +186,11 @@ bool DemoAdScreen::BannerShown() const
     return _banner->ActiveSelf();
 }
 
+float DemoAdScreen::ShownBannerHeight() const
+{
+    return BannerShown() ? BannerHeight : 0.0f;
+}
+
 void DemoAdScreen::Refresh()
 {
     if (_network.BannerShowing() != _banner->ActiveSelf()) {
@@ -202,6 +208,10 @@ void DemoAdScreen::Refresh()
             clock.SetTimeScale(*_pausedScale);
             _pausedScale.reset();
         }
+        if (_inputBefore) {
+            _scene.Events().SetEnabled(*_inputBefore);
+            _inputBefore.reset();
+        }
         return;
     }
     // A full-screen ad takes the phone over and the game behind it stands still (its
@@ -209,6 +219,12 @@ void DemoAdScreen::Refresh()
     if (!_pausedScale) {
         _pausedScale = clock.TimeScale();
         clock.SetTimeScale(0);
+    }
+    // Its controls answer even when the game had switched its input off (an
+    // interstitial right after a level's last find): the ad is not the game's screen.
+    if (!_inputBefore) {
+        _inputBefore = _scene.Events().Enabled();
+        _scene.Events().SetEnabled(true);
     }
     if (_feature != ad->feature || !_ad->ActiveSelf()) {
         _feature = ad->feature;

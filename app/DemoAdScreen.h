@@ -32,6 +32,8 @@ public:
     // The full-screen ad and the banner are up.
     bool AdShown() const;
     bool BannerShown() const;
+    // Canvas units the banner's strip covers at the bottom of the screen; 0 while hidden.
+    float ShownBannerHeight() const;
     // The ad's close control (shown once closing pays or the ad has run) and its
     // close-early control (a rewarded ad before its reward), by their nodes.
     Node& CloseControl() { return *_close; }
@@ -68,6 +70,8 @@ private:
     double _shownFor = 0;
     // The game's time scale before an ad stopped it; none while no ad is up.
     std::optional<double> _pausedScale;
+    // Whether the scene took input before an ad took it over; none while no ad is up.
+    std::optional<bool> _inputBefore;
     std::vector<Subscription> _clicks;
     ScheduleHandle _frames;
 };

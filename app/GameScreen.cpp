@@ -1,5 +1,6 @@
 #include "app/GameScreen.h"
 
+#include "app/DemoAdScreen.h"
 #include "app/ScreenKit.h"
 
 #include "app/Project.h"
@@ -17,6 +18,7 @@
 #include "framework/localization/LocalizedTextWithKeySelection.h"
 #include "framework/localization/LocalizedTextWithKeySelection_Formatted.h"
 #include "framework/ui/UIBehaviour.h"
+#include "game/ads/BannerAdsDisplay.h"
 #include "game/economy/hints/HintButtonBuilder.h"
 #include "game/economy/hints/HintManagerDisplay.h"
 #include "game/economy/lives/LifeBadgeBuilder.h"
@@ -201,6 +203,13 @@ GameScreen::GameScreen(Project& project, GameFlow& flow)
         [this](bool usedAd) { _hintUsed.Invoke(usedAd); });
     board.hintUsed = &_hintUsed;
     board.hintManagerDisplay = &_boardHints;
+    // The banner rule applies at every screen change while this screen exists, and the
+    // board keeps clear of the banner's strip while it shows.
+    root.AddComponent<BannerAdsDisplay>(project.ui, project.adManager);
+    _bannerRoom = services.scheduler.EveryFrame([this] {
+        _board->fitter.bottomReserve
+            = _project.adScreen ? _project.adScreen->ShownBannerHeight() : 0.0f;
+    });
     _game->uiManager = &_flow;
     _game->reviveScreen = &revivePopup;
     _game->errorScript = &_board->mistake;
@@ -518,6 +527,8 @@ void GameScreen::StartAttempt()
         _timeDisplay->Deactivated();
         _board->levelUI.Deactivated();
     }
+    // A new attempt is as good as a new screen for the banner: one loaded meanwhile shows.
+    _project.adManager.ShowBannerAds();
     // The attempt starts before the board is built: it clears the record's finds, and
     // the board shows what the record holds.
     _game->Initialize();

@@ -137,6 +137,10 @@ Project::Project(ProjectServices givenServices)
     , adNetwork(services.scheduler, AdsSeed(services.seed, 1))
     , adHighCpmImpressionsShown(dispatcher, "Ads_HighCpmImpressionsShown", 0)
     , adsClicked(dispatcher, "Ads_Clicked", 0)
+    , interstitialData(configurables, "Ads_InterstitialData", InterstitialDataTemplate{})
+    , completedLevels(dispatcher, "Ads_CompletedLevels", 0)
+    , lastShownAd(dispatcher, "Ads_LastShownAd", 0)
+    , noAds(dispatcher, "PlayerData_NoAds", false)
     , adsSystem(context, dispatcher, adNetwork, AdsSeed(services.seed, 2))
     , hintManager(hintStock, freeHintExpireDate, adManager, levelManager, services.clock)
     , timeManager(services.scheduler)
@@ -204,8 +208,7 @@ Project::Project(ProjectServices givenServices)
     assetManagement.dependencies = {{&storage}};
     adsSystem.dependencies = {{&storage}};
     initializer._sequence.systemsToInitialize
-        = {{&storage}, {&remoteConfig}, {&localization}, {&assetManagement}, {&ui},
-            {&adsSystem}};
+        = {{&storage}, {&remoteConfig}, {&localization}, {&assetManagement}, {&ui}, {&adsSystem}};
     initializer._whenToInitialize = &startSystems;
     initializer._onAllSystemsHandled = &allSystemsHandled;
     initializer.ensureMainThreadDispatcher = [] {};
@@ -314,8 +317,11 @@ void Project::WireAds()
     // Without a renderer nothing can draw an ad: shows fail at once.
     adNetwork.canDisplay = services.shapes != nullptr;
 
+    completedLevels.validRange = IntRange{0, MaxLevelNumber};
+    lastShownAd.validRange = IntRange{0, MaxLevelNumber};
     for (PersistentVariable* variable :
-        std::initializer_list<PersistentVariable*>{&adHighCpmImpressionsShown, &adsClicked}) {
+        std::initializer_list<PersistentVariable*>{&adHighCpmImpressionsShown, &adsClicked,
+            &interstitialData, &completedLevels, &lastShownAd, &noAds}) {
         gameData.Add(*variable);
         variable->OnEnable();
     }
@@ -323,6 +329,8 @@ void Project::WireAds()
     if (!adsSystem.configObject)
         adsSystem.SetConfig({});
     QuillmereGameConfig_Ads& adsConfig = *adsSystem.configObject;
+    noAdsCondition._noAdsBought = &noAds;
+    noAdsConditions._conditions = {&noAdsCondition};
     adsConfig.noAdsConditions = &noAdsConditions;
     adsConfig.currentLevel = &currentLevel;
     adsSystem.lastProgressLevel = &currentLevel;
@@ -336,6 +344,10 @@ void Project::WireAds()
     adManager.scheduler = &services.scheduler;
     adManager.genericPopup = &popupEvent;
     adManager.hasInternet = [this] { return adNetwork.Reachable(); };
+    adManager.interstitialData = &interstitialData;
+    adManager.completedLevels = &completedLevels;
+    adManager.lastShownAd = &lastShownAd;
+    adManager.noAds = &noAds;
 }
 
 void Project::WireLives()

@@ -18,6 +18,7 @@
 #include "framework/ads/DemoAdNetwork.h"
 #include "framework/assets/AssetManagementSystem.h"
 #include "framework/events/Condition_IsFirstGame.h"
+#include "framework/events/Condition_NoAds.h"
 #include "framework/events/Conditions.h"
 #include "framework/events/PopupEvent.h"
 #include "framework/events/SimpleEvent.h"
@@ -45,6 +46,7 @@
 #include "framework/variables/QuillmereGameData.h"
 #include "framework/variables/StorageSystem.h"
 #include "game/ads/AdManager.h"
+#include "game/ads/InterstitialDataConfigurable.h"
 #include "game/economy/hints/HintManager.h"
 #include "game/economy/lives/LifeManager.h"
 #include "game/economy/rewards/RewardManager.h"
@@ -199,6 +201,14 @@ public:
     Conditions noAdsConditions;
     IntVariable adHighCpmImpressionsShown;
     IntVariable adsClicked;
+    // The interstitial rules (remote-configurable), the count of completed levels and
+    // its value when the last interstitial closed, and the player's no-ads flag, which
+    // also switches the ads system's ads off (all in the game's bucket).
+    InterstitialDataConfigurable interstitialData;
+    IntVariable completedLevels;
+    IntVariable lastShownAd;
+    BoolVariable noAds;
+    Condition_NoAds noAdsCondition;
     AdsSystem adsSystem;
     AdManager adManager;
     HintManager hintManager;

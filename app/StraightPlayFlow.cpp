@@ -26,6 +26,7 @@ void StraightPlayFlow::OnSystemsReady()
     _screen = std::make_unique<GameScreen>(_project, *this);
     _screen->onGiveUp = [this] {
         _project.ui.ClearAllPopups();
+        _project.adManager.ShowGiveUpInterstitial(0);
         _loading = _project.services.scheduler.Start(Retry());
     };
     _progress = _project.levelManager.SubscribeToLevelLoadingProgress(
@@ -135,6 +136,8 @@ void StraightPlayFlow::Win(bool)
     ++_wins;
     _project.currentLevel.SetValue(_project.currentLevel.Value() + 1);
     _screen->PlayLevelComplete();
+    // Until the win screens exist, the level-end interstitial follows the win at once.
+    _project.adManager.ShowEndInterstitial(0);
     Load(WinPause);
 }
 

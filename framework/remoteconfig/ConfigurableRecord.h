@@ -8,7 +8,8 @@
 //
 // Unlike the framework's configurables, a parameter the service does not have keeps the
 // record as it is (default, stored or an earlier remote value). A remote record that
-// leaves members out keeps their record defaults; one that cannot be read is refused.
+// leaves members out keeps their record defaults; one that cannot be read, or that the
+// record's RecordProblem finds fault with, is refused and the record stays as it is.
 
 #include "engine/codec/JsonRecord.h"
 #include "framework/remoteconfig/ConfigurableBase.h"
@@ -50,9 +51,19 @@ public:
             this->_service.RefuseValue(this->ConfigName(), read.ErrorMessage());
             return;
         }
-        if (*read)
-            this->SetValue(std::move(*read));
+        if (!*read)
+            return;
+        if (std::string problem = RecordProblem(**read); !problem.empty()) {
+            this->_service.RefuseValue(this->ConfigName(), problem);
+            return;
+        }
+        this->SetValue(std::move(*read));
     }
+
+protected:
+    // Why a record that reads cleanly still cannot be used (numbers out of their
+    // sense); empty when it can.
+    virtual std::string RecordProblem(const Record&) const { return {}; }
 };
 
 } // namespace vistrel

@@ -3,6 +3,11 @@
 #include "framework/ads/AdsSystem.h"
 #include "framework/events/PopupEvent.h"
 #include "framework/ui/UIStateBase.h"
+#include "framework/variables/BoolVariable.h"
+#include "framework/variables/IntVariable.h"
+#include "game/ads/InterstitialData.h"
+
+#include <cstdint>
 
 namespace vistrel {
 
@@ -57,6 +62,70 @@ void AdManager::ShowNoAdScreen()
 {
     if (noAdScreen)
         noAdScreen->Activate();
+}
+
+namespace {
+
+InterstitialDataTemplate Rules(const InterstitialData* data)
+{
+    if (data && data->Value())
+        return *data->Value();
+    return {};
+}
+
+} // namespace
+
+void AdManager::ShowStartInterstitial(float delay)
+{
+    if (Rules(interstitialData).placeAtLevelStart)
+        ShowInterstitialAd("gameplay_start", delay);
+}
+
+void AdManager::ShowEndInterstitial(float delay)
+{
+    if (Rules(interstitialData).placeAtLevelEnd)
+        ShowInterstitialAd("gameplay_end", delay);
+}
+
+void AdManager::ShowGiveUpInterstitial(float delay)
+{
+    if (Rules(interstitialData).placeAtLevelGiveUp)
+        ShowInterstitialAd("gameplay_give_up", delay);
+}
+
+void AdManager::ShowInterstitialAd(const std::string& placement, float delay)
+{
+    if (!completedLevels || !lastShownAd)
+        return;
+    // Wide arithmetic: stored counts at the ends of their range must not wrap.
+    int64_t since = int64_t(completedLevels->Value()) - lastShownAd->Value();
+    if (since < Rules(interstitialData).cooldown)
+        return;
+    auto restartCooldown = [this] { lastShownAd->SetValue(completedLevels->Value()); };
+    if (!adsSystem) {
+        _lastInterstitialResult = "No ad";
+        restartCooldown();
+        return;
+    }
+    adsSystem->interstitialAds.AttemptShow(
+        placement, restartCooldown, _lastInterstitialResult, false, delay, {}, false);
+}
+
+void AdManager::ShowBannerAds()
+{
+    if (!adsSystem)
+        return;
+    QM_BannerAdsHandler& banner = adsSystem->bannerAds;
+    if (!noAds || !noAds->Value())
+        banner.Show();
+    else if (banner.IsShowing())
+        banner.Hide();
+}
+
+void AdManager::HideBannerAds()
+{
+    if (adsSystem && adsSystem->bannerAds.IsShowing())
+        adsSystem->bannerAds.Hide();
 }
 
 } // namespace vistrel

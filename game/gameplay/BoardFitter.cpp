@@ -20,10 +20,10 @@ struct Room {
     float height;
 };
 
-Room PictureRoom(Vector2 canvas)
+Room PictureRoom(Vector2 canvas, float bottomReserve)
 {
     float edge = L::FrameMargin;
-    return {canvas.x - 2 * edge, canvas.y - L::TopBar - L::TickStrip - 2 * edge};
+    return {canvas.x - 2 * edge, canvas.y - bottomReserve - L::TopBar - L::TickStrip - 2 * edge};
 }
 
 void Put(Node* node, Vector2 centre, float scale = 1)
@@ -39,9 +39,11 @@ void Put(Node* node, Vector2 centre, float scale = 1)
 
 } // namespace
 
-BoardPlacement BoardLayout::Place(Vector2 canvas, float pixelsPerUnit)
+BoardPlacement BoardLayout::Place(Vector2 canvas, float pixelsPerUnit, float bottomReserve)
 {
-    Room room = PictureRoom(canvas);
+    // What the reserve covers is not the board's: only the canvas above it is laid out.
+    bottomReserve = std::clamp(bottomReserve, 0.0f, std::max(0.0f, canvas.y / 2));
+    Room room = PictureRoom(canvas, bottomReserve);
     // A frame's card scales with its picture; the cards keep a fixed distance apart.
     Vector2 framed = PictureSize + Vector2{2, 2} * CardBorder;
     float between = PictureGap - 2 * CardBorder;
@@ -81,7 +83,7 @@ BoardPlacement BoardLayout::Place(Vector2 canvas, float pixelsPerUnit)
     // Below the frames: the tick row, and the callouts too where there is room for both;
     // otherwise the callouts cover the top bar for the moment they show.
     float freeTop = blockBottom + edge;
-    float freeHeight = canvas.y - freeTop;
+    float freeHeight = canvas.y - bottomReserve - freeTop;
     if (freeHeight >= TickStrip + CalloutSize.y) {
         float half = freeHeight / 2;
         place.callout = {0, down(freeTop + half / 2)};
@@ -106,11 +108,12 @@ void BoardFitter::Fit()
 {
     Vector2 canvas = Transform().Size();
     Vector2 screen = GetScene().ScreenSize();
-    if (canvas == _fittedTo && screen == _fittedScreen)
+    if (canvas == _fittedTo && screen == _fittedScreen && bottomReserve == _fittedReserve)
         return;
     _fittedTo = canvas;
     _fittedScreen = screen;
-    _placement = BoardLayout::Place(canvas, canvas.x > 0 ? screen.x / canvas.x : 0);
+    _fittedReserve = bottomReserve;
+    _placement = BoardLayout::Place(canvas, canvas.x > 0 ? screen.x / canvas.x : 0, bottomReserve);
     const BoardPlacement& place = _placement;
     Put(upperFrame, place.upper, place.pictureScale);
     Put(lowerFrame, place.lower, place.pictureScale);

@@ -47,8 +47,9 @@ struct BoardLayout {
     static constexpr Vector2 BannerRoom{1080, 380};
 
     // `pixelsPerUnit`: screen pixels per canvas unit, to which the pictures' distance is
-    // rounded; 0 leaves it exact.
-    static BoardPlacement Place(Vector2 canvas, float pixelsPerUnit = 0);
+    // rounded; 0 leaves it exact. `bottomReserve`: canvas units along the bottom edge
+    // that something else covers (an ad banner), left out of the layout.
+    static BoardPlacement Place(Vector2 canvas, float pixelsPerUnit = 0, float bottomReserve = 0);
 };
 
 class BoardFitter final : public Component {
@@ -63,6 +64,9 @@ public:
     Node* zoomPrompt = nullptr;
     Node* seam = nullptr;
     Node* banner = nullptr;
+    // Canvas units at the bottom that the board keeps clear (the ad banner's strip while
+    // it shows); a change lays the board out again.
+    float bottomReserve = 0;
 
     // Lays the board out again when its canvas changed shape (and the first time).
     void Fit();
@@ -76,6 +80,7 @@ protected:
 private:
     Vector2 _fittedTo{-1, -1};
     Vector2 _fittedScreen{-1, -1};
+    float _fittedReserve = -1;
     BoardPlacement _placement;
 };
 

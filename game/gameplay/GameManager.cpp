@@ -141,6 +141,9 @@ void GameManager::WinGame()
     _levelWon = true;
     if (progressionChestManager)
         progressionChestManager->IncrementProgress();
+    // The interstitials' cooldown is counted in completed levels.
+    if (IntVariable* completed = adManager.completedLevels)
+        completed->SetValue(completed->Value() + 1);
     LogEvent("level_won");
     int level = levelManager.CurrentLevelID();
     if (UATargetLevels.Contains(level)) {

@@ -1,6 +1,8 @@
 // The built-in player and the demo ad network end to end: with videos to watch it lets a
 // countdown run out, takes the revive, watches the video to its close control, gets its
-// 60 seconds and wins the level; with none, the "no video" popup answers. The program
+// 60 seconds and wins the level; with none, the "no video" popup answers. Over several
+// won levels the level-end interstitials come as their cooldown allows, are watched to
+// their close control, and with none to show play simply goes on. The program
 // runs headless as the command line runs it; its analytics log tells what happened.
 
 #include "app/Autoplay.h"
@@ -10,6 +12,7 @@
 #include "app/Project.h"
 #include "app/StraightPlayFlow.h"
 #include "engine/io/TempFolder.h"
+#include "framework/ads/DemoAdNetwork.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -43,7 +46,7 @@ std::vector<Logged> ReadLog(const std::filesystem::path& log)
     return events;
 }
 
-// The attempt's trail and its ads, as "level_start 2", "ad_attempt success", ...
+// The attempt's trail and its ads, as "level_start 2", "ad_attempt rewarded success", ...
 std::vector<std::string> Trail(const std::vector<Logged>& events)
 {
     std::vector<std::string> trail;
@@ -52,7 +55,8 @@ std::vector<std::string> Trail(const std::vector<Logged>& events)
             || e.name == "level_revive")
             trail.push_back(e.name + " " + std::to_string(e.parameters.value("level_id", 0)));
         else if (e.name == "ad_attempt")
-            trail.push_back(e.name + " " + e.parameters.value("status", ""));
+            trail.push_back(e.name + " " + e.parameters.value("format", "") + " "
+                + e.parameters.value("status", ""));
     }
     return trail;
 }
@@ -61,6 +65,18 @@ int Count(const std::vector<Logged>& events, const std::string& name)
 {
     return int(std::count_if(
         events.begin(), events.end(), [&](const Logged& e) { return e.name == name; }));
+}
+
+// An ad attempt names its parameters in this order, whatever the format.
+void ExpectAdAttemptParameters(const Logged& attempt)
+{
+    std::vector<std::string> names;
+    for (const auto& [name, value] : attempt.parameters.items())
+        names.push_back(name);
+    EXPECT_EQ(names,
+        (std::vector<std::string>{"guid", "id", "format", "waterfallName", "placement", "level",
+            "status", "secondsSinceStart", "secondsSinceLastLoadCall", "creativeId", "network",
+            "loadAttempt", "asReward"}));
 }
 
 const Logged* Find(const std::vector<Logged>& events, const std::string& name)
@@ -72,15 +88,17 @@ const Logged* Find(const std::vector<Logged>& events, const std::string& name)
 
 class AdsRun {
 public:
-    AdsRun(const char* ads, bool hints)
+    // `timeouts`: the player lets countdowns run out; without, it plays every level to
+    // its win.
+    AdsRun(const char* ads, bool hints, bool timeouts = true, int level = 2)
     {
         options.autoplayHints = hints;
         options.headless = true;
-        options.autoplayTimeouts = true;
+        options.autoplayTimeouts = timeouts;
         options.autoplay = true;
         options.ads = ads;
         options.seed = Seed;
-        options.level = 2;
+        options.level = level;
         options.dataDir = (_data.Path() / "data").string();
         options.analyticsLog = (_data.Path() / "analytics.jsonl").string();
         program = std::make_unique<Program>(options);
@@ -131,7 +149,9 @@ TEST(AutoplayAdsTest, TheRunOutCountdownIsRevivedByAWatchedVideoAndTheLevelWon)
     std::vector<Logged> events = ReadLog(run.options.analyticsLog);
     EXPECT_EQ(Trail(events),
         (std::vector<std::string>{"level_start 2", "level_won 2", "level_start 3",
-            "level_timeup_open 3", "ad_attempt success", "level_revive 3", "level_won 3"}));
+            "level_timeup_open 3", "ad_attempt rewarded success", "level_revive 3", "level_won 3",
+            // Two levels completed, and level 4 is where interstitials begin.
+            "ad_attempt interstitial success"}));
     const Logged* revive = Find(events, "level_revive");
     ASSERT_NE(revive, nullptr);
     EXPECT_EQ(revive->parameters["time_left"], 60) << "the video bought 60 seconds";
@@ -139,13 +159,7 @@ TEST(AutoplayAdsTest, TheRunOutCountdownIsRevivedByAWatchedVideoAndTheLevelWon)
 
     const Logged* attempt = Find(events, "ad_attempt");
     ASSERT_NE(attempt, nullptr);
-    std::vector<std::string> names;
-    for (const auto& [name, value] : attempt->parameters.items())
-        names.push_back(name);
-    EXPECT_EQ(names,
-        (std::vector<std::string>{"guid", "id", "format", "waterfallName", "placement", "level",
-            "status", "secondsSinceStart", "secondsSinceLastLoadCall", "creativeId", "network",
-            "loadAttempt", "asReward"}));
+    ExpectAdAttemptParameters(*attempt);
     EXPECT_EQ(attempt->parameters["format"], "rewarded");
     EXPECT_EQ(attempt->parameters["placement"], "gameplay_out_of_time");
     EXPECT_EQ(attempt->parameters["level"], 3);
@@ -171,4 +185,95 @@ TEST(AutoplayAdsTest, WithNoVideoToWatchTheNoVideoPopupAnswersTheRevive)
     EXPECT_EQ(attempt->parameters["waterfallName"], "");
     EXPECT_EQ(attempt->parameters["asReward"], "False");
     EXPECT_EQ(Find(events, "level_revive"), nullptr);
+}
+
+namespace {
+
+// The interstitial attempts of a run, each with the number of levels won before it.
+struct InterstitialAttempt {
+    int wonBefore;
+    std::string status;
+};
+
+std::vector<InterstitialAttempt> InterstitialAttempts(const std::vector<Logged>& events)
+{
+    std::vector<InterstitialAttempt> attempts;
+    int won = 0;
+    for (const Logged& e : events) {
+        if (e.name == "level_won")
+            ++won;
+        else if (e.name == "ad_attempt" && e.parameters.value("format", "") == "interstitial")
+            attempts.push_back({won, e.parameters.value("status", "")});
+    }
+    return attempts;
+}
+
+// Past the level interstitials start at.
+constexpr int InterstitialLevel = 5;
+constexpr int WinsToPlay = 5;
+constexpr int64_t SeveralLevelsBound = 40000;
+
+} // namespace
+
+TEST(AutoplayAdsTest, LevelEndInterstitialsComeAsTheCooldownAllowsAndAreWatchedToTheirClose)
+{
+    AdsRun run("fill", false, false, InterstitialLevel);
+    ASSERT_TRUE(run.program->Start().Ok());
+    Project& project = *run.program->GetProject();
+    bool saved = false;
+    int64_t frames = 0;
+    ASSERT_TRUE(run.PlayUntil(SeveralLevelsBound, [&] {
+        const DemoAdNetwork::ShownAd* ad = project.adNetwork.Showing();
+        if (!saved && ad && ad->format == AdFormat::Interstitial && project.adScreen->AdShown()
+            && ad->secondsLeft < ad->length / 2) {
+            // An interstitial halfway through, kept with the build for people to look at.
+            std::filesystem::path shots = std::filesystem::path(VISTREL_BINARY_DIR) / "screenshots";
+            std::filesystem::create_directories(shots);
+            saved = bool(run.program->SaveFrame((shots / "interstitial-ad.png").string()));
+        }
+        return ++frames % 10 == 0
+            && Count(ReadLog(run.options.analyticsLog), "level_won") == WinsToPlay;
+    })) << "the levels were not won";
+    EXPECT_TRUE(saved) << "no interstitial was seen";
+    std::vector<Logged> events = ReadLog(run.options.analyticsLog);
+    std::vector<InterstitialAttempt> attempts = InterstitialAttempts(events);
+    // The shipped rules: one attempt every second completed level, none before.
+    ASSERT_EQ(attempts.size(), 2u);
+    EXPECT_EQ(attempts[0].wonBefore, 2);
+    EXPECT_EQ(attempts[1].wonBefore, 4);
+    EXPECT_EQ(attempts[0].status, "success");
+    EXPECT_EQ(project.completedLevels.Value(), WinsToPlay);
+    EXPECT_EQ(project.lastShownAd.Value(), 4);
+    EXPECT_GE(run.program->GetAutoplay()->AdsWatched(), 1);
+
+    auto interstitial = std::find_if(events.begin(), events.end(), [](const Logged& e) {
+        return e.name == "ad_attempt" && e.parameters.value("format", "") == "interstitial";
+    });
+    ASSERT_NE(interstitial, events.end());
+    const Logged* attempt = &*interstitial;
+    ExpectAdAttemptParameters(*attempt);
+    EXPECT_EQ(attempt->parameters["placement"], "gameplay_end");
+    EXPECT_EQ(attempt->parameters["asReward"], "False");
+}
+
+TEST(AutoplayAdsTest, WithNoInterstitialToShowPlayGoesOn)
+{
+    AdsRun run("nofill", false, false, InterstitialLevel);
+    ASSERT_TRUE(run.program->Start().Ok());
+    Project& project = *run.program->GetProject();
+    bool adSeen = false;
+    int64_t frames = 0;
+    ASSERT_TRUE(run.PlayUntil(SeveralLevelsBound, [&] {
+        adSeen = adSeen || project.adScreen->AdShown();
+        return ++frames % 10 == 0
+            && Count(ReadLog(run.options.analyticsLog), "level_won") == WinsToPlay;
+    })) << "play did not go on";
+    EXPECT_FALSE(adSeen);
+    std::vector<InterstitialAttempt> attempts
+        = InterstitialAttempts(ReadLog(run.options.analyticsLog));
+    ASSERT_EQ(attempts.size(), 2u) << "a declined attempt restarts the cooldown as well";
+    EXPECT_EQ(attempts[0].wonBefore, 2);
+    EXPECT_EQ(attempts[1].wonBefore, 4);
+    for (const InterstitialAttempt& attempt : attempts)
+        EXPECT_TRUE(attempt.status == "no_fill" || attempt.status == "loading") << attempt.status;
 }

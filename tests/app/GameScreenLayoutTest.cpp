@@ -1,8 +1,10 @@
 // The board as drawn at several window shapes: with the level's differences taken off,
 // the two pictures and their frames must come out identical pixel for pixel, so nothing
 // of the screen (the bars, the hint button and its glow, the praise word) covers one
-// copy and not the other. Each shape's frame is saved under build/<type>/screenshots.
+// copy and not the other; with an ad banner at the bottom both pictures stay clear of
+// it. Each shape's frame is saved under build/<type>/screenshots.
 
+#include "app/DemoAdScreen.h"
 #include "app/GameScreen.h"
 #include "app/Program.h"
 #include "app/Project.h"
@@ -40,9 +42,10 @@ struct PixelBox {
 class GameScreenLayoutTest : public ::testing::Test {
 protected:
     // No level: a first start, which opens the tutorial.
-    void Launch(WindowSize window, std::optional<int> level = 2)
+    void Launch(WindowSize window, std::optional<int> level = 2, const char* ads = "")
     {
         LaunchOptions options;
+        options.ads = ads;
         options.headless = true;
         options.level = level;
         options.window = window;
@@ -231,6 +234,37 @@ TEST_F(GameScreenLayoutTest, TheLevelCompleteBannerCoversNeitherPictureAsItComes
                 program->Frame();
         }
         EXPECT_TRUE(savedStars);
+        program.reset();
+    }
+}
+
+TEST_F(GameScreenLayoutTest, WithTheBannerShownBothPicturesStayClearOfItAndAlike)
+{
+    for (const Shape& shape : Shapes) {
+        SCOPED_TRACE(shape.name);
+        // Past the level banners start at.
+        Launch(shape.window, 5, "fill");
+        TakeOffTheDifferences();
+        Project& project = *program->GetProject();
+        // Asked for until its unit has loaded, as each screen change would.
+        ASSERT_TRUE(FramesUntil([&] {
+            project.adManager.ShowBannerAds();
+            return project.adScreen->BannerShown();
+        }));
+        program->Frame();
+        program->Frame();
+        EXPECT_GT(Board().fitter.bottomReserve, 0);
+        EXPECT_EQ(
+            DifferingPixels(("layout-banner-" + std::string(shape.name) + ".png").c_str()), 0);
+        float screenHeight = program->GetScene().ScreenSize().y;
+        Node* strip = program->GetScene().Find("DemoBanner/Strip");
+        ASSERT_NE(strip, nullptr);
+        float stripTop = -1e9f;
+        for (Vector2 corner : strip->Transform().WorldCorners())
+            stripTop = std::max(stripTop, program->GetScene().WorldToScreen(corner).y);
+        int stripTopRow = int(std::lround(screenHeight - stripTop));
+        EXPECT_LE(Card(Board().lowerPicture).bottom, stripTopRow);
+        EXPECT_LE(Card(Board().upperPicture).bottom, stripTopRow);
         program.reset();
     }
 }

@@ -136,7 +136,7 @@ TEST(ProjectTest, TheShippedRemoteDocumentNamesTheTuningAtItsDefaults)
         return std::vector<PersistentVariable*>{&project.timePerDifference,
             &project.secondsBeforeTutoStarts, &project.UATargetLevels, &project.hintStockStart,
             &project.hintCost, &project.coinsStart, &project.hintHaloShowInterval,
-            &project.maxLives, &project.minutesPerLife};
+            &project.maxLives, &project.minutesPerLife, &project.interstitialData};
     };
     TempFolder data;
     std::filesystem::path empty = data.Path() / "empty.json";

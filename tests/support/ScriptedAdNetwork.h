@@ -18,6 +18,8 @@ public:
     std::function<void()> started;
     std::set<std::string> ready;
     std::vector<std::string> shows;
+    // "show <unit>" and "hide <unit>", as the banner was asked.
+    std::vector<std::string> bannerCalls;
 
     void Start(std::function<void()> done) override
     {
@@ -33,8 +35,8 @@ public:
         shows.push_back(unit);
         ready.erase(unit);
     }
-    void ShowBanner(const std::string&) override { }
-    void HideBanner(const std::string&) override { }
+    void ShowBanner(const std::string& unit) override { bannerCalls.push_back("show " + unit); }
+    void HideBanner(const std::string& unit) override { bannerCalls.push_back("hide " + unit); }
     float AdaptiveBannerHeight(float) const override { return 100; }
 
     AdNetworkListener& Tell() { return *Listener(); }

@@ -124,3 +124,23 @@ TEST(BoardFitterTest, TheCopiesLieAWholeNumberOfPixelsApart)
 }
 
 } // namespace
+
+// An ad banner along the bottom: the frames, the tick row and the level-complete banner
+// all stay above its strip, at every shape, and the pictures only shrink for it.
+TEST(BoardFitterTest, AReservedBottomStripIsLeftClearOfEveryPiece)
+{
+    constexpr float Strip = 150;
+    for (const Case& c : Cases) {
+        SCOPED_TRACE(c.name);
+        BoardPlacement free = BoardLayout::Place(c.canvas);
+        BoardPlacement place = BoardLayout::Place(c.canvas, 0, Strip);
+        float stripTop = -c.canvas.y / 2 + Strip;
+        for (Vector2 centre : {place.upper, place.lower})
+            EXPECT_GE(CardAround(centre, place.pictureScale).low.y, stripTop);
+        EXPECT_GE(place.ticks.y - BoardLayout::TickRowHeight / 2, stripTop);
+        EXPECT_GE(
+            place.banner.y - BoardLayout::BannerRoom.y * place.bannerScale / 2, stripTop - 1e-3f);
+        EXPECT_LE(place.pictureScale, free.pictureScale);
+        EXPECT_GT(place.pictureScale, 0.8f * free.pictureScale);
+    }
+}
