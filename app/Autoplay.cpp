@@ -1,6 +1,5 @@
 #include "app/Autoplay.h"
 
-#include "app/DemoAdScreen.h"
 #include "app/GameScreen.h"
 #include "app/Project.h"
 #include "app/StraightPlayFlow.h"
@@ -8,6 +7,7 @@
 #include "engine/scene/Button.h"
 #include "engine/scene/EventSystem.h"
 #include "framework/ui/UIBehaviour_GenericPopup.h"
+#include "game/ads/DemoAdScreen.h"
 #include "game/economy/hints/HintManagerDisplay.h"
 #include "game/gameplay/DifferenceMarker.h"
 #include "game/gameplay/ImageGestureDisplay.h"

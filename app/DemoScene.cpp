@@ -1,7 +1,6 @@
 #include "app/DemoScene.h"
 
 #include "app/DemoArt.h"
-#include "app/PinchPanView.h"
 #include "engine/render/Shapes.h"
 #include "engine/render/TextureCache.h"
 #include "engine/render/Theme.h"
@@ -19,6 +18,7 @@
 #include "engine/scene/Toggle.h"
 #include "engine/tween/Easing.h"
 #include "engine/tween/SceneTweens.h"
+#include "game/gameplay/PinchPanView.h"
 
 #include <cmath>
 #include <map>

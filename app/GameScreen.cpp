@@ -1,10 +1,9 @@
 #include "app/GameScreen.h"
 
-#include "app/DemoAdScreen.h"
-#include "app/ScreenKit.h"
+#include "game/ads/DemoAdScreen.h"
+#include "game/presentation/ScreenKit.h"
 
 #include "app/Project.h"
-#include "app/SoundPlayer.h"
 #include "engine/platform/PointingDevice.h"
 #include "engine/render/Shapes.h"
 #include "engine/render/Theme.h"
@@ -30,6 +29,7 @@
 #include "game/gameplay/ReviveScreenTimer.h"
 #include "game/gameplay/TimeManagerDisplay.h"
 #include "game/gameplay/TimeManagerDisplayBuilder.h"
+#include "game/presentation/SoundPlayer.h"
 #include "game/presentation/UI_LevelCompleteAnimation.h"
 
 #include <cmath>

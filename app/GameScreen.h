@@ -8,13 +8,13 @@
 //     GameScreen screen(project, flow);
 //     screen.StartAttempt();          // after the level loaded: refresh and play
 
-#include "app/LevelManagerPictures.h"
 #include "engine/core/CallbackList.h"
 #include "engine/core/Scheduler.h"
 #include "framework/events/SimpleEvent.h"
 #include "framework/ui/UIStateBase.h"
 #include "game/gameplay/BoardBuilder.h"
 #include "game/gameplay/BoardLinks.h"
+#include "game/gameplay/LevelManagerPictures.h"
 
 #include <functional>
 #include <memory>

@@ -4,12 +4,12 @@
 #include "app/Autoplay.h"
 #include "app/DemoScene.h"
 #include "app/GameScreen.h"
-#include "app/GameSounds.h"
 #include "app/InputScript.h"
 #include "app/Project.h"
 #include "app/StraightPlayFlow.h"
 #include "engine/render/Theme.h"
 #include "game/gameplay/ImageGestureDisplay.h"
+#include "game/presentation/GameSounds.h"
 
 #include <SDL2/SDL.h>
 

@@ -1,11 +1,11 @@
 #include "app/Project.h"
 
-#include "app/DemoAdScreen.h"
-#include "app/GenericPopupView.h"
 #include "app/StraightPlayFlow.h"
+#include "game/ads/DemoAdScreen.h"
 #include "game/economy/hints/HintManagerDisplay.h"
 #include "game/gameplay/GameManager.h"
 #include "game/levels/LevelDataFile.h"
+#include "game/presentation/GenericPopupView.h"
 
 #include "engine/io/KeyValueStoreMemory.h"
 #include "engine/io/KeyValueStoreSqlite.h"

@@ -4,7 +4,6 @@
 // copy and not the other; with an ad banner at the bottom both pictures stay clear of
 // it. Each shape's frame is saved under build/<type>/screenshots.
 
-#include "app/DemoAdScreen.h"
 #include "app/GameScreen.h"
 #include "app/Program.h"
 #include "app/Project.h"
@@ -14,6 +13,7 @@
 #include "engine/scene/EventSystem.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Scene.h"
+#include "game/ads/DemoAdScreen.h"
 #include "game/economy/hints/HintManagerDisplay.h"
 #include "game/gameplay/ApprovalText.h"
 #include "game/gameplay/BoardBuilder.h"

@@ -7,7 +7,6 @@
 #include "app/InputPlan.h"
 #include "app/Program.h"
 #include "app/Project.h"
-#include "app/SoundPlayer.h"
 #include "app/StraightPlayFlow.h"
 #include "engine/core/Clock.h"
 #include "engine/io/KeyValueStoreSqlite.h"
@@ -30,6 +29,7 @@
 #include "game/gameplay/TickDisplay.h"
 #include "game/gameplay/TimeManager.h"
 #include "game/levels/LevelLoadingSupport.h"
+#include "game/presentation/SoundPlayer.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>

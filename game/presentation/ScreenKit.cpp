@@ -1,4 +1,4 @@
-#include "app/ScreenKit.h"
+#include "game/presentation/ScreenKit.h"
 
 #include "engine/render/Shapes.h"
 #include "engine/render/TextureCache.h"

@@ -6,8 +6,8 @@
 //     GameSounds sounds(audio);
 //     sounds.Play(ToneCue::Find);
 
-#include "app/SoundPlayer.h"
 #include "engine/audio/AudioClip.h"
+#include "game/presentation/SoundPlayer.h"
 
 #include <array>
 #include <iterator>

@@ -1,4 +1,4 @@
-#include "app/LevelManagerPictures.h"
+#include "game/gameplay/LevelManagerPictures.h"
 
 #include "game/levels/LevelManager.h"
 

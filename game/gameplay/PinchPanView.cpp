@@ -1,4 +1,4 @@
-#include "app/PinchPanView.h"
+#include "game/gameplay/PinchPanView.h"
 
 #include "engine/scene/Node.h"
 #include "engine/scene/PointerEvent.h"

@@ -1,4 +1,4 @@
-#include "app/GameSounds.h"
+#include "game/presentation/GameSounds.h"
 
 #include "engine/audio/Audio.h"
 

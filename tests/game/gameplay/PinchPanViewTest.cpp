@@ -1,4 +1,4 @@
-#include "app/PinchPanView.h"
+#include "game/gameplay/PinchPanView.h"
 #include "engine/platform/InputSystem.h"
 #include "engine/platform/SdlEvents.h"
 #include "engine/scene/Canvas.h"
