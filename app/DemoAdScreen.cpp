@@ -1,6 +1,6 @@
 #include "app/DemoAdScreen.h"
 
-#include "app/ScreenKit.h"
+#include "game/presentation/ScreenKit.h"
 #include "engine/render/Shapes.h"
 #include "engine/render/Theme.h"
 #include "engine/scene/Button.h"

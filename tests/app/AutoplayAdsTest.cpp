@@ -8,7 +8,7 @@
 #include "app/GameScreen.h"
 #include "app/Program.h"
 #include "app/Project.h"
-#include "app/StraightPlayFlow.h"
+#include "app/ProjectFlow.h"
 #include "engine/io/TempFolder.h"
 
 #include <gtest/gtest.h>

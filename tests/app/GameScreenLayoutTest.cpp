@@ -3,10 +3,11 @@
 // of the screen (the bars, the hint button and its glow, the praise word) covers one
 // copy and not the other. Each shape's frame is saved under build/<type>/screenshots.
 
+#include "FlowSteps.h"
 #include "app/GameScreen.h"
 #include "app/Program.h"
 #include "app/Project.h"
-#include "app/StraightPlayFlow.h"
+#include "app/ProjectFlow.h"
 #include "engine/io/TempFolder.h"
 #include "engine/scene/CanvasGroup.h"
 #include "engine/scene/EventSystem.h"
@@ -50,7 +51,7 @@ protected:
         program = std::make_unique<Program>(std::move(options));
         ASSERT_TRUE(program->Start().Ok());
         for (int frame = 0; frame < FrameLimit && !Playing(); ++frame)
-            ASSERT_TRUE(program->Frame());
+            ASSERT_TRUE(vistrel::testing::FrameTowardsPlay(*program));
         ASSERT_TRUE(Playing());
         // Past the screen's fade in.
         for (int frame = 0; frame < 90; ++frame)
@@ -240,9 +241,9 @@ TEST_F(GameScreenLayoutTest, TheTutorialsTapPromptIsOnBothPictures)
     for (const Shape& shape : Shapes) {
         SCOPED_TRACE(shape.name);
         Launch(shape.window, std::nullopt);
-        GameScreen& screen = *program->GetProject()->playFlow->Screen();
         ASSERT_EQ(program->GetProject()->levelManager.CurrentLevelID(), 1);
-        ASSERT_TRUE(FramesUntil([&] { return !screen.TutorialHintPending(); }));
+        ASSERT_TRUE(
+            FramesUntil([&] { return !program->GetProject()->playFlow->TutorialHintPending(); }));
         LevelUI& board = Board().levelUI;
         ASSERT_TRUE(board.hintTouchObject->ActiveSelf());
         TakeOffTheDifferences();
