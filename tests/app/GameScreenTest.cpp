@@ -22,6 +22,7 @@
 #include "framework/variables/StorageSystem.h"
 #include "game/economy/hints/HintManager.h"
 #include "game/economy/hints/HintManagerDisplay.h"
+#include "game/flow/FlowScreens.h"
 #include "game/gameplay/ApprovalText.h"
 #include "game/gameplay/GameManager.h"
 #include "game/gameplay/ImageGestureDisplay.h"
@@ -1158,3 +1159,35 @@ TEST_F(GameScreenTutorialTest, TheZoomPromptClosesAsSoonAsAnyInputZooms)
 }
 
 } // namespace
+
+// Every screen of the flow is drawn, for a look at it: the main screen, the loading
+// scene, and the popups a level can end in.
+TEST_F(GameScreenLoadTest, TheFlowsScreensAreDrawn)
+{
+    enterLevel = false;
+    LaunchOptions options;
+    options.level = 4;
+    Launch(options);
+    ASSERT_TRUE(FramesUntil([&] { return OnMain(); }));
+    Frames(40);
+    SaveFrame("main-screen.png");
+    flow().Screens().ShowLoadingScene(true);
+    flow().Screens().SetLoadingSceneProgress(0.5f);
+    Frames(2);
+    SaveFrame("loading-scene.png");
+    flow().Screens().ShowLoadingScene(false);
+    FlowStates& states = flow().states;
+    struct Shot {
+        UIStateBase* state;
+        const char* file;
+    };
+    for (const Shot& shot : {Shot{&states.noLivesState, "no-lives.png"},
+             Shot{&states.shopHintsOnly, "hint-shop.png"}}) {
+        shot.state->Activate();
+        Frames(40);
+        EXPECT_EQ(Current(), shot.state);
+        SaveFrame(shot.file);
+        project().ui.ClearAllPopups();
+        Frames(20);
+    }
+}
