@@ -2,13 +2,14 @@
 
 #include "app/GameScreen.h"
 #include "app/Project.h"
-#include "app/StraightPlayFlow.h"
+#include "app/ProjectFlow.h"
 #include "engine/platform/InputSystem.h"
 #include "engine/scene/Button.h"
 #include "engine/scene/EventSystem.h"
 #include "framework/ui/UIBehaviour_GenericPopup.h"
 #include "game/ads/DemoAdScreen.h"
 #include "game/economy/hints/HintManagerDisplay.h"
+#include "game/economy/lives/LifeManager.h"
 #include "game/gameplay/DifferenceMarker.h"
 #include "game/gameplay/ImageGestureDisplay.h"
 #include "game/gameplay/LevelUI.h"
@@ -31,6 +32,16 @@ constexpr const char* ReviveButtonPath = "RevivePopup/Content/Card/Revive";
 constexpr const char* GiveUpButtonPath = "RevivePopup/Content/Card/GiveUp";
 constexpr const char* NoVideoOkPath = "NoAdPopup/Content/Card/Ok";
 constexpr const char* NoInternetOkPath = "NoInternetPopup/Content/Card/Ok";
+// The flow's screens' controls.
+constexpr const char* PlayPath = "MainScreen/Content/Play";
+constexpr const char* ContinuePath = "WinPopup/Content/Card/Continue";
+constexpr const char* TryAgainPath = "LevelFailedPopup/Content/Card/TryAgain";
+constexpr const char* NoLivesRefillPath = "NoLivesPopup/Content/Card/Refill";
+constexpr const char* NoLivesMainPath = "NoLivesPopup/Content/Card/Main";
+constexpr const char* LifeRefillPath = "LifeRefillPopup/Content/Card/Refill";
+constexpr const char* LifeRefillClosePath = "LifeRefillPopup/Content/Card/Close";
+constexpr const char* NoConnectionOkPath = "NoConnectionPopup/Content/Card/Ok";
+constexpr const char* HintShopClosePath = "HintShop/Content/Card/Close";
 
 struct ScreenRect {
     Vector2 min;
@@ -72,6 +83,7 @@ Autoplay::Autoplay(Project& project, InputSystem& input, AutoplayOptions options
     : _project(project)
     , _options(options)
     , _random(options.seed)
+    , _screenRandom(options.seed ^ 0x5CEE9)
     , _plan(input)
 {
     _wait = NextGap();
@@ -83,8 +95,11 @@ void Autoplay::Update(double seconds)
         _sincePromptPinch += seconds;
     if (!_plan.Empty()) {
         _plan.Update(seconds);
-        if (_plan.Empty())
+        // A press on one of the flow's screens keeps the play's pace as it was.
+        if (_plan.Empty() && !_screenTap)
             _wait = NextGap();
+        if (_plan.Empty())
+            _screenTap = false;
         return;
     }
     // A full-screen ad covers everything, whichever screen asked for it.
@@ -96,7 +111,7 @@ void Autoplay::Update(double seconds)
         _outOfTime = false;
         _reviveTried = false;
     }
-    if (!screen && (AnswerPopup(seconds) || AnswerOutOfTime(seconds)))
+    if (!screen && (AnswerPopup(seconds) || AnswerOutOfTime(seconds) || AnswerFlowScreen(seconds)))
         return;
     if (!screen) {
         // A player takes a moment to look at a board that has just appeared.
@@ -121,6 +136,63 @@ bool Autoplay::AnswerPopup(double seconds)
     if (_wait > 0)
         return true;
     PlanTap(popup->ButtonAt(0).Transform().LocalToScreen({0, 0}));
+    return true;
+}
+
+bool Autoplay::AnswerFlowScreen(double seconds)
+{
+    ProjectFlow* flow = _project.playFlow.get();
+    if (!flow || flow->Loading())
+        return false;
+    FlowStates& states = flow->states;
+    const UIStateBase* current = _project.ui.CurrentState();
+    bool videoReady = _project.adManager.AdsLoaded();
+    bool onMain = current == &states.mainState
+        || (current == _project.ui.EmptyPopup() && !_project.ui.History().empty()
+            && _project.ui.History().back() == &states.mainState);
+    const char* path = nullptr;
+    int* count = nullptr;
+    if (onMain) {
+        // With no life in stock the player waits on the main screen for one to come back.
+        if (_project.lifeManager.GetLivesAsInt() <= 0)
+            return true;
+        path = PlayPath;
+        count = &_plays;
+    } else if (current == &states.winState) {
+        path = ContinuePath;
+        count = &_continues;
+    } else if (current == &states.levelFailedState) {
+        path = TryAgainPath;
+        count = &_tryAgains;
+    } else if (current == &states.noLivesState) {
+        path = videoReady ? NoLivesRefillPath : NoLivesMainPath;
+        count = &_noLivesSeen;
+    } else if (current == &states.lifeRefillState) {
+        path = videoReady ? LifeRefillPath : LifeRefillClosePath;
+    } else if (current == &states.noConnectionState) {
+        path = NoConnectionOkPath;
+    } else if (current == &states.shopHintsOnly) {
+        path = HintShopClosePath;
+    } else {
+        return false;
+    }
+    // Timed and drawn apart from the play's own pace and chance, so a seed plays its levels
+    // the same way whichever screens come between them.
+    if (current != _screenSeen) {
+        _screenSeen = current;
+        _screenWait = ShortestGap
+            + (LongestGap - ShortestGap) * (double(_screenRandom() >> 11) * 0x1.0p-53);
+    }
+    _screenWait -= seconds;
+    if (_screenWait > 0)
+        return true;
+    if (Node* button = _project.services.scene.Find(path)) {
+        PlanTap(button->Transform().LocalToScreen({0, 0}));
+        _screenTap = true;
+        if (count)
+            ++*count;
+    }
+    _screenSeen = nullptr;
     return true;
 }
 
@@ -191,7 +263,7 @@ bool Autoplay::WatchAd(double seconds)
 
 GameScreen* Autoplay::PlayableScreen() const
 {
-    StraightPlayFlow* flow = _project.playFlow.get();
+    ProjectFlow* flow = _project.playFlow.get();
     if (!flow || !flow->Screen() || !flow->Playing())
         return nullptr;
     UIStateBase* current = _project.ui.CurrentState();
@@ -210,14 +282,14 @@ void Autoplay::Decide(GameScreen& screen)
     Vector2 centre = Frame(upper).Centre();
     float frameWidth = Frame(upper).Size().x;
 
-    StraightPlayFlow& flow = *_project.playFlow;
+    ProjectFlow& flow = *_project.playFlow;
     if (flow.AttemptsStarted() != _attempt) {
         _attempt = flow.AttemptsStarted();
         _attemptMistakes = 0;
         PlanAttempt();
     }
     // Someone new to the game watches the tutorial show its first hint.
-    if (screen.TutorialHintPending())
+    if (flow.TutorialHintPending())
         return;
     // The tutorial asks for a pinch: do as it says, then wait for its next hint.
     if (board.zoomObject && board.zoomObject->ActiveSelf()) {

@@ -3,7 +3,9 @@
 // by tapping them one after another, at a human pace, through SDL's own events (the
 // mouse for taps and drags, two touch fingers for pinches), so its input goes the whole
 // way a player's does (InputSystem, the event system, the pictures' gesture handling).
-// It waits while a level loads or a popup is up, follows the tutorial's prompts (it
+// It goes through the screens as a player does (play on the main screen, continue after a
+// win, try again after a loss, the refill or the main menu when out of lives) and waits
+// on the main screen for a life. It waits while a level loads, follows the tutorial's prompts (it
 // taps the difference a hint points at and pinches when asked to), pans a difference
 // that a zoom has pushed out of view back into the frame, and keeps going level after
 // level until the run ends. With gestures on (--autoplay-gestures) it also pinches, pans
@@ -84,6 +86,12 @@ public:
     int GiveUps() const { return _giveUps; }
     // Full-screen ads watched (each closed with its close control once it showed).
     int AdsWatched() const { return _adsWatched; }
+    // Presses of the main screen's play control, the win screen's continue, the level-failed
+    // screen's try again; times the no-lives screen was answered.
+    int PlaysPressed() const { return _plays; }
+    int ContinuesPressed() const { return _continues; }
+    int TryAgainsPressed() const { return _tryAgains; }
+    int NoLivesSeen() const { return _noLivesSeen; }
 
 private:
     // The game screen with its attempt running and no popup over it.
@@ -91,6 +99,9 @@ private:
     // Taps the first button of a generic popup in the way, after a moment; false when
     // there is none.
     bool AnswerPopup(double seconds);
+    // Presses on through the flow's screens (main, win, level failed, no lives, refill
+    // offer, no connection, hint shop); false when none is up.
+    bool AnswerFlowScreen(double seconds);
     // Answers the out-of-time offer and its "no video" notice; false when neither is up.
     bool AnswerOutOfTime(double seconds);
     // Watches a full-screen ad to its close control and presses it; false when none is up.
@@ -116,6 +127,10 @@ private:
     Project& _project;
     AutoplayOptions _options;
     std::mt19937_64 _random;
+    std::mt19937_64 _screenRandom;
+    double _screenWait = 0;
+    bool _screenTap = false;
+    const UIStateBase* _screenSeen = nullptr;
     double _wait = 0;
     InputPlan _plan;
     // Seconds since the tutorial's pinch prompt was last answered; < 0: not yet.
@@ -147,6 +162,10 @@ private:
     int _revivesTried = 0;
     int _giveUps = 0;
     int _adsWatched = 0;
+    int _plays = 0;
+    int _continues = 0;
+    int _tryAgains = 0;
+    int _noLivesSeen = 0;
     enum class AdSight { None, Watching, Closable };
     AdSight _adSeen = AdSight::None;
 };

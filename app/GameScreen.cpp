@@ -38,7 +38,9 @@ namespace vistrel {
 
 namespace {
 
+using ScreenKit::ActionButton;
 using ScreenKit::Label;
+using ScreenKit::Localized;
 using ScreenKit::Rounded;
 using ScreenKit::Stretch;
 
@@ -54,25 +56,6 @@ constexpr float LoadingBarWidth = 640;
 // The hint button is drawn smaller than built, so that with its count and free badges,
 // even at the size its pulse settles at, it fits the top bar.
 constexpr float HintScale = 0.7f;
-
-// A label that shows a string-table key in the player's language, following changes.
-void Localized(Text& label, LocalizationSystem& localization, const char* key)
-{
-    label.GetNode().AddComponent<LocalizedTextWithKeySelection>(localization, key);
-}
-
-Button& ActionButton(Node& parent, Shapes& shapes, LocalizationSystem& localization,
-    const char* name, Vector2 centre, Color color, const char* key)
-{
-    Node& node = parent.CreateChild(name);
-    node.Transform().SetAnchoredPosition(centre);
-    node.Transform().SetSize({640, 140});
-    Image& face = Rounded(node, shapes, 70, color);
-    Button& button = node.AddComponent<Button>(&face);
-    Localized(Label(node, "Label", {0, 0}, {600, 120}, TypeScale::Button, true, Palette::TextLight),
-        localization, key);
-    return button;
-}
 
 // A rounded five-pointed star, gold with a white rim.
 constexpr const char* StarSvg
@@ -156,8 +139,8 @@ void GameScreen::BoardHints::OnMarkerPressed()
     _screen._hintButton->OnMarkerPressed();
 }
 
-GameScreen::GameScreen(Project& project, GameFlow& flow)
-    : state("Game", project.ui)
+GameScreen::GameScreen(Project& project, GameFlow& flow, UIState& gameState)
+    : state(gameState)
     , revivePopup("Revive", project.ui)
     , noAdPopup("NoAd", project.ui)
     , noInternetPopup("NoInternet", project.ui)
@@ -225,6 +208,7 @@ GameScreen::GameScreen(Project& project, GameFlow& flow)
     auto& behaviour = root.AddComponent<UIBehaviour>(project.ui, project.fade);
     behaviour.activeStates = {&state};
     project.fade.InstantHide(behaviour);
+    _screenOpened = behaviour.onOpen.Subscribe([this] { _openedForAttempt = true; });
 
     BuildPopups();
     BuildLoading();
@@ -404,9 +388,11 @@ void GameScreen::ClickSound(Button& button)
 
 void GameScreen::GiveUp()
 {
-    _game->LevelLost();
+    // The flow marks the level lost as it fails it.
     if (onGiveUp)
         onGiveUp();
+    else
+        _game->LevelLost();
 }
 
 void GameScreen::BuildLoading()
@@ -542,6 +528,42 @@ void GameScreen::StartAttempt()
         _timeDisplay->Activated();
         _board->levelUI.Activated();
     }
+}
+
+void GameScreen::InitializeAttempt()
+{
+    HideLoading();
+    _levelText->format = {_project.levelManager.CurrentLevelID()};
+    _levelText->ApplyLocalization();
+    _pictures.Forget();
+    _tutorialHint = {};
+    _openedForAttempt = false;
+    // Still open from the last attempt (a retry): its countdown display, which stops its
+    // countdown as it goes, and its board let go first, as when the screen closes.
+    if (Shown()) {
+        _timeDisplay->Deactivated();
+        _board->levelUI.Deactivated();
+    }
+    _opened = true;
+    _game->Initialize();
+}
+
+void GameScreen::RestartBoard()
+{
+    if (_openedForAttempt)
+        return;
+    _timeDisplay->Activated();
+    _board->levelUI.Activated();
+}
+
+bool GameScreen::Shown() const
+{
+    return _root->GetComponent<UIBehaviour>()->IsOpen();
+}
+
+void GameScreen::HideCountdown()
+{
+    _timeDisplay->Hide();
 }
 
 void GameScreen::StartTutorial(double hintDelaySeconds)

@@ -1,12 +1,14 @@
 #pragma once
 // The game screen: the top bar (level number, lives, countdown, hint button) over the
 // difference board, the attempt's controller wired to both, the out-of-time popup with
-// its "no video" answer and the no-lives notice. It is a screen of the screen system ("Game");
+// its "no video" answer and the no-lives notice. It is a screen of the screen system;
 // which level is loaded and what follows a win or a loss is the play flow's business, told through
 // GameFlow.
 //
-//     GameScreen screen(project, flow);
-//     screen.StartAttempt();          // after the level loaded: refresh and play
+//     GameScreen screen(project, flow, states.gameState);
+//     screen.InitializeAttempt();     // after the level loaded: refresh and start over
+//     states.gameState.Activate();
+//     screen.RestartBoard();
 
 #include "engine/core/CallbackList.h"
 #include "engine/core/Scheduler.h"
@@ -36,12 +38,13 @@ class Text;
 
 class GameScreen {
 public:
-    GameScreen(Project& project, GameFlow& flow);
+    // `state` is the screen's state, kept by the flow.
+    GameScreen(Project& project, GameFlow& flow, UIState& state);
     ~GameScreen();
     GameScreen(const GameScreen&) = delete;
     GameScreen& operator=(const GameScreen&) = delete;
 
-    UIState state;
+    UIState& state;
     UIStatePopup revivePopup;
     UIStatePopup noAdPopup;
     // A video asked for while offline: try again, or back to whoever asked.
@@ -70,6 +73,17 @@ public:
     // Over the whole screen, or not: no life is left, and the time to the next one.
     void ShowNoLives(bool shown);
     bool NoLivesShown() const;
+    // The screen flow's way into an attempt at the loaded level: the bar shows it and the
+    // attempt's controller starts over; the board follows in RestartBoard, or as the
+    // screen opens.
+    void InitializeAttempt();
+    // The countdown and the board start over for the attempt, unless the screen opened
+    // since InitializeAttempt (which did it).
+    void RestartBoard();
+    // The tutorial level runs without countdown.
+    void HideCountdown();
+    // The screen is open (in front, or under a popup).
+    bool Shown() const;
     // The tutorial has started and its first hint is still to come.
     bool TutorialHintPending() const { return _tutorialHint.Active(); }
 
@@ -133,6 +147,8 @@ private:
     SimpleEvent _reviveTimeUp;
     Subscription _reviveTimeUpHandled;
     bool _opened = false;
+    bool _openedForAttempt = false;
+    Subscription _screenOpened;
 };
 
 } // namespace vistrel

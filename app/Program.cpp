@@ -6,7 +6,7 @@
 #include "app/GameScreen.h"
 #include "app/InputScript.h"
 #include "app/Project.h"
-#include "app/StraightPlayFlow.h"
+#include "app/ProjectFlow.h"
 #include "engine/render/Theme.h"
 #include "game/gameplay/ImageGestureDisplay.h"
 #include "game/presentation/GameSounds.h"
@@ -313,7 +313,7 @@ int Program::Run()
 std::string Program::PlaySummary() const
 {
     std::string summary;
-    if (StraightPlayFlow* flow = _project ? _project->playFlow.get() : nullptr) {
+    if (ProjectFlow* flow = _project ? _project->playFlow.get() : nullptr) {
         int won = flow->LevelsWon();
         summary += "vistrel: the built-in player won " + std::to_string(won)
             + (won == 1 ? " level" : " levels") + " in " + std::to_string(_clock.FrameNumber())

@@ -1,6 +1,6 @@
 #include "app/Project.h"
 
-#include "app/StraightPlayFlow.h"
+#include "app/ProjectFlow.h"
 #include "game/ads/DemoAdScreen.h"
 #include "game/economy/hints/HintManagerDisplay.h"
 #include "game/gameplay/GameManager.h"
@@ -48,6 +48,10 @@ constexpr int HintCostInCoins = 50;
 constexpr IntRange TimePerDifferenceRange{1, 3600};
 constexpr IntRange TutorialDelayRange{0, 600};
 constexpr IntRange HaloIntervalRange{1, 3600};
+// Ad-paid hints between two offers of the hint shop, and the level after which the daily
+// gift may follow a win.
+constexpr int DefaultHintsPopupFrequency = 3;
+constexpr int DefaultDailyGiftLevelsShow = 7;
 
 std::vector<int32_t> ShippedLevelOrder()
 {
@@ -161,6 +165,14 @@ Project::Project(ProjectServices givenServices)
                       minutesPerLife, lifeTimer},
           levelManager, adManager, services.scheduler, services.clock)
     , rewardManager(lifeManager, hintManager)
+    , firstLaunch(dispatcher, "PlayerData_FirstLaunch", true)
+    , retentionTime(dispatcher, "PlayerData_RetentionTime", DateTime{})
+    , retentionDays(dispatcher, "PlayerData_RetentionDays", 0)
+    , hintsCounter(dispatcher, "PlayerData_HintsCounter", 0)
+    , hintsPopupFrequency(configurables, "Hints_PopupFrequency", DefaultHintsPopupFrequency)
+    , dailyGiftLevelsShow(configurables, "DailyGift_LevelsShow", DefaultDailyGiftLevelsShow)
+    , reviewLevels(configurables, "Review_Levels", {})
+    , journeyActive(dispatcher, "Journey_Active", false)
     , ui(context)
     , fade(services.tweens)
     , popIn(services.tweens)
@@ -201,6 +213,7 @@ Project::Project(ProjectServices givenServices)
     WirePlay();
     WireAds();
     WireLives();
+    WireFlow();
     firstGame._storageSystem = &storage;
     localization._firstGame = &firstGame;
     localization.dependencies = {{&storage}};
@@ -363,10 +376,29 @@ void Project::WireLives()
     }
     // The lives that came back while the game was closed count once the saved game (and
     // with it the stamp) is in, before the first level starts.
+    // With the screens, the game's systems start does it.
     _initializeLives = allSystemsHandled.Subscribe([this] {
-        lifeManager.Initialize();
+        if (!playFlow)
+            lifeManager.Initialize();
         _initializeLives.Unsubscribe();
     });
+}
+
+void Project::WireFlow()
+{
+    hintsCounter.validRange = IntRange{0, MaxHintStock};
+    hintsPopupFrequency.validRange = IntRange{1, MaxHintStock};
+    dailyGiftLevelsShow.validRange = IntRange{0, MaxLevelNumber};
+    retentionDays.validRange = IntRange{0, MaxLevelNumber};
+    for (PersistentVariable* variable : std::initializer_list<PersistentVariable*>{
+             &firstLaunch, &retentionTime, &retentionDays, &hintsCounter}) {
+        gameData.Add(*variable);
+        variable->OnEnable();
+    }
+    // Tuning only: read from remote configuration each run, never saved.
+    hintsPopupFrequency.OnEnable();
+    dailyGiftLevelsShow.OnEnable();
+    reviewLevels.OnEnable();
 }
 
 void Project::OpenStore()
@@ -428,7 +460,7 @@ void Project::BuildScreens()
     adScreen = std::make_unique<DemoAdScreen>(
         services.scene, *services.shapes, services.scheduler, localization, adNetwork);
     if (services.playLevels && services.textures && services.textureCache)
-        playFlow = std::make_unique<StraightPlayFlow>(*this);
+        playFlow = std::make_unique<ProjectFlow>(*this);
 }
 
 void Project::Start()

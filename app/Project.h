@@ -66,7 +66,7 @@ namespace vistrel {
 class DemoAdScreen;
 class Shapes;
 class SoundPlayer;
-class StraightPlayFlow;
+class ProjectFlow;
 class TextureCache;
 class TextureFactory;
 class UIBehaviour_GenericPopup;
@@ -233,6 +233,21 @@ public:
     LifeManager lifeManager;
     RewardManager rewardManager;
 
+    // Flow: the first launch still to be seeded, the active days counted (and when the
+    // last was), the ad-paid hints since the hint shop was last offered and how many
+    // bring it, the level after which the daily gift may follow a win, the won levels
+    // whose "continue" asks for a rating, whether a journey runs (none yet) and the
+    // rating prompt's announcement.
+    BoolVariable firstLaunch;
+    DateTimeVariable retentionTime;
+    IntVariable retentionDays;
+    IntVariable hintsCounter;
+    IntVariable_Configurable hintsPopupFrequency;
+    IntVariable_Configurable dailyGiftLevelsShow;
+    IntArrayVariable_Configurable reviewLevels;
+    BoolVariable journeyActive;
+    SimpleEvent onAppReviewWillShow;
+
     UISystem ui;
     TransitionFade fade;
     TransitionInstantToggle instant;
@@ -250,9 +265,9 @@ public:
     SimpleEvent allSystemsHandled;
     QuillmereSystemsInitializer initializer;
 
-    // Plays the levels one after another once the systems are ready; null without a
-    // renderer.
-    std::unique_ptr<StraightPlayFlow> playFlow;
+    // The screens and the flow between them, from the start-up loading scene on; null
+    // without a renderer.
+    std::unique_ptr<ProjectFlow> playFlow;
 
 private:
     void OpenStore();
@@ -264,6 +279,7 @@ private:
     void WirePlay();
     void WireAds();
     void WireLives();
+    void WireFlow();
     void WireRemoteConfig();
 
     Subscription _waitOnPause;

@@ -2,12 +2,14 @@
 
 #include "engine/render/Shapes.h"
 #include "engine/render/TextureCache.h"
+#include "engine/scene/Button.h"
 #include "engine/scene/Canvas.h"
 #include "engine/scene/CanvasGroup.h"
 #include "engine/scene/Image.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Text.h"
+#include "framework/localization/LocalizedTextWithKeySelection.h"
 #include "framework/logging/ChannelLogger.h"
 
 #include <algorithm>
@@ -21,6 +23,24 @@ void Stretch(Node& node)
     node.Transform().SetAnchors({0, 0}, {1, 1});
     node.Transform().SetSizeDelta({0, 0});
     node.Transform().SetAnchoredPosition({0, 0});
+}
+
+void Localized(Text& label, LocalizationSystem& localization, const char* key)
+{
+    label.GetNode().AddComponent<LocalizedTextWithKeySelection>(localization, key);
+}
+
+Button& ActionButton(Node& parent, Shapes& shapes, LocalizationSystem& localization,
+    const char* name, Vector2 centre, Color color, const char* key)
+{
+    Node& node = parent.CreateChild(name);
+    node.Transform().SetAnchoredPosition(centre);
+    node.Transform().SetSize({640, 140});
+    Image& face = Rounded(node, shapes, 70, color);
+    Button& button = node.AddComponent<Button>(&face);
+    Localized(Label(node, "Label", {0, 0}, {600, 120}, TypeScale::Button, true, Palette::TextLight),
+        localization, key);
+    return button;
 }
 
 Image& Rounded(Node& node, Shapes& shapes, float radius, Color color)

@@ -8,7 +8,9 @@
 
 namespace vistrel {
 
+class Button;
 class Image;
+class LocalizationSystem;
 class Node;
 class Scene;
 class Shapes;
@@ -25,6 +27,12 @@ Image& Rounded(Node& node, Shapes& shapes, float radius, Color color);
 // A centred label that shrinks its text to fit its box.
 Text& Label(Node& parent, const char* name, Vector2 centre, Vector2 size, float fontSize, bool bold,
     Color color = Palette::TextDark);
+
+// Shows a string-table key in the player's language, following changes.
+void Localized(Text& label, LocalizationSystem& localization, const char* key);
+// A wide rounded button with a localized label, centred at `centre` in its parent.
+Button& ActionButton(Node& parent, Shapes& shapes, LocalizationSystem& localization,
+    const char* name, Vector2 centre, Color color, const char* key);
 
 // SVG art drawn once at the size it shows, `size` canvas units at `pixelsPerUnit`; an
 // empty sprite (logged) when the art cannot be drawn.

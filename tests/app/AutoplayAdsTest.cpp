@@ -9,7 +9,7 @@
 #include "app/GameScreen.h"
 #include "app/Program.h"
 #include "app/Project.h"
-#include "app/StraightPlayFlow.h"
+#include "app/ProjectFlow.h"
 #include "engine/io/TempFolder.h"
 #include "framework/ads/DemoAdNetwork.h"
 #include "game/ads/DemoAdScreen.h"
@@ -144,7 +144,11 @@ TEST(AutoplayAdsTest, TheRunOutCountdownIsRevivedByAWatchedVideoAndTheLevelWon)
 
     int64_t frames = 0;
     ASSERT_TRUE(run.PlayUntil(AdsRun::FrameBound, [&] {
-        return ++frames % 10 == 0 && Count(ReadLog(run.options.analyticsLog), "level_won") == 2;
+        if (++frames % 10 != 0)
+            return false;
+        // The level-end interstitial comes with the win screen, after the win's pause.
+        std::vector<Logged> logged = ReadLog(run.options.analyticsLog);
+        return Count(logged, "level_won") == 2 && Count(logged, "ad_attempt") == 2;
     })) << "the revived level was not won";
     std::vector<Logged> events = ReadLog(run.options.analyticsLog);
     EXPECT_EQ(Trail(events),

@@ -8,7 +8,7 @@
 #include "app/GameScreen.h"
 #include "app/Program.h"
 #include "app/Project.h"
-#include "app/StraightPlayFlow.h"
+#include "app/ProjectFlow.h"
 #include "engine/io/TempFolder.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Scene.h"
@@ -155,7 +155,8 @@ TEST(AutoplayRetryTest, ARunOutCountdownIsGivenUpRetriedWithAHintAndWonThenTheNe
     // The offer's video was tried: with none to show, "no video" answered and its OK led
     // back to the offer, where the level was given up.
     std::vector<std::string> screens = ScreenChanges(events);
-    EXPECT_TRUE(Has(screens, "Game>Revive"));
+    // The attempt runs with its popups cleared.
+    EXPECT_TRUE(Has(screens, "EmptyPopup>Revive"));
     EXPECT_TRUE(Has(screens, "Revive>NoAd"));
     EXPECT_TRUE(Has(screens, "NoAd>Revive"));
     EXPECT_EQ(player.RevivesTried(), 1);
@@ -188,7 +189,7 @@ TEST(AutoplayRetryTest, ARunOutCountdownIsGivenUpRetriedWithAHintAndWonThenTheNe
     Project& project = *run.program->GetProject();
     EXPECT_EQ(project.lives.Value(), 4);
     EXPECT_TRUE(project.lifeTimer.Running());
-    EXPECT_FALSE(project.playFlow->WaitingForLife());
+    EXPECT_EQ(run.program->GetAutoplay()->NoLivesSeen(), 0);
 }
 
 // The same run for a player down to the last life, with a one-minute period: the
@@ -199,7 +200,8 @@ TEST(AutoplayRetryTest, WithTheLastLifeLostThePlayerWaitsForTheNextOneThenRetrie
     AutoplayRun run(TimeOutSeed, true);
     ASSERT_TRUE(run.program->Start().Ok());
     Project& project = *run.program->GetProject();
-    ASSERT_TRUE(run.PlayUntil(600, [&](int64_t) { return project.AllSystemsReady(); }));
+    // Once the main scene has taken over (and seeded a first launch).
+    ASSERT_TRUE(run.PlayUntil(600, [&](int64_t) { return project.playFlow->Screen() != nullptr; }));
     project.maxLives.SetValue(1);
     project.lives.SetValue(1);
     project.minutesPerLife.SetValue(1);
@@ -208,18 +210,18 @@ TEST(AutoplayRetryTest, WithTheLastLifeLostThePlayerWaitsForTheNextOneThenRetrie
     int64_t waitEnded = 0;
     std::string notice;
     ASSERT_TRUE(run.PlayUntil(TimeOutFrameBound + 60 * 60 + 600, [&](int64_t frame) {
-        GameScreen* screen = project.playFlow->Screen();
-        bool waiting = project.playFlow->WaitingForLife();
-        if (waiting && !waitStarted) {
+        FlowStates& states = project.playFlow->states;
+        bool waiting = project.lives.Value() == 0;
+        if (project.ui.CurrentState() == &states.noLivesState && !waitStarted) {
             waitStarted = frame;
-            EXPECT_TRUE(screen->NoLivesShown());
-            EXPECT_EQ(project.lives.Value(), 0);
+            notice = project.services.scene.Find("NoLivesPopup/Content/Card/Time")
+                         ->GetComponent<Text>()
+                         ->GetText();
         }
-        if (waiting && frame == waitStarted + 60 * 10)
-            notice = project.services.scene.Find("NoLives/Time")->GetComponent<Text>()->GetText();
         if (!waiting && waitStarted && !waitEnded) {
             waitEnded = frame;
-            EXPECT_FALSE(screen->NoLivesShown());
+            // The player waited on the main screen, out of the popups.
+            EXPECT_EQ(project.ui.History().back(), &states.mainState);
         }
         return frame % 10 == 0 && Logs(ReadLog(run.options.analyticsLog), "level_start", 3);
     })) << "level 3 did not start in time";
@@ -228,10 +230,12 @@ TEST(AutoplayRetryTest, WithTheLastLifeLostThePlayerWaitsForTheNextOneThenRetrie
     // A minute at 60 frames a second, give or take the countdown's whole seconds and the
     // flow's look at the stock every half second.
     EXPECT_NEAR(double(waitEnded - waitStarted), 60.0 * 60, 120);
-    // Ten seconds into the wait (the countdown drops its start's fraction of a second).
+    // As the no-lives screen opens (the countdown drops its start's fraction of a second).
     EXPECT_TRUE(std::regex_match(notice,
-        std::regex(R"(Next life in <size=\+5><font="Jost/Jost Bold">00:(49|50)</font></size>)")))
+        std::regex(
+            R"(Next life in <size=\+5><font="Jost/Jost Bold">(00:5[89]|01:00)</font></size>)")))
         << notice;
+    EXPECT_EQ(run.program->GetAutoplay()->NoLivesSeen(), 1);
     EXPECT_EQ(Trail(ReadLog(run.options.analyticsLog)),
         (std::vector<std::string>{"level_start 2", "level_timeup_open 2", "level_start 2",
             "level_won 2", "level_start 3"}));
@@ -246,7 +250,8 @@ TEST(AutoplayRetryTest, AHintWithNoneInStockAndNoVideoLeavesTheLevelPlayable)
     ASSERT_TRUE(run.program->Start().Ok());
     Project& project = *run.program->GetProject();
     // A player who has spent every hint: the stock is emptied once the saved game is in.
-    ASSERT_TRUE(run.PlayUntil(600, [&](int64_t) { return project.AllSystemsReady(); }));
+    // Once the main scene has taken over (and seeded a first launch).
+    ASSERT_TRUE(run.PlayUntil(600, [&](int64_t) { return project.playFlow->Screen() != nullptr; }));
     project.hintManager.SetHints(0);
     ASSERT_TRUE(run.PlayUntilLogged(NoStockFrameBound, "level_won", 2))
         << "level 2 was not won in time";
@@ -255,7 +260,7 @@ TEST(AutoplayRetryTest, AHintWithNoneInStockAndNoVideoLeavesTheLevelPlayable)
 
     EXPECT_GE(player.HintPresses(), 1);
     std::vector<std::string> screens = ScreenChanges(events);
-    EXPECT_TRUE(Has(screens, "Game>NoAd"));
+    EXPECT_TRUE(Has(screens, "EmptyPopup>NoAd"));
     for (const Logged& e : events)
         EXPECT_NE(e.name, "hint_used") << "no video, so no hint";
     EXPECT_FALSE(Has(screens, "NoAd>Revive"));

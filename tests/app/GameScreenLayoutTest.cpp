@@ -4,10 +4,11 @@
 // copy and not the other; with an ad banner at the bottom both pictures stay clear of
 // it. Each shape's frame is saved under build/<type>/screenshots.
 
+#include "FlowSteps.h"
 #include "app/GameScreen.h"
 #include "app/Program.h"
 #include "app/Project.h"
-#include "app/StraightPlayFlow.h"
+#include "app/ProjectFlow.h"
 #include "engine/io/TempFolder.h"
 #include "engine/scene/CanvasGroup.h"
 #include "engine/scene/EventSystem.h"
@@ -15,6 +16,7 @@
 #include "engine/scene/Scene.h"
 #include "game/ads/DemoAdScreen.h"
 #include "game/economy/hints/HintManagerDisplay.h"
+#include "game/flow/UIManager.h"
 #include "game/gameplay/ApprovalText.h"
 #include "game/gameplay/BoardBuilder.h"
 #include "game/gameplay/ImageGestureDisplay.h"
@@ -53,7 +55,7 @@ protected:
         program = std::make_unique<Program>(std::move(options));
         ASSERT_TRUE(program->Start().Ok());
         for (int frame = 0; frame < FrameLimit && !Playing(); ++frame)
-            ASSERT_TRUE(program->Frame());
+            ASSERT_TRUE(vistrel::testing::FrameTowardsPlay(*program));
         ASSERT_TRUE(Playing());
         // Past the screen's fade in.
         for (int frame = 0; frame < 90; ++frame)
@@ -222,7 +224,10 @@ TEST_F(GameScreenLayoutTest, TheLevelCompleteBannerCoversNeitherPictureAsItComes
         GameScreen& screen = *program->GetProject()->playFlow->Screen();
         int checked = 0;
         bool savedStars = false;
-        while (group->Alpha() > 0 && !screen.LoadingShown() && checked < 100) {
+        // Until the win screen comes over the board.
+        UIManager& flow = program->GetProject()->playFlow->Flow();
+        while (group->Alpha() > 0 && !screen.LoadingShown() && !flow.IsLevelWinScreenActive()
+            && checked < 100) {
             Node* stars = banner->Find("Stars");
             bool withStars = !savedStars && stars && stars->ActiveSelf();
             std::string shot = "layout-won-" + std::string(shape.name) + ".png";
@@ -274,9 +279,9 @@ TEST_F(GameScreenLayoutTest, TheTutorialsTapPromptIsOnBothPictures)
     for (const Shape& shape : Shapes) {
         SCOPED_TRACE(shape.name);
         Launch(shape.window, std::nullopt);
-        GameScreen& screen = *program->GetProject()->playFlow->Screen();
         ASSERT_EQ(program->GetProject()->levelManager.CurrentLevelID(), 1);
-        ASSERT_TRUE(FramesUntil([&] { return !screen.TutorialHintPending(); }));
+        ASSERT_TRUE(
+            FramesUntil([&] { return !program->GetProject()->playFlow->TutorialHintPending(); }));
         LevelUI& board = Board().levelUI;
         ASSERT_TRUE(board.hintTouchObject->ActiveSelf());
         TakeOffTheDifferences();

@@ -7,7 +7,8 @@
 #include "app/InputPlan.h"
 #include "app/Program.h"
 #include "app/Project.h"
-#include "app/StraightPlayFlow.h"
+#include "app/ProjectFlow.h"
+#include "game/presentation/SoundPlayer.h"
 #include "engine/core/Clock.h"
 #include "engine/io/KeyValueStoreSqlite.h"
 #include "engine/io/StoreFiles.h"
@@ -21,6 +22,7 @@
 #include "framework/variables/StorageSystem.h"
 #include "game/economy/hints/HintManager.h"
 #include "game/economy/hints/HintManagerDisplay.h"
+#include "game/flow/FlowScreens.h"
 #include "game/gameplay/ApprovalText.h"
 #include "game/gameplay/GameManager.h"
 #include "game/gameplay/ImageGestureDisplay.h"
@@ -90,6 +92,50 @@ protected:
         ASSERT_TRUE(program->Start().Ok());
         ASSERT_NE(project().playFlow, nullptr);
         ASSERT_TRUE(FramesUntil([&] { return flow().Screen() != nullptr; }));
+        if (enterLevel)
+            EnterLevel();
+    }
+    // The level-failed screen, then its try again.
+    bool TryAgainAfterFailing()
+    {
+        if (!FramesUntil([&] { return Current() == &flow().states.levelFailedState; }))
+            return false;
+        Frames(30);
+        TapNode("LevelFailedPopup", "Content/Card/TryAgain");
+        return FramesUntil([&] { return Playing(); });
+    }
+    // From the main screen, the play control, as a player does: the loading screen opens
+    // the level once its delay is over.
+    bool OnMain()
+    {
+        return Current() == &flow().states.mainState
+            || (Current() == project().ui.EmptyPopup()
+                && project().ui.History().back() == &flow().states.mainState);
+    }
+    void EnterLevel()
+    {
+        ASSERT_TRUE(FramesUntil([&] { return OnMain() || flow().Playing(); }))
+            << "neither the main screen nor the level came up";
+        if (flow().Playing())
+            return;
+        Frames(30);
+        TapNode("MainScreen", "Content/Play");
+        heard.cues.clear();
+    }
+    // Frames until `done`, pressing on as a player does: play on the main screen,
+    // continue on the win screen.
+    bool FramesThroughTheFlowUntil(const std::function<bool()>& done, int limit = FrameLimit * 3)
+    {
+        for (int frame = 0; frame < limit && !done(); ++frame) {
+            if (OnMain())
+                TapNode("MainScreen", "Content/Play");
+            else if (Current() == &flow().states.winState)
+                TapNode("WinPopup", "Content/Card/Continue");
+            else if (!program->Frame())
+                return false;
+            program->Http().WaitForActivity(std::chrono::milliseconds(1));
+        }
+        return done();
     }
 
     // Transfers of the level store get a moment between frames.
@@ -162,7 +208,7 @@ protected:
     }
 
     Project& project() { return *program->GetProject(); }
-    StraightPlayFlow& flow() { return *project().playFlow; }
+    ProjectFlow& flow() { return *project().playFlow; }
     GameScreen& screen() { return *flow().Screen(); }
     UIStateBase* Current() { return project().ui.CurrentState(); }
     // The game screen with no popup over it.
@@ -184,6 +230,8 @@ protected:
     RecordedSounds heard;
     std::unique_ptr<Program> program;
     bool launchedByTest = false;
+    // Launch goes on from the main screen into the level.
+    bool enterLevel = true;
     bool recordSounds = false;
 };
 
@@ -212,7 +260,9 @@ protected:
 TEST_F(GameScreenTest, OpensOnTheLevelWithTheBoardAndTheCountdownRunning)
 {
     ASSERT_TRUE(FramesUntil([&] { return Playing(); }));
-    EXPECT_EQ(Current(), &screen().state);
+    // The attempt starts with the popups cleared, the game screen in front.
+    EXPECT_EQ(Current(), &project().emptyPopup);
+    EXPECT_EQ(project().ui.History().back(), &screen().state);
     EXPECT_EQ(project().levelManager.CurrentLevelID(), 2);
     EXPECT_EQ(screen().LevelLabel().GetText(), "Level 2");
     EXPECT_EQ(project().levelManager.DifferenceCount(), 5);
@@ -256,6 +306,14 @@ TEST_F(GameScreenTest, TappingEveryDifferenceWinsAndLoadsTheNextLevel)
     Frames(10);
     SaveFrame("game-screen-won.png");
 
+    // The win screen follows the banner; its continue goes through the loading screen.
+    ASSERT_TRUE(FramesUntil([&] { return Current() == &flow().states.winState; }));
+    Frames(30);
+    SaveFrame("win-screen.png");
+    TapNode("WinPopup", "Content/Card/Continue");
+    ASSERT_TRUE(FramesUntil([&] { return Current() == &flow().states.loadingState; }));
+    Frames(20);
+    SaveFrame("loading-screen.png");
     ASSERT_TRUE(FramesUntil([&] { return flow().AttemptsStarted() == 2 && flow().Playing(); }));
     EXPECT_EQ(project().currentLevel.Value(), 3);
     EXPECT_EQ(screen().LevelLabel().GetText(), "Level 3");
@@ -334,6 +392,10 @@ TEST_F(GameScreenTest, OutOfTimeOffersTheReviveAndGivingUpStartsTheLevelAgain)
     Frames(30);
     TapNode("RevivePopup", "Content/Card/GiveUp");
 
+    ASSERT_TRUE(FramesUntil([&] { return Current() == &flow().states.levelFailedState; }));
+    Frames(30);
+    SaveFrame("level-failed.png");
+    TapNode("LevelFailedPopup", "Content/Card/TryAgain");
     ASSERT_TRUE(FramesUntil([&] { return Playing(); }));
     EXPECT_EQ(flow().AttemptsStarted(), 2);
     EXPECT_EQ(project().levelManager.CurrentLevelID(), 2);
@@ -351,27 +413,39 @@ TEST_F(GameScreenTest, OutOfTimeOffersTheReviveAndGivingUpStartsTheLevelAgain)
     EXPECT_EQ(time->GetComponent<Text>()->GetText().substr(0, 3), "19:");
 }
 
-TEST_F(GameScreenLoadTest, AFailedLoadSaysSoAndItsRetryLoadsAgain)
+// A level that cannot be downloaded: the main screen at once, the no-connection popup a
+// second later; its OK leaves the player on the main screen, whose play tries again.
+TEST_F(GameScreenLoadTest, AFailedDownloadShowsTheMainScreenThenTheNoConnectionPopup)
 {
     LaunchOptions options;
     // Nothing listens there: every download fails at once.
     options.levelStore = "http://127.0.0.1:9/levels";
     options.level = 25;
     Launch(options);
-    ASSERT_TRUE(FramesUntil([&] { return Current() == &project().genericPopupState; }));
-    EXPECT_FALSE(flow().Playing());
-    EXPECT_EQ(project().levelManager.CurrentLevelID(), 25);
-
-    int popups = 0;
-    Subscription counted
-        = project().popupEvent.Subscribe([&](const std::string&, const std::string&,
-                                             const std::vector<GenericPopupButton>&) { ++popups; });
-    Frames(30);
-    SaveFrame("game-screen-load-failed.png");
-    ASSERT_EQ(project().genericPopup->ButtonCount(), 1u);
-    Tap(project().genericPopup->ButtonAt(0).Transform().LocalToScreen({0, 0}));
-    ASSERT_TRUE(FramesUntil([&] { return popups == 1; }));
-    EXPECT_FALSE(flow().Playing());
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        SCOPED_TRACE(attempt);
+        ASSERT_TRUE(FramesUntil([&] { return Current() == &flow().states.loadingState; }));
+        ASSERT_TRUE(
+            FramesUntil([&] { return project().ui.History().back() == &flow().states.mainState; }));
+        EXPECT_FALSE(flow().Playing());
+        EXPECT_EQ(project().levelManager.CurrentLevelID(), 25);
+        int frames = 0;
+        while (Current() != &flow().states.noConnectionState && frames < 120) {
+            program->Frame();
+            ++frames;
+        }
+        EXPECT_EQ(Current(), &flow().states.noConnectionState);
+        // One second of 1/60 s frames, the frame the delay falls due in included.
+        EXPECT_GE(frames, 59);
+        EXPECT_LE(frames, 61);
+        Frames(30);
+        if (attempt == 0)
+            SaveFrame("no-connection.png");
+        TapNode("NoConnectionPopup", "Content/Card/Ok");
+        ASSERT_TRUE(FramesUntil([&] { return Current() == project().ui.EmptyPopup(); }));
+        EXPECT_EQ(project().ui.History().back(), &flow().states.mainState);
+        EnterLevel();
+    }
 }
 
 // The player reads a short text in their language over the loading backdrop, never the
@@ -396,8 +470,7 @@ TEST_F(GameScreenLoadTest, ALevelThatDoesNotLoadGetsAShortMessageOverTheLoadingB
     };
     const Case cases[] = {
         {"a download that fails", "http://127.0.0.1:9/levels",
-            "The level could not be downloaded. Check your internet connection and try again.",
-            false},
+            "Check your internet connection and try again.", false},
         {"a level that will not open", server.Url("levels/"),
             "This level could not be opened. Try again, and if it keeps happening, come back a "
             "little later.",
@@ -414,14 +487,30 @@ TEST_F(GameScreenLoadTest, ALevelThatDoesNotLoadGetsAShortMessageOverTheLoadingB
         options.headless = true;
         program = std::make_unique<Program>(options);
         ASSERT_TRUE(program->Start().Ok());
-        ASSERT_TRUE(FramesUntil([&] { return Current() == &project().genericPopupState; }));
+        ASSERT_TRUE(FramesUntil([&] { return flow().Screen() != nullptr; }));
+        EnterLevel();
+        // Not fetched: the no-connection popup; fetched but unreadable: the error popup.
+        ASSERT_TRUE(FramesUntil([&] {
+            return Current() == &project().genericPopupState
+                || Current() == &flow().states.noConnectionState;
+        }));
         Frames(30);
 
-        UIBehaviour_GenericPopup& popup = *project().genericPopup;
-        EXPECT_EQ(popup._title->GetText(), project().localization.Localize("error_title"));
-        EXPECT_EQ(popup._description->GetText(), c.text);
-        ASSERT_EQ(popup.ButtonCount(), 1u);
-        EXPECT_TRUE(screen().LoadingShown()) << "the backdrop hides whatever was behind";
+        if (c.reported) {
+            UIBehaviour_GenericPopup& popup = *project().genericPopup;
+            EXPECT_EQ(Current(), &project().genericPopupState);
+            EXPECT_EQ(popup._title->GetText(), project().localization.Localize("error_title"));
+            EXPECT_EQ(popup._description->GetText(), c.text);
+            ASSERT_EQ(popup.ButtonCount(), 1u);
+        } else {
+            EXPECT_EQ(Current(), &flow().states.noConnectionState);
+            Node* text = program->GetScene().Find("NoConnectionPopup/Content/Card/Description");
+            ASSERT_NE(text, nullptr);
+            EXPECT_EQ(text->GetComponent<Text>()->GetText(), c.text);
+        }
+        // The main screen behind, never the board of the level that did not come.
+        EXPECT_EQ(project().ui.History().front(), &flow().states.mainState);
+        EXPECT_FALSE(screen().Shown());
 
         std::vector<std::string> messages;
         std::ifstream in(options.analyticsLog);
@@ -458,14 +547,16 @@ TEST_F(GameScreenLoadTest, AStoreThatGoesQuietIsWaitedForThenGivenUpOnAtTheDeadl
     options.level = 25;
     Launch(options);
 
-    const Text& waiting = screen().WaitingLabel();
+    const Text& waiting
+        = *program->GetScene().Find("LoadingScreen/Content/Wait")->GetComponent<Text>();
     ASSERT_TRUE(FramesUntil([&] { return waiting.GetNode().ActiveInHierarchy(); }, 60 * 5));
     EXPECT_EQ(waiting.GetText(), "Waiting for the network…");
-    EXPECT_TRUE(screen().LoadingShown());
+    EXPECT_EQ(Current(), &flow().states.loadingState);
     Frames(2);
     SaveFrame("game-screen-waiting-for-network.png");
 
-    ASSERT_TRUE(FramesUntil([&] { return Current() == &project().genericPopupState; }, 60 * 31));
+    ASSERT_TRUE(
+        FramesUntil([&] { return Current() == &flow().states.noConnectionState; }, 60 * 32));
     EXPECT_FALSE(waiting.GetNode().ActiveInHierarchy());
     EXPECT_NE(project().levelManager.DownloadProblem().find("deadline of 30 s"), std::string::npos)
         << project().levelManager.DownloadProblem();
@@ -563,10 +654,12 @@ TEST_F(GameScreenLoadTest, ASavedGameThatCannotBeUsedIsToldOnceOverTheFirstLevel
         if (c.hints) {
             EXPECT_EQ(project().hintStock.Value(), *c.hints);
         }
-        EXPECT_TRUE(flow().Playing());
+        // Over the first screen.
+        EXPECT_EQ(project().ui.History().front(), &flow().states.mainState);
         ASSERT_EQ(project().genericPopup->ButtonCount(), 1u);
         Frames(30);
         Tap(project().genericPopup->ButtonAt(0).Transform().LocalToScreen({0, 0}));
+        EnterLevel();
         EXPECT_TRUE(FramesUntil([&] { return Playing(); }));
         program.reset();
     }
@@ -593,26 +686,34 @@ TEST_F(GameScreenLoadTest, WithNoLivesLeftTheLevelWaitsBehindTheNoticeUntilALife
     LaunchOptions options;
     options.level = 2;
     options.remoteConfig = "file://" + remote.string();
+    enterLevel = false;
     Launch(options);
-    ASSERT_TRUE(FramesUntil([&] { return flow().WaitingForLife(); }));
-    EXPECT_TRUE(screen().NoLivesShown());
+    ASSERT_TRUE(FramesUntil([&] { return Current() == &flow().states.mainState; }));
+    Frames(30);
+    // Play with no life left offers the refill and loads nothing.
+    TapNode("MainScreen", "Content/Play");
+    ASSERT_TRUE(FramesUntil([&] { return Current() == &flow().states.lifeRefillState; }));
+    Frames(120);
     EXPECT_FALSE(flow().Playing());
     EXPECT_EQ(flow().AttemptsStarted(), 0);
+    EXPECT_NE(project().ui.History().back(), &flow().states.loadingState);
     EXPECT_TRUE(project().lifeTimer.Running()) << "start-up began the next life's minute";
-    Frames(60);
-    SaveFrame("game-screen-no-lives.png");
-    Node* title = program->GetScene().Find("NoLives/Title");
-    Node* time = program->GetScene().Find("NoLives/Time");
+    SaveFrame("life-refill-offer.png");
+    Node* title = program->GetScene().Find("LifeRefillPopup/Content/Card/Title");
+    Node* time = program->GetScene().Find("LifeRefillPopup/Content/Card/Time");
     ASSERT_NE(title, nullptr);
     ASSERT_NE(time, nullptr);
     EXPECT_EQ(
-        title->GetComponent<Text>()->GetText(), project().localization.Localize("no_lives_title"));
+        title->GetComponent<Text>()->GetText(), project().localization.Localize("lives_title"));
     const std::string prefix = project().localization.Localize("time_next_life") + " <size=+5>";
     EXPECT_EQ(time->GetComponent<Text>()->GetText().substr(0, prefix.size()), prefix);
 
-    // The minute passes (give or take the whole seconds of the stamp and the countdown).
-    ASSERT_TRUE(FramesUntil([&] { return Playing(); }, 62 * 60));
-    EXPECT_FALSE(screen().NoLivesShown());
+    // The minute passes (give or take the whole seconds of the stamp and the countdown);
+    // then play opens the level.
+    TapNode("LifeRefillPopup", "Content/Card/Close");
+    ASSERT_TRUE(FramesUntil([&] { return project().lives.Value() == 1; }, 62 * 60));
+    TapNode("MainScreen", "Content/Play");
+    ASSERT_TRUE(FramesUntil([&] { return Playing(); }));
     EXPECT_EQ(project().lives.Value(), 1);
     EXPECT_EQ(flow().AttemptsStarted(), 1);
     EXPECT_EQ(project().levelManager.CurrentLevelID(), 2);
@@ -623,7 +724,7 @@ TEST_F(GameScreenTest, AReviveOfferLeftAloneRunsOutAndStartsTheLevelAgain)
     ASSERT_TRUE(FramesUntil([&] { return Playing(); }));
     project().timeManager.RemoveTime(1000);
     ASSERT_TRUE(FramesUntil([&] { return Current() == &screen().revivePopup; }));
-    ASSERT_TRUE(FramesUntil([&] { return Playing(); }));
+    ASSERT_TRUE(TryAgainAfterFailing());
     EXPECT_EQ(flow().AttemptsStarted(), 2);
     EXPECT_GT(project().timeManager.GetRemainingTimeAsInt(), 80);
 }
@@ -644,16 +745,21 @@ TEST_F(GameScreenRunPerCaseTest, TheHintButtonWorksOnTheAttemptAfterEveryWayTheF
                 ASSERT_TRUE(FramesUntil([&] { return Current() == &screen().revivePopup; }));
                 Frames(30);
                 TapNode("RevivePopup", "Content/Card/GiveUp");
+                ASSERT_TRUE(TryAgainAfterFailing());
             }},
         {"timed out",
             [this] {
                 project().timeManager.RemoveTime(1000);
                 ASSERT_TRUE(FramesUntil([&] { return Current() == &screen().revivePopup; }));
+                ASSERT_TRUE(TryAgainAfterFailing());
             }},
         {"won",
             [this] {
                 for (int id = 0; id < project().levelManager.DifferenceCount(); ++id)
                     Tap(DifferencePoint(id));
+                ASSERT_TRUE(FramesUntil([&] { return Current() == &flow().states.winState; }));
+                Frames(30);
+                TapNode("WinPopup", "Content/Card/Continue");
             }},
     };
     for (const Case& c : cases) {
@@ -706,7 +812,9 @@ TEST_F(GameScreenTest, NoVideoGoesBackToWhereTheVideoWasAskedFor)
     TapNode("NoAdPopup", "Content/Card/Ok");
     Frames(1);
     EXPECT_EQ(Current(), &screen().revivePopup) << "back to the offer";
-    EXPECT_EQ(project().ui.History(),
+    const std::vector<UIStateBase*>& history = project().ui.History();
+    ASSERT_GE(history.size(), 2u);
+    EXPECT_EQ(std::vector<UIStateBase*>(history.end() - 2, history.end()),
         (std::vector<UIStateBase*>{&screen().state, &screen().revivePopup}));
 }
 
@@ -727,7 +835,7 @@ TEST_F(GameScreenTest, AGiveUpAfterFourFindsRetriesOnACleanBoardThatTakesAllFive
     ASSERT_TRUE(FramesUntil([&] { return Current() == &screen().revivePopup; }));
     Frames(30);
     TapNode("RevivePopup", "Content/Card/GiveUp");
-    ASSERT_TRUE(FramesUntil([&] { return Playing(); }));
+    ASSERT_TRUE(TryAgainAfterFailing());
     ASSERT_EQ(flow().AttemptsStarted(), 2);
     // Past the popup's fade.
     Frames(60);
@@ -765,6 +873,9 @@ TEST_F(GameScreenTest, AGiveUpAfterFourFindsRetriesOnACleanBoardThatTakesAllFive
         Frames(90);
         EXPECT_EQ(levels.CurrentFoundDifferenceCount(), found + 1);
     }
+    ASSERT_TRUE(FramesUntil([&] { return Current() == &flow().states.winState; }));
+    Frames(30);
+    TapNode("WinPopup", "Content/Card/Continue");
     ASSERT_TRUE(FramesUntil([&] { return flow().AttemptsStarted() == 3 && flow().Playing(); }));
     EXPECT_EQ(project().currentLevel.Value(), 3);
 }
@@ -810,7 +921,8 @@ TEST_F(GameScreenLoadTest, TheSameSeedLightsTheSameHintsAndShowsTheSamePraise)
         LevelManager& levels = project().levelManager;
         ApprovalText& praise = screen().Board().approvalText;
         for (int level : {2, 3}) {
-            if (!FramesUntil([&] { return Playing() && levels.CurrentLevelID() == level; })) {
+            if (!FramesThroughTheFlowUntil(
+                    [&] { return Playing() && levels.CurrentLevelID() == level; })) {
                 ADD_FAILURE() << "level " << level << " did not start";
                 break;
             }
@@ -939,7 +1051,7 @@ TEST_F(GameScreenTutorialTest, TheFirstLevelPointsAtADifferenceAsksForAPinchThen
     EXPECT_EQ(TutorialSteps(Log()), Steps{"level_1_open"});
 
     // The first hint comes after the configured pause, pointing at difference 1.
-    ASSERT_TRUE(FramesUntil([&] { return !screen().TutorialHintPending(); }));
+    ASSERT_TRUE(FramesUntil([&] { return !flow().TutorialHintPending(); }));
     Frames(30);
     EXPECT_EQ(board().HintMarkerID(), 1);
     EXPECT_TRUE(board().ShowingHint());
@@ -968,7 +1080,8 @@ TEST_F(GameScreenTutorialTest, TheFirstLevelPointsAtADifferenceAsksForAPinchThen
     Tap(DifferencePoint(second));
     // Ids 0, 1 and 2: the one neither hint named.
     Tap(DifferencePoint(2 - second));
-    ASSERT_TRUE(FramesUntil([&] { return flow().AttemptsStarted() == 2 && flow().Playing(); }));
+    ASSERT_TRUE(FramesThroughTheFlowUntil(
+        [&] { return flow().AttemptsStarted() == 2 && flow().Playing(); }));
 
     EXPECT_EQ(TutorialSteps(Log()),
         (Steps{"level_1_open", "diff_1_shown", "pinch_display", "diff_1_found", "pinch_done",
@@ -994,7 +1107,7 @@ namespace {
 TEST_F(GameScreenTutorialTest, TheZoomPromptClosesAsSoonAsAnyInputZooms)
 {
     ASSERT_TRUE(FramesUntil([&] { return Playing(); }));
-    ASSERT_TRUE(FramesUntil([&] { return !screen().TutorialHintPending(); }));
+    ASSERT_TRUE(FramesUntil([&] { return !flow().TutorialHintPending(); }));
     Frames(30);
     Tap(DifferencePoint(1));
     ImageGestureDisplay& upper = screen().Board().upperPicture;
@@ -1047,3 +1160,35 @@ TEST_F(GameScreenTutorialTest, TheZoomPromptClosesAsSoonAsAnyInputZooms)
 }
 
 } // namespace
+
+// Every screen of the flow is drawn, for a look at it: the main screen, the loading
+// scene, and the popups a level can end in.
+TEST_F(GameScreenLoadTest, TheFlowsScreensAreDrawn)
+{
+    enterLevel = false;
+    LaunchOptions options;
+    options.level = 4;
+    Launch(options);
+    ASSERT_TRUE(FramesUntil([&] { return OnMain(); }));
+    Frames(40);
+    SaveFrame("main-screen.png");
+    flow().Screens().ShowLoadingScene(true);
+    flow().Screens().SetLoadingSceneProgress(0.5f);
+    Frames(2);
+    SaveFrame("loading-scene.png");
+    flow().Screens().ShowLoadingScene(false);
+    FlowStates& states = flow().states;
+    struct Shot {
+        UIStateBase* state;
+        const char* file;
+    };
+    for (const Shot& shot : {Shot{&states.noLivesState, "no-lives.png"},
+             Shot{&states.shopHintsOnly, "hint-shop.png"}}) {
+        shot.state->Activate();
+        Frames(40);
+        EXPECT_EQ(Current(), shot.state);
+        SaveFrame(shot.file);
+        project().ui.ClearAllPopups();
+        Frames(20);
+    }
+}

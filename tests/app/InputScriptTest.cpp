@@ -2,10 +2,11 @@
 // reaching the game screen the way a player's input does.
 
 #include "app/InputScript.h"
+#include "FlowSteps.h"
 #include "app/GameScreen.h"
 #include "app/Program.h"
 #include "app/Project.h"
-#include "app/StraightPlayFlow.h"
+#include "app/ProjectFlow.h"
 #include "engine/io/TempFolder.h"
 #include "game/economy/hints/HintManager.h"
 #include "game/gameplay/ImageGestureDisplay.h"
@@ -127,7 +128,9 @@ protected:
 
 TEST_F(InputScriptRunTest, TapsAndPinchesReachTheGameScreen)
 {
-    Program program(Options(Write("wait 2\n"
+    Program program(Options(Write("wait 1\n"
+                                  "tap 540 1380     # the main screen's play control\n"
+                                  "wait 3\n"
                                   "tap 940 120      # the hint button\n"
                                   "wait 0.5\n"
                                   "pinch 540 590 80 220\n")));
@@ -151,7 +154,7 @@ std::pair<Vector2, Vector2> LevelTwoDifferences(LaunchOptions options)
     EXPECT_TRUE(program.Start().Ok());
     Project& project = *program.GetProject();
     for (int frame = 0; frame < 600 && !project.playFlow->Playing(); ++frame) {
-        program.Frame();
+        vistrel::testing::FrameTowardsPlay(program);
         program.Http().WaitForActivity(std::chrono::milliseconds(1));
     }
     EXPECT_TRUE(project.playFlow->Playing());
@@ -163,7 +166,9 @@ TEST_F(InputScriptRunTest, PicturePositionsHitTheirDifferenceAtAnyWindowShape)
     auto [first, second] = LevelTwoDifferences(Options({}));
     // One on each picture; tall and wide windows lay the board out differently, where
     // the same canvas position would land elsewhere.
-    std::string text = "wait 2\n"
+    std::string text = "wait 1\n"
+                       "tap 540 1380\n"
+                       "wait 3\n"
                        "tap upper "
         + std::to_string(first.x) + " " + std::to_string(first.y)
         + "\n"

@@ -2,6 +2,7 @@
 // changes the countdown of the next level, and a later run with the source gone keeps
 // it, both told in the analytics log.
 
+#include "FlowSteps.h"
 #include "app/Program.h"
 #include "app/Project.h"
 #include "engine/io/TempFolder.h"
@@ -47,7 +48,8 @@ Countdown PlayUntilTheLevelStarts(LaunchOptions options)
     Program program(options);
     EXPECT_TRUE(program.Start().Ok());
     auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-    for (int64_t frame = 1; program.Frame(); ++frame) {
+    // Through the main screen's play control.
+    for (int64_t frame = 1; vistrel::testing::FrameTowardsPlay(program); ++frame) {
         program.Http().WaitForActivity(std::chrono::milliseconds(1));
         if (std::chrono::steady_clock::now() > deadline)
             break;

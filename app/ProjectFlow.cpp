@@ -1,0 +1,180 @@
+#include "app/ProjectFlow.h"
+
+#include "app/GameScreen.h"
+#include "app/Project.h"
+#include "engine/scene/EventSystem.h"
+#include "game/flow/FirstTimeSetup.h"
+#include "game/flow/FlowScreens.h"
+#include "game/flow/LoadingManager.h"
+#include "game/flow/SystemsInitializer.h"
+#include "game/flow/UIManager.h"
+#include "game/gameplay/GameManager.h"
+#include "game/gameplay/LevelUI.h"
+#include "game/gameplay/TimeManagerDisplay.h"
+#include "game/presentation/SoundPlayer.h"
+
+namespace vistrel {
+
+// The attempt as the flow sees it: the game screen's controller, board and countdown,
+// and the level manager's loading.
+class ProjectFlow::Attempt final : public FlowAttempt {
+public:
+    explicit Attempt(Project& project)
+        : _project(project)
+    {
+    }
+    GameScreen* screen = nullptr;
+
+    Task<bool> ResetLevelData() override { return _project.levelManager.ResetLevelData(); }
+    void Initialize() override { screen->InitializeAttempt(); }
+    void LevelLost() override { screen->Game().LevelLost(); }
+    bool IsLevelActive() const override { return screen && screen->Shown(); }
+    void Activated() override { screen->RestartBoard(); }
+    void HideCountdown() override { screen->HideCountdown(); }
+    void TrackTutorialStep(const std::string& id) override
+    {
+        screen->Board().levelUI.TrackTutorialStep(id);
+    }
+    void ShowTutorialHint() override { screen->Board().levelUI.ShowTutorialHint(); }
+    void EnableInput() override { _project.services.scene.Events().SetEnabled(true); }
+    void PlayLevelComplete() override { screen->PlayLevelComplete(); }
+    int CurrentFoundDifferenceCount() const override
+    {
+        return _project.levelManager.CurrentFoundDifferenceCount();
+    }
+    int DifferenceCount() const override { return _project.levelManager.DifferenceCount(); }
+
+private:
+    Project& _project;
+};
+
+ProjectFlow::ProjectFlow(Project& project)
+    : states(project.ui)
+    , _project(project)
+    , _attempt(std::make_unique<Attempt>(project))
+{
+    ProjectServices& services = project.services;
+    _uiManager = std::make_unique<UIManager>(UIManagerLinks{project.ui, services.scheduler,
+        *_attempt, project.lifeManager, project.adManager, journey, dailyGift, chest, appReview,
+        states.mainState, states.gameState, states.loadingState, states.journeyState,
+        states.winState, states.levelFailedState, states.noLivesState, states.lifeRefillState,
+        states.noConnectionState, states.shopHintsOnly, states.supportPopup, project.journeyActive,
+        project.currentLevel, project.hintsPopupFrequency, project.hintsCounter,
+        project.dailyGiftLevelsShow, project.secondsBeforeTutoStarts, project.onAppReviewWillShow,
+        nullptr, &project.popupEvent, &project.localization,
+        [&project] { return project.adNetwork.Reachable(); },
+        [&project](
+            double delay) { project.adManager.ShowEndInterstitial(static_cast<float>(delay)); }});
+
+    std::function<void()> click;
+    if (SoundPlayer* sounds = services.sounds)
+        click = [sounds] { sounds->Play(ToneCue::Click); };
+    _screens = std::make_unique<FlowScreens>(
+        FlowScreenServices{services.scene, *services.shapes, *services.textureCache,
+            services.tweens, services.scheduler, project.ui, project.fade, project.localization,
+            project.lifeManager, project.hintManager, project.levelManager, project.currentLevel,
+            project.reviewLevels, std::move(click)},
+        states, *_uiManager);
+
+    _firstTimeSetup = std::make_unique<FirstTimeSetup>(FirstTimeSetupLinks{project.firstLaunch,
+        journey, project.currentLevel, project.hintStockStart, project.hintManager,
+        [this] { StartSystems(); }, [&project] { return !project.firstGame.IsValid(); }});
+    _systems = std::make_unique<SystemsInitializer>(SystemsInitializerLinks{project.lifeManager,
+        journey, *_uiManager, project.showTutorial, project.currentLevel, states.mainState});
+
+    // The loading scene wakes up with the program, before the framework starts.
+    _screens->ShowLoadingScene(true);
+    FlowScreens* screens = _screens.get();
+    _loading
+        = std::make_unique<LoadingManager>(LoadingManagerLinks{services.scheduler, services.tweens,
+            services.clock, project.retentionTime, project.retentionDays, project.allSystemsHandled,
+            [screens](float progress) { screens->SetLoadingSceneProgress(progress); },
+            [this] { ActivateMainScene(); }, [&project] { return project.AllSystemsReady(); }});
+    _loading->Start();
+}
+
+ProjectFlow::~ProjectFlow() = default;
+
+void ProjectFlow::ActivateMainScene()
+{
+    // Built now, so its texts come from the loaded language.
+    _screen = std::make_unique<GameScreen>(_project, *_uiManager, states.gameState);
+    _attempt->screen = _screen.get();
+    // A given-up level is one of the interstitial placements the rules switch on or off.
+    _screen->onGiveUp = [this] {
+        _uiManager->LevelFailed();
+        _project.adManager.ShowGiveUpInterstitial(0);
+    };
+    _screen->Board().levelUI.uiManager = _uiManager.get();
+    _screens->ShowLoadingScene(false);
+    // The loading scene's routine is what called this: it goes once that has returned.
+    _endLoadingScene = _project.services.scheduler.AtEndOfFrame([this] { _loading.reset(); });
+    _firstTimeSetup->Start();
+}
+
+void ProjectFlow::StartSystems()
+{
+    // A level asked for at launch stands, the first launch's seeding notwithstanding.
+    if (_project.services.level)
+        _project.currentLevel.SetValue(*_project.services.level);
+    _systemsStart = _project.services.scheduler.Start(_systems->Start());
+    TellAboutTheSavedGame();
+}
+
+void ProjectFlow::TellAboutTheSavedGame()
+{
+    const char* title = nullptr;
+    const char* description = nullptr;
+    if (!_project.StoreProblem().empty()) {
+        title = "save_off_title";
+        description = "save_off_desc";
+    } else if (_project.StoreWasReset()) {
+        title = "save_reset_title";
+        description = "save_reset_desc";
+    } else if (_project.StoreWasRestored()) {
+        title = "save_restored_title";
+        description = "save_restored_desc";
+    }
+    if (!title)
+        return;
+    // The popup takes string-table keys.
+    _project.popupEvent.Invoke(
+        title, description, {GenericPopupButton("sys_generic_ok", {}, GenericButtonColor::Green)});
+}
+
+bool ProjectFlow::Playing() const
+{
+    if (!_screen || !_screen->Shown() || _screen->Game().LevelWonScreenShown())
+        return false;
+    // The game screen is the last screen opened, with no popup over it.
+    const auto& history = _project.ui.History();
+    const UIStateBase* lastScreen = nullptr;
+    for (auto it = history.rbegin(); it != history.rend() && !lastScreen; ++it)
+        if (!(*it)->IsPopup())
+            lastScreen = *it;
+    const UIStateBase* current = _project.ui.CurrentState();
+    return lastScreen == &states.gameState
+        && (current == &states.gameState || current == _project.ui.EmptyPopup());
+}
+
+int ProjectFlow::AttemptsStarted() const
+{
+    return _uiManager->AttemptsStarted();
+}
+
+int ProjectFlow::LevelsWon() const
+{
+    return _uiManager->LevelsWon();
+}
+
+bool ProjectFlow::PlayingTutorial() const
+{
+    return _uiManager->PlayingTutorial();
+}
+
+bool ProjectFlow::TutorialHintPending() const
+{
+    return _uiManager->TutorialHintPending();
+}
+
+} // namespace vistrel

@@ -1,0 +1,74 @@
+#pragma once
+// The flow part of the project configuration: the screen states, the screens (the flow's
+// own and the game screen), the screen flow controller and the start-up steps, wired to
+// the project's long-lived objects. It starts with the loading scene; once the systems
+// are handled the main scene takes over (first-launch seeding, the game's systems, then
+// the tutorial level or the main screen). Features not built yet are their "nothing to
+// show" stand-ins.
+
+#include "engine/core/CallbackList.h"
+#include "engine/core/Scheduler.h"
+#include "game/flow/FlowLinks.h"
+#include "game/flow/FlowStates.h"
+
+#include <memory>
+
+namespace vistrel {
+
+class FirstTimeSetup;
+class FlowScreens;
+class GameScreen;
+class LoadingManager;
+class Project;
+class SystemsInitializer;
+class UIManager;
+
+class ProjectFlow {
+public:
+    explicit ProjectFlow(Project& project);
+    ~ProjectFlow();
+    ProjectFlow(const ProjectFlow&) = delete;
+    ProjectFlow& operator=(const ProjectFlow&) = delete;
+
+    FlowStates states;
+    NoJourney journey;
+    NoDailyGift dailyGift;
+    NoAppReview appReview;
+    WinScreenWithoutChest chest{states.winState};
+
+    UIManager& Flow() { return *_uiManager; }
+    FlowScreens& Screens() { return *_screens; }
+    // Null until the main scene has taken over.
+    GameScreen* Screen() { return _screen.get(); }
+    // The start-up loading scene is still up.
+    bool Loading() const { return _loading != nullptr; }
+    // An attempt runs on the game screen, in front, and is not yet won.
+    bool Playing() const;
+    int AttemptsStarted() const;
+    int LevelsWon() const;
+    bool PlayingTutorial() const;
+    // The tutorial has started and its first hint is still to come.
+    bool TutorialHintPending() const;
+
+private:
+    class Attempt;
+
+    void ActivateMainScene();
+    void StartSystems();
+    // Once, over the first screen: progress cannot be kept this run, or the saved game
+    // was unreadable and the game started afresh.
+    void TellAboutTheSavedGame();
+
+    Project& _project;
+    std::unique_ptr<Attempt> _attempt;
+    std::unique_ptr<UIManager> _uiManager;
+    std::unique_ptr<FlowScreens> _screens;
+    std::unique_ptr<GameScreen> _screen;
+    std::unique_ptr<LoadingManager> _loading;
+    std::unique_ptr<FirstTimeSetup> _firstTimeSetup;
+    std::unique_ptr<SystemsInitializer> _systems;
+    ScheduleHandle _endLoadingScene;
+    ScheduleHandle _systemsStart;
+};
+
+} // namespace vistrel

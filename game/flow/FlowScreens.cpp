@@ -1,0 +1,439 @@
+#include "game/flow/FlowScreens.h"
+
+#include "engine/render/Shapes.h"
+#include "engine/render/Theme.h"
+#include "engine/scene/Button.h"
+#include "engine/scene/Canvas.h"
+#include "engine/scene/CanvasGroup.h"
+#include "engine/scene/Image.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/Text.h"
+#include "framework/localization/LocalizationSystem.h"
+#include "framework/localization/LocalizedTextWithKeySelection_Formatted.h"
+#include "framework/ui/TransitionBase.h"
+#include "framework/ui/UIBehaviour.h"
+#include "framework/ui/UISystem.h"
+#include "framework/variables/IntArrayVariable.h"
+#include "framework/variables/IntVariable.h"
+#include "game/economy/hints/HintManager.h"
+#include "game/economy/lives/LifeBadgeBuilder.h"
+#include "game/economy/lives/LifeManager.h"
+#include "game/economy/lives/LifeManagerDisplay.h"
+#include "game/flow/FlowStates.h"
+#include "game/flow/InitializeLevelLoading.h"
+#include "game/flow/LoadingLevelProgressBar.h"
+#include "game/flow/UIManager.h"
+#include "game/levels/LevelManager.h"
+#include "game/presentation/ScreenKit.h"
+
+#include <algorithm>
+#include <string>
+
+namespace vistrel {
+
+namespace {
+
+using ScreenKit::Label;
+using ScreenKit::Localized;
+using ScreenKit::Rounded;
+using ScreenKit::Stretch;
+
+constexpr float TopBarHeight = 200;
+constexpr float PopupWidth = 920;
+constexpr float PopupTitleDepth = 110;
+constexpr float PopupTextDepth = 270;
+constexpr float BarWidth = 640;
+constexpr float BarHeight = 36;
+constexpr float HeartScale = 2.2f;
+
+// A padlock, drawn on the tiles of features still to come.
+constexpr const char* LockSvg
+    = R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 100 100">)"
+      R"(<path d="M30 44 V32 a20 20 0 0 1 40 0 V44" fill="none" stroke="#8B8197" stroke-width="10" )"
+      R"(stroke-linecap="round"/><rect x="18" y="42" width="64" height="50" rx="12" fill="#8B8197"/>)"
+      R"(<circle cx="50" cy="64" r="7" fill="#FFF3E2"/></svg>)";
+
+// The bar of a loading screen: a track and its fill, anchored at the track's left edge.
+Node& ProgressBar(Node& parent, Shapes& shapes, Vector2 centre)
+{
+    Node& track = parent.CreateChild("Track");
+    track.Transform().SetAnchoredPosition(centre);
+    track.Transform().SetSize({BarWidth, BarHeight});
+    Rounded(track, shapes, BarHeight / 2, Palette::PanelShade).SetRaycastTarget(false);
+    Node& fill = track.CreateChild("Fill");
+    fill.Transform().SetAnchor({0, 0.5f});
+    fill.Transform().SetPivot({0, 0.5f});
+    fill.Transform().SetSize({BarWidth, BarHeight});
+    Rounded(fill, shapes, BarHeight / 2, Palette::Accent).SetRaycastTarget(false);
+    return fill;
+}
+
+// The game's name as the start-up and main screens show it.
+void Logo(Node& parent, Vector2 centre)
+{
+    Label(parent, "Logo", centre, {900, 200}, TypeScale::Headline * 1.4f, true, Palette::Primary)
+        .SetText("Vistrel");
+}
+
+} // namespace
+
+FlowScreens::FlowScreens(
+    const FlowScreenServices& services, FlowStates& states, UIManager& uiManager)
+    : _services(services)
+    , _states(states)
+    , _uiManager(uiManager)
+{
+    BuildLoadingScene();
+    BuildMainScreen();
+    BuildLoadingScreen();
+    BuildWinPopup();
+    BuildLevelFailedPopup();
+    BuildNoLivesPopup();
+    BuildLifeRefillPopup();
+    BuildNoConnectionPopup();
+    BuildHintShop();
+}
+
+FlowScreens::~FlowScreens() = default;
+
+// ============================================================================
+// Builders shared by the screens
+// ============================================================================
+
+Node& FlowScreens::Screen(const char* name, UIStateBase& state)
+{
+    Node& root = _services.scene.CreateRoot(name);
+    root.AddComponent<Canvas>().SetSortingOrder(ScreenSortingOrder);
+    root.AddComponent<CanvasGroup>();
+    Node& content = root.CreateChild("Content");
+    Stretch(content);
+    Node& background = content.CreateChild("Background");
+    Stretch(background);
+    background.AddComponent<Image>(Sprite{}, Palette::Background);
+    auto& behaviour = root.AddComponent<UIBehaviour>(_services.ui, _services.transition);
+    behaviour.activeStates = {&state};
+    _services.transition.InstantHide(behaviour);
+    return content;
+}
+
+Node& FlowScreens::Popup(const char* name, UIStateBase& state, const char* titleKey,
+    const char* descriptionKey, float height)
+{
+    auto [root, card] = ScreenKit::PopupCard(
+        _services.scene, _services.shapes, name, PopupSortingOrder, {PopupWidth, height});
+    Localized(
+        Label(card, "Title", {0, height / 2 - PopupTitleDepth}, {800, 120}, TypeScale::Title, true),
+        _services.localization, titleKey);
+    if (descriptionKey)
+        Localized(Label(card, "Description", {0, height / 2 - PopupTextDepth}, {800, 180},
+                      TypeScale::Body, false),
+            _services.localization, descriptionKey);
+    auto& behaviour = root.AddComponent<UIBehaviour>(_services.ui, _services.transition);
+    behaviour.activeStates = {&state};
+    _services.transition.InstantHide(behaviour);
+    return card;
+}
+
+void FlowScreens::LevelNumber(Node& parent, Node& root, Vector2 centre, float fontSize, bool light)
+{
+    Text& label = Label(parent, "Level", centre, {800, fontSize * 1.6f}, fontSize, true,
+        light ? Palette::TextLight : Palette::TextDark);
+    label.GetNode().SetActive(false);
+    auto& text = label.GetNode().AddComponent<LocalizedTextWithKeySelection_Formatted>(
+        _services.localization, "level_number");
+    text.format = {_services.currentLevel.Value()};
+    label.GetNode().SetActive(true);
+    auto* behaviour = root.GetComponent<UIBehaviour>();
+    IntVariable* level = &_services.currentLevel;
+    auto* formatted = &text;
+    _subscriptions.push_back(behaviour->onOpen.Subscribe([formatted, level] {
+        formatted->format = {level->Value()};
+        formatted->ApplyLocalization();
+    }));
+}
+
+Button& FlowScreens::Action(Node& parent, const char* name, Vector2 centre, Color color,
+    const char* key, std::function<void()> onClick)
+{
+    Button& button = ScreenKit::ActionButton(
+        parent, _services.shapes, _services.localization, name, centre, color, key);
+    if (_services.clickSound)
+        _subscriptions.push_back(button.OnClick().Subscribe(_services.clickSound));
+    _subscriptions.push_back(button.OnClick().Subscribe(std::move(onClick)));
+    return button;
+}
+
+void FlowScreens::LockedEntry(
+    Node& parent, const char* name, Vector2 centre, Vector2 size, const char* key)
+{
+    Node& tile = parent.CreateChild(name);
+    tile.Transform().SetAnchoredPosition(centre);
+    tile.Transform().SetSize(size);
+    Rounded(tile, _services.shapes, 40, Palette::Panel).SetRaycastTarget(false);
+    Node& lock = tile.CreateChild("Lock");
+    lock.Transform().SetAnchoredPosition({0, size.y / 2 - 75});
+    lock.Transform().SetSize({70, 70});
+    lock.AddComponent<Image>(ScreenKit::Art(_services.textures, "lock", LockSvg, {70, 70},
+                                 _services.shapes.PixelScale()),
+            Color::White())
+        .SetRaycastTarget(false);
+    Localized(Label(tile, "Label", {0, -10}, {size.x - 30, 60}, TypeScale::Body, true,
+                  Palette::TextMuted),
+        _services.localization, key);
+    Localized(Label(tile, "Soon", {0, -size.y / 2 + 40}, {size.x - 30, 44}, TypeScale::Caption,
+                  false, Palette::TextMuted),
+        _services.localization, "coming_soon");
+}
+
+// ============================================================================
+// Start-up loading scene
+// ============================================================================
+
+void FlowScreens::BuildLoadingScene()
+{
+    Node& root = _services.scene.CreateRoot("LoadingScene");
+    root.AddComponent<Canvas>().SetSortingOrder(LoadingSceneSortingOrder);
+    Node& backdrop = root.CreateChild("Backdrop");
+    Stretch(backdrop);
+    backdrop.AddComponent<Image>(Sprite{}, Palette::Background);
+    Logo(root, {0, 160});
+    Localized(Label(root, "Label", {0, -60}, {900, 90}, TypeScale::Body, false, Palette::TextMuted),
+        _services.localization, "loading");
+    _loadingSceneFill = &ProgressBar(root, _services.shapes, {0, -160});
+    _loadingScene = &root;
+    SetLoadingSceneProgress(0);
+    root.SetActive(false);
+}
+
+void FlowScreens::ShowLoadingScene(bool shown)
+{
+    _loadingScene->SetActive(shown);
+}
+
+bool FlowScreens::LoadingSceneShown() const
+{
+    return _loadingScene->ActiveSelf();
+}
+
+void FlowScreens::SetLoadingSceneProgress(float progress)
+{
+    _loadingSceneFill->Transform().SetWidth(BarWidth * std::clamp(progress, 0.0f, 1.0f));
+}
+
+// ============================================================================
+// Main screen
+// ============================================================================
+
+void FlowScreens::BuildMainScreen()
+{
+    Node& content = Screen("MainScreen", _states.mainState);
+    Node& root = *content.Parent();
+
+    Node& bar = content.CreateChild("TopBar");
+    bar.Transform().SetAnchors({0, 1}, {1, 1});
+    bar.Transform().SetPivot({0.5f, 1});
+    bar.Transform().SetSizeDelta({0, TopBarHeight});
+    bar.AddComponent<Image>(Sprite{}, Palette::Primary).SetRaycastTarget(false);
+    Node& lives
+        = BuildLifeBadge(bar, {_services.shapes, _services.textures}, _services.lifeManager);
+    lives.Transform().SetAnchoredPosition({-400, 0});
+
+    // The hint stock: a pill with the count.
+    Node& hints = bar.CreateChild("Hints");
+    hints.Transform().SetAnchoredPosition({340, 0});
+    hints.Transform().SetSize({300, 110});
+    Rounded(hints, _services.shapes, 55, Palette::PrimaryDark).SetRaycastTarget(false);
+    Localized(Label(hints, "Title", {-55, 0}, {170, 80}, TypeScale::Body, true, Palette::TextLight),
+        _services.localization, "hints_title");
+    _hintCount
+        = &Label(hints, "Count", {95, 0}, {100, 90}, TypeScale::Title, true, Palette::AccentYellow);
+    HintManager* stock = &_services.hintManager;
+    Text* count = _hintCount;
+    _subscriptions.push_back(root.GetComponent<UIBehaviour>()->onOpen.Subscribe(
+        [stock, count] { count->SetText(std::to_string(stock->HintCount())); }));
+
+    Logo(content, {0, 620});
+
+    // What the live features will offer, each marked as still to come.
+    constexpr Vector2 Tile{300, 230};
+    LockedEntry(content, "Chest", {-340, 330}, Tile, "chest_title");
+    LockedEntry(content, "Journey", {0, 330}, Tile, "journey_title");
+    LockedEntry(content, "DailyGift", {340, 330}, Tile, "daily_gift_title");
+    LockedEntry(content, "DailyRewards", {-170, 70}, Tile, "daily_rewards_title");
+    LockedEntry(content, "DailyChallenge", {170, 70}, Tile, "daily_challenge_title");
+
+    // The next level and the way into it.
+    Node& card = content.CreateChild("LevelCard");
+    card.Transform().SetAnchoredPosition({0, -330});
+    card.Transform().SetSize({820, 400});
+    Rounded(card, _services.shapes, 60, Palette::Panel).SetRaycastTarget(false);
+    LevelNumber(card, root, {0, 100}, TypeScale::Headline, false);
+    Action(content, "Play", {0, -420}, Palette::Success, "play",
+        [this] { _uiManager.OnPlayButtonPressed(); });
+
+    LockedEntry(content, "Settings", {-170, -760}, Tile, "settings_title");
+    LockedEntry(content, "Support", {170, -760}, Tile, "support_title");
+}
+
+// ============================================================================
+// Loading screen before each level
+// ============================================================================
+
+void FlowScreens::BuildLoadingScreen()
+{
+    Node& content = Screen("LoadingScreen", _states.loadingState);
+    Node& root = *content.Parent();
+    LevelNumber(content, root, {0, 220}, TypeScale::Headline, false);
+    Localized(
+        Label(content, "Label", {0, 60}, {900, 100}, TypeScale::Title, false, Palette::Primary),
+        _services.localization, "loading");
+    Node& fill = ProgressBar(content, _services.shapes, {0, -70});
+    _levelProgress
+        = &fill.AddComponent<LoadingLevelProgressBar>(_services.levelManager, _services.tweens);
+    content.AddComponent<InitializeLevelLoading>(_uiManager, _services.scheduler);
+    // Said when the files have stopped coming, so a still bar does not look like a hang.
+    _waitingLabel
+        = &Label(content, "Wait", {0, -170}, {900, 80}, TypeScale::Body, false, Palette::TextMuted);
+    Localized(*_waitingLabel, _services.localization, "waiting_for_network");
+    _waitingLabel->GetNode().SetActive(false);
+    Text* waiting = _waitingLabel;
+    _subscriptions.push_back(_services.levelManager.SubscribeToWaitingForNetwork(
+        [waiting](bool shown) { waiting->GetNode().SetActive(shown); }));
+}
+
+// ============================================================================
+// Popups around a level
+// ============================================================================
+
+void FlowScreens::BuildWinPopup()
+{
+    constexpr float Height = 700;
+    Node& card = Popup("WinPopup", _states.winState, "win_title", nullptr, Height);
+    Node& root = *_services.scene.Find("WinPopup");
+    // The level just won: the number has already moved on to the next one.
+    Text& won = Label(card, "Won", {0, 110}, {800, 140}, TypeScale::Title, true, Palette::Accent);
+    won.GetNode().SetActive(false);
+    auto& text = won.GetNode().AddComponent<LocalizedTextWithKeySelection_Formatted>(
+        _services.localization, "level_number");
+    IntVariable* level = &_services.currentLevel;
+    text.format = {std::max(1, level->Value() - 1)};
+    won.GetNode().SetActive(true);
+    _subscriptions.push_back(root.GetComponent<UIBehaviour>()->onOpen.Subscribe([&text, level] {
+        text.format = {level->Value() - 1};
+        text.ApplyLocalization();
+    }));
+    Localized(Label(card, "Complete", {0, -10}, {800, 90}, TypeScale::Body, false),
+        _services.localization, "level_complete");
+    IntArrayVariable* reviewLevels = &_services.reviewLevels;
+    Scheduler* scheduler = &_services.scheduler;
+    Action(card, "Continue", {0, -210}, Palette::Success, "next_level",
+        [this, reviewLevels, level, scheduler] {
+            const std::vector<int32_t>& levels = reviewLevels->Value();
+            bool ask = std::find(levels.begin(), levels.end(), level->Value() - 1) != levels.end();
+            if (ask)
+                scheduler->Start(_uiManager.ShowReviewBeforeGameStart()).Detach();
+            else
+                scheduler->Start(_uiManager.ResetLevelUI()).Detach();
+        });
+}
+
+void FlowScreens::BuildLevelFailedPopup()
+{
+    constexpr float Height = 760;
+    Node& card = Popup("LevelFailedPopup", _states.levelFailedState, "level_failed_title",
+        "level_failed_desc", Height);
+    Action(card, "TryAgain", {0, -90}, Palette::Success, "try_again",
+        [this] { _uiManager.TryAgain(); });
+    Action(card, "Main", {0, -270}, Palette::Secondary, "main_menu", [this] {
+        _uiManager.ClosePopus();
+        _uiManager.ShowMainState();
+    });
+}
+
+void FlowScreens::BuildNoLivesPopup()
+{
+    constexpr float Height = 1120;
+    Node& card = Popup("NoLivesPopup", _states.noLivesState, "no_lives_title", nullptr, Height);
+    Node& heart = BuildLifeHeart(
+        card, {_services.shapes, _services.textures}, _services.lifeManager, HeartScale);
+    heart.Transform().SetAnchoredPosition({0, 240});
+    Text& time = Label(card, "Time", {0, 30}, {800, 90}, TypeScale::Title, false);
+    time.SetRichText(true);
+    time.GetNode().AddComponent<LifeManagerDisplay>(
+        _services.lifeManager, LifeManagerDisplayType::FullTime);
+    Localized(Label(card, "Description", {0, -110}, {800, 150}, TypeScale::Body, false),
+        _services.localization, "no_lives_desc");
+    Action(card, "Refill", {0, -280}, Palette::Accent, "refill_lives",
+        [this] { _uiManager.RefillAndRetry(); });
+    Action(card, "Main", {0, -450}, Palette::Secondary, "main_menu", [this] {
+        _uiManager.ClosePopus();
+        _uiManager.ShowMainState();
+    });
+}
+
+void FlowScreens::BuildLifeRefillPopup()
+{
+    constexpr float Height = 1120;
+    Node& card = Popup("LifeRefillPopup", _states.lifeRefillState, "lives_title", nullptr, Height);
+    Node& heart = BuildLifeHeart(
+        card, {_services.shapes, _services.textures}, _services.lifeManager, HeartScale);
+    heart.Transform().SetAnchoredPosition({0, 240});
+    Text& time = Label(card, "Time", {0, 30}, {800, 90}, TypeScale::Title, false);
+    time.SetRichText(true);
+    time.GetNode().AddComponent<LifeManagerDisplay>(
+        _services.lifeManager, LifeManagerDisplayType::FullTime);
+    Localized(Label(card, "Description", {0, -110}, {800, 150}, TypeScale::Body, false),
+        _services.localization, "life_refill_desc");
+    LifeManager* lives = &_services.lifeManager;
+    Action(card, "Refill", {0, -280}, Palette::Accent, "refill_lives",
+        [lives] { lives->RefillLivesByAd(); });
+    Action(
+        card, "Close", {0, -450}, Palette::Secondary, "close", [this] { _uiManager.ClosePopus(); });
+}
+
+void FlowScreens::BuildNoConnectionPopup()
+{
+    constexpr float Height = 620;
+    Node& card = Popup("NoConnectionPopup", _states.noConnectionState, "no_internet_title",
+        "no_internet_desc", Height);
+    Action(card, "Ok", {0, -170}, Palette::Primary, "sys_generic_ok",
+        [this] { _uiManager.ClosePopus(); });
+}
+
+void FlowScreens::BuildHintShop()
+{
+    constexpr float Height = 1100;
+    Node& card = Popup("HintShop", _states.shopHintsOnly, "hint_shop_title", nullptr, Height);
+    Node& root = *_services.scene.Find("HintShop");
+    _shopHintCount
+        = &Label(card, "Stock", {0, 300}, {800, 90}, TypeScale::Title, true, Palette::Accent);
+    HintManager* stock = &_services.hintManager;
+    Text* count = _shopHintCount;
+    LocalizationSystem* text = &_services.localization;
+    _subscriptions.push_back(root.GetComponent<UIBehaviour>()->onOpen.Subscribe([stock, count,
+                                                                                    text] {
+        count->SetText(text->Localize("hints_title") + ": " + std::to_string(stock->HintCount()));
+    }));
+    // The packs on offer; buying them is not part of this version, and they say so.
+    struct Pack {
+        const char* name;
+        int hints;
+        float y;
+    };
+    for (const Pack& pack :
+        {Pack{"Pack5", 5, 150}, Pack{"Pack15", 15, 0}, Pack{"Pack40", 40, -150}}) {
+        Node& row = card.CreateChild(pack.name);
+        row.Transform().SetAnchoredPosition({0, pack.y});
+        row.Transform().SetSize({800, 130});
+        Rounded(row, _services.shapes, 40, Palette::PanelShade).SetRaycastTarget(false);
+        Label(row, "Amount", {-220, 0}, {320, 100}, TypeScale::Title, true)
+            .SetText("+" + std::to_string(pack.hints));
+        Localized(Label(row, "Unavailable", {150, 0}, {440, 110}, TypeScale::Caption, false,
+                      Palette::TextMuted),
+            _services.localization, "shop_unavailable");
+    }
+    Action(
+        card, "Close", {0, -400}, Palette::Primary, "close", [this] { _uiManager.ClosePopus(); });
+}
+
+} // namespace vistrel

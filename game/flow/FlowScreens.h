@@ -1,0 +1,116 @@
+#pragma once
+// The screens the flow moves between, built once in the game's look: the start-up
+// loading scene, the main screen, the loading screen before each level, and the popups
+// around a level (win, level failed, no lives, the life refill offer, no connection and
+// the hint shop). Each control calls the flow; what follows is the flow's business.
+// The game screen itself is built elsewhere.
+//
+//     FlowScreens screens(services, states, uiManager);
+//     screens.ShowLoadingScene(true);
+
+#include "engine/core/CallbackList.h"
+#include "engine/core/Color.h"
+#include "engine/core/Vector2.h"
+
+#include <functional>
+#include <vector>
+
+namespace vistrel {
+
+class Button;
+class HintManager;
+class IntArrayVariable;
+class IntVariable;
+class LevelManager;
+class LifeManager;
+class LifeManagerDisplay;
+class LoadingLevelProgressBar;
+class LocalizationSystem;
+class LocalizedTextWithKeySelection_Formatted;
+class Node;
+class Scene;
+class Scheduler;
+class Shapes;
+class Text;
+class TextureCache;
+class TransitionBase;
+class TweenEngine;
+class UIManager;
+class UISystem;
+class UIStateBase;
+struct FlowStates;
+
+struct FlowScreenServices {
+    Scene& scene;
+    Shapes& shapes;
+    TextureCache& textures;
+    TweenEngine& tweens;
+    Scheduler& scheduler;
+    UISystem& ui;
+    TransitionBase& transition;
+    LocalizationSystem& localization;
+    LifeManager& lifeManager;
+    HintManager& hintManager;
+    LevelManager& levelManager;
+    IntVariable& currentLevel;
+    // Won levels after which "continue" asks for a rating first.
+    IntArrayVariable& reviewLevels;
+    // A press of any of these screens' buttons is heard; unset: silence.
+    std::function<void()> clickSound = {};
+};
+
+class FlowScreens {
+public:
+    FlowScreens(const FlowScreenServices& services, FlowStates& states, UIManager& uiManager);
+    ~FlowScreens();
+    FlowScreens(const FlowScreens&) = delete;
+    FlowScreens& operator=(const FlowScreens&) = delete;
+
+    // Sorting orders: screens under the game screen's popups, these popups with them,
+    // the start-up scene over everything.
+    static constexpr int ScreenSortingOrder = 0;
+    static constexpr int PopupSortingOrder = 50;
+    static constexpr int LoadingSceneSortingOrder = 200;
+
+    void ShowLoadingScene(bool shown);
+    bool LoadingSceneShown() const;
+    // The start-up bar's fill, 0 to 1.
+    void SetLoadingSceneProgress(float progress);
+    LoadingLevelProgressBar& LevelProgress() { return *_levelProgress; }
+
+private:
+    void BuildLoadingScene();
+    void BuildMainScreen();
+    void BuildLoadingScreen();
+    void BuildWinPopup();
+    void BuildLevelFailedPopup();
+    void BuildNoLivesPopup();
+    void BuildLifeRefillPopup();
+    void BuildNoConnectionPopup();
+    void BuildHintShop();
+    // A full screen root for `state` on the game's backdrop; returns its content.
+    Node& Screen(const char* name, UIStateBase& state);
+    // A popup root for `state`: a card with a title and a text; returns the card.
+    Node& Popup(const char* name, UIStateBase& state, const char* titleKey,
+        const char* descriptionKey, float height);
+    // A level-number label refreshed whenever `root` opens.
+    void LevelNumber(Node& parent, Node& root, Vector2 centre, float fontSize, bool light);
+    Button& Action(Node& parent, const char* name, Vector2 centre, Color color, const char* key,
+        std::function<void()> onClick);
+    // A feature that is not in the game yet: its tile shows, marked "coming soon", and
+    // takes no press.
+    void LockedEntry(Node& parent, const char* name, Vector2 centre, Vector2 size, const char* key);
+
+    FlowScreenServices _services;
+    FlowStates& _states;
+    UIManager& _uiManager;
+    Node* _loadingScene = nullptr;
+    Node* _loadingSceneFill = nullptr;
+    LoadingLevelProgressBar* _levelProgress = nullptr;
+    Text* _waitingLabel = nullptr;
+    Text* _hintCount = nullptr;
+    Text* _shopHintCount = nullptr;
+    std::vector<Subscription> _subscriptions;
+};
+
+} // namespace vistrel

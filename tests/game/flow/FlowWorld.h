@@ -1,0 +1,102 @@
+#pragma once
+// The screen flow on a stepped manual clock with the lives as the game builds them, an
+// attempt double (a level that loads as told, counts of what the flow asked of it), a
+// daily gift double and the analytics it sends. Shared by the flow's tests.
+
+#include "framework/events/SimpleEvent.h"
+#include "framework/systems/BuiltInResources.h"
+#include "framework/ui/UISystem.h"
+#include "framework/variables/BoolVariable.h"
+#include "game/flow/FlowLinks.h"
+#include "game/flow/FlowStates.h"
+#include "game/flow/UIManager.h"
+#include "game/levels/LevelLoadError.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "../economy/lives/LifeWorld.h"
+
+namespace vistrel::testing {
+
+class AttemptDouble final : public FlowAttempt {
+public:
+    enum class Load { Ready, NotFetched, Broken };
+    Load load = Load::Ready;
+    bool shown = false;
+    int found = 0;
+    int differences = 5;
+    std::vector<std::string> calls;
+
+    Task<bool> ResetLevelData() override
+    {
+        calls.push_back("load");
+        if (load == Load::Broken)
+            throw LevelLoadError("level 3: DiffCount 1000 is not a level");
+        co_return load == Load::Ready;
+    }
+    void Initialize() override { calls.push_back("initialize"); }
+    void LevelLost() override { calls.push_back("lost"); }
+    bool IsLevelActive() const override { return shown; }
+    void Activated() override { calls.push_back("board"); }
+    void HideCountdown() override { calls.push_back("hide countdown"); }
+    void TrackTutorialStep(const std::string& id) override { calls.push_back("step " + id); }
+    void ShowTutorialHint() override { calls.push_back("tutorial hint"); }
+    void EnableInput() override { calls.push_back("input on"); }
+    void PlayLevelComplete() override { calls.push_back("level complete"); }
+    int CurrentFoundDifferenceCount() const override { return found; }
+    int DifferenceCount() const override { return differences; }
+};
+
+class DailyGiftDouble final : public DailyGiftFlow {
+public:
+    bool canGet = true;
+    int shown = 0;
+    bool CanGetGift() const override { return canGet; }
+    void ShowGiftState() override { ++shown; }
+};
+
+struct FlowWorld : LifeWorld {
+    FlowWorld()
+    {
+        ui.Initialize();
+        ui.SetEmptyPopup(empty);
+        // The game screen follows its state, as its root does.
+        _gameShown = ui.onStateChanged.Subscribe([this](UIStateBase* state, bool isPopup) {
+            if (!isPopup)
+                attempt.shown = state == &states.gameState;
+        });
+    }
+    UIStateBase* Current() const { return ui.CurrentState(); }
+
+    BuiltInResources resources{"/nonexistent"};
+    SystemContext context{frames.clock, frames.scheduler, resources, {}};
+    UISystem ui{context};
+    UIStatePopup empty{"EmptyPopup", ui};
+    FlowStates states{ui};
+    AttemptDouble attempt;
+    NoJourney journey;
+    DailyGiftDouble gift;
+    WinScreenWithoutChest chest{states.winState};
+    NoAppReview review;
+    BoolVariable journeyActive{dispatcher, "Journey_Active", false};
+    IntVariable hintsPopupFrequency{dispatcher, "Hints_PopupFrequency", 3};
+    IntVariable hintsCounter{dispatcher, "PlayerData_HintsCounter", 0};
+    IntVariable dailyGiftLevelsShow{dispatcher, "DailyGift_LevelsShow", 7};
+    IntVariable secondsBeforeTutoStarts{dispatcher, "Gameplay_SecondsBeforeTutoStarts", 2};
+    SimpleEvent reviewWillShow;
+    std::vector<double> interstitials;
+    UIManager flow{UIManagerLinks{ui, frames.scheduler, attempt, lifeManager, ads, journey, gift,
+        chest, review, states.mainState, states.gameState, states.loadingState, states.journeyState,
+        states.winState, states.levelFailedState, states.noLivesState, states.lifeRefillState,
+        states.noConnectionState, states.shopHintsOnly, states.supportPopup, journeyActive,
+        currentLevel, hintsPopupFrequency, hintsCounter, dailyGiftLevelsShow,
+        secondsBeforeTutoStarts, reviewWillShow, nullptr, nullptr, nullptr, {},
+        [this](double delay) { interstitials.push_back(delay); }}};
+
+private:
+    Subscription _gameShown;
+};
+
+} // namespace vistrel::testing

@@ -1,0 +1,215 @@
+// The screen flow's rules around a level, each through its public operations.
+
+#include "FlowWorld.h"
+
+#include <gtest/gtest.h>
+
+using namespace vistrel;
+using vistrel::testing::AttemptDouble;
+using vistrel::testing::FlowWorld;
+using vistrel::testing::RewardedAdDouble;
+
+namespace {
+
+// Starts `task` and steps until it ends (or `seconds` have passed).
+void RunTask(FlowWorld& world, Task<void> task, double seconds = 3)
+{
+    ScheduleHandle running = world.frames.scheduler.Start(std::move(task));
+    for (double t = 0; t < seconds && running.Active(); t += 1.0 / 60)
+        world.frames.Step();
+}
+
+} // namespace
+
+TEST(UIManagerTest, PlayWithNoLivesOffersTheRefillAndLoadsNothing)
+{
+    FlowWorld world;
+    world.states.mainState.Activate();
+    world.lives.SetValue(0);
+    world.flow.OnPlayButtonPressed();
+    world.frames.Run(2);
+    EXPECT_EQ(world.Current(), &world.states.lifeRefillState);
+    EXPECT_TRUE(world.attempt.calls.empty());
+
+    world.lives.SetValue(1);
+    world.flow.OnPlayButtonPressed();
+    EXPECT_EQ(world.Current(), &world.states.loadingState);
+}
+
+TEST(UIManagerTest, ALevelThatIsNotFetchedShowsTheMainScreenThenTheNoConnectionPopupASecondLater)
+{
+    FlowWorld world;
+    world.states.loadingState.Activate();
+    world.attempt.load = AttemptDouble::Load::NotFetched;
+    ScheduleHandle load = world.frames.scheduler.Start(world.flow.LoadLevel(true));
+    EXPECT_EQ(world.Current(), &world.states.mainState);
+    world.frames.Run(0.95);
+    EXPECT_EQ(world.Current(), &world.states.mainState);
+    world.frames.Run(0.1);
+    EXPECT_EQ(world.Current(), &world.states.noConnectionState);
+    EXPECT_EQ(world.attempt.calls, std::vector<std::string>{"load"}) << "no attempt starts";
+}
+
+TEST(UIManagerTest, ALoadedLevelStartsAQuarterSecondLaterOnTheGameScreen)
+{
+    FlowWorld world;
+    world.states.loadingState.Activate();
+    ScheduleHandle load = world.frames.scheduler.Start(world.flow.LoadLevel(true));
+    world.frames.Run(0.2);
+    EXPECT_EQ(world.attempt.calls, std::vector<std::string>{"load"});
+    world.frames.Run(0.1);
+    EXPECT_EQ(world.attempt.calls, (std::vector<std::string>{"load", "initialize", "board"}));
+    EXPECT_TRUE(world.flow.IsGameplayActive());
+    EXPECT_EQ(world.ui.History().back(), &world.states.gameState);
+    EXPECT_EQ(world.Current(), &world.empty) << "popups closed";
+}
+
+TEST(UIManagerTest, ALevelThatCannotBeReadIsReportedAndEndsTheLoadWithAnError)
+{
+    FlowWorld world;
+    world.attempt.load = AttemptDouble::Load::Broken;
+    std::exception_ptr error;
+    world.frames.scheduler.SetErrorHandler([&](std::exception_ptr e) { error = e; });
+    RunTask(world, world.flow.LoadLevel(true));
+    EXPECT_EQ(world.ui.History().front(), &world.states.mainState);
+    ASSERT_TRUE(error);
+    try {
+        std::rethrow_exception(error);
+    } catch (const std::runtime_error& e) {
+        EXPECT_EQ(std::string(e.what()),
+            "Error occured during level loading: level 3: DiffCount 1000 is not a level");
+    }
+    ASSERT_EQ(world.analytics.Events().size(), 1u);
+    EXPECT_EQ(world.analytics.Lines().front(),
+        "vtl_level_load_failed(message: level 3: DiffCount 1000 is not a level (String), "
+        "stack_trace:  (String), has_internet: True (String))");
+}
+
+TEST(UIManagerTest, TheDailyGiftFollowsAWinOnlyPastItsFirstLevel)
+{
+    struct Case {
+        int levelsShow;
+        bool offered;
+    };
+    for (const Case c : {Case{7, true}, Case{8, false}}) {
+        SCOPED_TRACE(c.levelsShow);
+        FlowWorld world;
+        world.dailyGiftLevelsShow.SetValue(c.levelsShow);
+        world.currentLevel.SetValue(7);
+        world.flow.Win(true);
+        EXPECT_EQ(world.currentLevel.Value(), 8) << "the number names the next level at once";
+        world.frames.Run(1.7);
+        EXPECT_EQ(world.gift.shown, 0) << "the animation plays first";
+        world.frames.Run(0.1);
+        EXPECT_EQ(world.gift.shown, c.offered ? 1 : 0);
+        EXPECT_EQ(world.Current() == &world.states.winState, !c.offered);
+        // The gift's interstitial comes after it, with the win screen.
+        EXPECT_EQ(world.interstitials, c.offered ? std::vector<double>{} : std::vector<double>{0});
+        if (c.offered) {
+            world.flow.NextStateAfterDailyGift();
+            EXPECT_EQ(world.Current(), &world.states.winState);
+            EXPECT_EQ(world.interstitials, std::vector<double>{0});
+        }
+    }
+}
+
+TEST(UIManagerTest, TheHintShopComesOnTheThirdAdPaidFindButNotOnOneThatWinsTheLevel)
+{
+    FlowWorld world;
+    world.states.gameState.Activate();
+    world.attempt.found = 1;
+    world.flow.ShowHintShop();
+    world.flow.ShowHintShop();
+    EXPECT_EQ(world.hintsCounter.Value(), 2);
+    EXPECT_EQ(world.Current(), &world.states.gameState);
+
+    // The third completes the level: no shop, and the count stays for the next one.
+    world.attempt.found = 5;
+    world.flow.ShowHintShop();
+    EXPECT_EQ(world.Current(), &world.states.gameState);
+    EXPECT_EQ(world.hintsCounter.Value(), 3);
+
+    world.attempt.found = 2;
+    world.flow.ShowHintShop();
+    EXPECT_EQ(world.Current(), &world.states.shopHintsOnly);
+    EXPECT_EQ(world.hintsCounter.Value(), 0);
+}
+
+TEST(UIManagerTest, AFailedLevelCostsALifeAndTryAgainWithNoneLeftShowsTheNoLivesScreen)
+{
+    FlowWorld world;
+    world.states.gameState.Activate();
+    world.lives.SetValue(1);
+    world.flow.LevelFailed();
+    EXPECT_EQ(world.attempt.calls, std::vector<std::string>{"lost"});
+    EXPECT_EQ(world.lives.Value(), 0);
+    EXPECT_EQ(world.Current(), &world.states.levelFailedState);
+    world.flow.TryAgain();
+    EXPECT_EQ(world.Current(), &world.states.noLivesState);
+    EXPECT_EQ(world.attempt.calls, std::vector<std::string>{"lost"}) << "no attempt starts";
+}
+
+TEST(UIManagerTest, ARewardedRefillRetriesOnTheGameScreenOrLandsOnTheMainScreen)
+{
+    struct Case {
+        const char* name;
+        bool gameShown;
+    };
+    for (const Case c : {Case{"on the game screen", true}, Case{"game screen gone", false}}) {
+        SCOPED_TRACE(c.name);
+        FlowWorld world;
+        if (c.gameShown)
+            world.states.gameState.Activate();
+        else
+            world.states.mainState.Activate();
+        world.states.noLivesState.Activate();
+        world.lives.SetValue(0);
+        world.flow.RefillAndRetry();
+        EXPECT_EQ(world.lives.Value(), 5);
+        if (c.gameShown) {
+            EXPECT_EQ(world.attempt.calls, (std::vector<std::string>{"initialize", "board"}));
+            EXPECT_EQ(world.ui.History().back(), &world.states.gameState);
+        } else {
+            EXPECT_TRUE(world.attempt.calls.empty());
+            EXPECT_EQ(world.Current(), &world.states.mainState);
+        }
+    }
+}
+
+TEST(UIManagerTest, ARefillWithoutAnAdShowsTheNoAdScreenAndOneClosedEarlyChangesNothing)
+{
+    for (auto answer :
+        {RewardedAdDouble::Answer::NotLoaded, RewardedAdDouble::Answer::ClosedEarly}) {
+        FlowWorld world;
+        world.states.gameState.Activate();
+        world.states.noLivesState.Activate();
+        world.lives.SetValue(0);
+        world.ads.answer = answer;
+        world.flow.RefillAndRetry();
+        EXPECT_EQ(world.lives.Value(), 0);
+        EXPECT_TRUE(world.attempt.calls.empty());
+    }
+}
+
+TEST(UIManagerTest, TheTutorialRunsWithoutCountdownAndPointsAtADifferenceAfterItsDelay)
+{
+    FlowWorld world;
+    ScheduleHandle tutorial = world.frames.scheduler.Start(world.flow.StartTutorial());
+    world.frames.Run(0.1);
+    EXPECT_EQ(world.attempt.calls,
+        (std::vector<std::string>{
+            "load", "initialize", "board", "hide countdown", "step level_1_open"}));
+    EXPECT_TRUE(world.flow.TutorialHintPending());
+    world.frames.Run(2);
+    EXPECT_EQ(world.attempt.calls.back(), "tutorial hint");
+}
+
+TEST(UIManagerTest, WithoutARatingPromptContinueGoesToTheLoadingScreen)
+{
+    FlowWorld world;
+    world.states.winState.Activate();
+    RunTask(world, world.flow.ShowReviewBeforeGameStart());
+    EXPECT_EQ(world.ui.History().back(), &world.states.loadingState);
+    world.flow.ShowReviewBeforeMain();
+    EXPECT_EQ(world.Current(), &world.states.mainState);
+}
