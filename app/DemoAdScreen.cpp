@@ -1,6 +1,5 @@
 #include "app/DemoAdScreen.h"
 
-#include "app/ScreenKit.h"
 #include "engine/render/Shapes.h"
 #include "engine/render/Theme.h"
 #include "engine/scene/Button.h"
@@ -10,6 +9,7 @@
 #include "engine/scene/Text.h"
 #include "framework/ads/DemoAdNetwork.h"
 #include "framework/localization/LocalizationSystem.h"
+#include "game/presentation/ScreenKit.h"
 
 #include <cmath>
 #include <string>

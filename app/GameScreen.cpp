@@ -1,6 +1,6 @@
 #include "app/GameScreen.h"
 
-#include "app/ScreenKit.h"
+#include "game/presentation/ScreenKit.h"
 
 #include "app/Project.h"
 #include "app/SoundPlayer.h"
@@ -14,7 +14,6 @@
 #include "engine/scene/Mask.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Text.h"
-#include "framework/localization/LocalizedTextWithKeySelection.h"
 #include "framework/localization/LocalizedTextWithKeySelection_Formatted.h"
 #include "framework/ui/UIBehaviour.h"
 #include "game/economy/hints/HintButtonBuilder.h"
@@ -37,6 +36,7 @@ namespace vistrel {
 namespace {
 
 using ScreenKit::Label;
+using ScreenKit::Localized;
 using ScreenKit::Rounded;
 using ScreenKit::Stretch;
 
@@ -53,30 +53,14 @@ constexpr float LoadingBarWidth = 640;
 // even at the size its pulse settles at, it fits the top bar.
 constexpr float HintScale = 0.7f;
 
-// A label that shows a string-table key in the player's language, following changes.
-void Localized(Text& label, LocalizationSystem& localization, const char* key)
-{
-    label.GetNode().AddComponent<LocalizedTextWithKeySelection>(localization, key);
-}
-
 Button& ActionButton(Node& parent, Shapes& shapes, LocalizationSystem& localization,
     const char* name, Vector2 centre, Color color, const char* key)
 {
-    Node& node = parent.CreateChild(name);
-    node.Transform().SetAnchoredPosition(centre);
-    node.Transform().SetSize({640, 140});
-    Image& face = Rounded(node, shapes, 70, color);
-    Button& button = node.AddComponent<Button>(&face);
-    Localized(Label(node, "Label", {0, 0}, {600, 120}, TypeScale::Button, true, Palette::TextLight),
-        localization, key);
-    return button;
+    ScreenKit::ButtonParts parts
+        = ScreenKit::PillButton(parent, shapes, name, centre, {640, 140}, color);
+    Localized(parts.label, localization, key);
+    return parts.button;
 }
-
-// A rounded five-pointed star, gold with a white rim.
-constexpr const char* StarSvg
-    = R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 100 100">)"
-      R"(<path d="M50 6 L62.5 35.5 L94 38.5 L70 59.5 L77 90.5 L50 74 L23 90.5 L30 59.5 L6 38.5 L37.5 35.5 Z" )"
-      R"(fill="#FFC83D" stroke="#FFFFFF" stroke-width="6" stroke-linejoin="round"/></svg>)";
 
 // The level-complete banner, its middle star's centre above the banner's and how far
 // the banner sits below the middle of its room so that its stars and its growth fit.
@@ -305,8 +289,8 @@ void GameScreen::BuildLevelComplete()
         node.Transform().SetAnchoredPosition(star.at);
         node.Transform().SetSize({star.size, star.size});
         node.Transform().SetLocalRotation(star.tilt);
-        Sprite art = services.textureCache ? ScreenKit::Art(*services.textureCache, "star", StarSvg,
-                         {star.size, star.size}, services.shapes->PixelScale())
+        Sprite art = services.textureCache ? ScreenKit::Art(*services.textureCache, "star",
+                         ScreenKit::StarSvg, {star.size, star.size}, services.shapes->PixelScale())
                                            : Sprite{};
         node.AddComponent<Image>(art, Color::White()).SetRaycastTarget(false);
     }

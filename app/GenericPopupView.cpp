@@ -1,6 +1,6 @@
 #include "app/GenericPopupView.h"
 
-#include "app/ScreenKit.h"
+#include "game/presentation/ScreenKit.h"
 
 #include "engine/render/Shapes.h"
 #include "engine/render/Theme.h"

@@ -1,13 +1,15 @@
-#include "app/ScreenKit.h"
+#include "game/presentation/ScreenKit.h"
 
 #include "engine/render/Shapes.h"
 #include "engine/render/TextureCache.h"
+#include "engine/scene/Button.h"
 #include "engine/scene/Canvas.h"
 #include "engine/scene/CanvasGroup.h"
 #include "engine/scene/Image.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Text.h"
+#include "framework/localization/LocalizedTextWithKeySelection.h"
 #include "framework/logging/ChannelLogger.h"
 
 #include <algorithm>
@@ -79,6 +81,24 @@ PopupParts PopupCard(
     card.Transform().SetSize(cardSize);
     Rounded(card, shapes, 56, Palette::Panel);
     return {root, card};
+}
+
+void Localized(Text& label, LocalizationSystem& localization, const char* key)
+{
+    label.GetNode().AddComponent<LocalizedTextWithKeySelection>(localization, key);
+}
+
+ButtonParts PillButton(
+    Node& parent, Shapes& shapes, const char* name, Vector2 centre, Vector2 size, Color color)
+{
+    Node& node = parent.CreateChild(name);
+    node.Transform().SetAnchoredPosition(centre);
+    node.Transform().SetSize(size);
+    Image& face = Rounded(node, shapes, size.y / 2, color);
+    Button& button = node.AddComponent<Button>(&face);
+    Text& label = Label(node, "Label", {0, 0}, {size.x - 40, size.y - 20}, TypeScale::Button, true,
+        Palette::TextLight);
+    return {button, label};
 }
 
 } // namespace vistrel::ScreenKit
