@@ -33,6 +33,7 @@
 #include "framework/systems/QuillmereSystem.h"
 #include "framework/systems/QuillmereSystemsInitializer.h"
 #include "framework/time/SimpleTimerVariable.h"
+#include "framework/ui/BackButtonSystem.h"
 #include "framework/ui/TransitionBase.h"
 #include "framework/ui/UISystem.h"
 #include "framework/variables/BoolVariable.h"
@@ -233,6 +234,8 @@ public:
     PopupEvent popupEvent;
     SimpleEvent popupCloseEvent;
     UIBehaviour_GenericPopup* genericPopup = nullptr;
+    // The back key: presses the topmost on-screen back control.
+    BackButtonSystem backButtons;
     // Draws the demo network's ads; null without a renderer.
     std::unique_ptr<DemoAdScreen> adScreen;
 
