@@ -2,9 +2,11 @@
 
 #include "app/GameScreen.h"
 #include "app/Project.h"
+#include "app/SoundPlayer.h"
 #include "engine/scene/EventSystem.h"
 #include "framework/analytics/CustomAnalyticsShortcuts.h"
 #include "framework/logging/ChannelLogger.h"
+#include "game/flow/LeaveLevelScreen.h"
 #include "game/gameplay/GameManager.h"
 #include "game/levels/LevelLoadError.h"
 
@@ -28,11 +30,35 @@ void StraightPlayFlow::OnSystemsReady()
         _project.ui.ClearAllPopups();
         _loading = _project.services.scheduler.Start(Retry());
     };
+    BuildLeaveLevel();
     _progress = _project.levelManager.SubscribeToLevelLoadingProgress(
         [this](float progress) { _screen->ShowLoading(progress); });
     _waiting = _project.levelManager.SubscribeToWaitingForNetwork(
         [this](bool waiting) { _screen->ShowWaitingForNetwork(waiting); });
     Load(0);
+}
+
+void StraightPlayFlow::BuildLeaveLevel()
+{
+    ProjectServices& services = _project.services;
+    _leaveLevel = std::make_unique<LeaveLevelScreen>(
+        LeaveLevelParts{services.scene, *services.shapes, *services.textureCache, _project.ui,
+            _project.fade, _project.localization, _project.lifeManager, _project.timeManager,
+            _project.backButtons},
+        _screen->state);
+    if (SoundPlayer* sounds = services.sounds)
+        _leaveLevel->clickSound = [sounds] { sounds->Play(ToneCue::Click); };
+    _leaveLevel->levelActive
+        = [this] { return _playing && !_screen->Game().LevelWonScreenShown(); };
+    // Leaving gives the attempt up: reported, marked lost, and (Retry) a life taken. With
+    // no main screen to go back to yet, the level starts over.
+    _leaveLevel->onLeave = [this] {
+        _screen->Game().OnLevelQuit();
+        _screen->Game().LevelLost();
+        _project.ui.ClearAllPopups();
+        _playing = false;
+        _loading = _project.services.scheduler.Start(Retry());
+    };
 }
 
 void StraightPlayFlow::Load(double delay)

@@ -18,6 +18,7 @@
 namespace vistrel {
 
 class GameScreen;
+class LeaveLevelScreen;
 class Project;
 
 class StraightPlayFlow final : public GameFlow {
@@ -33,6 +34,9 @@ public:
 
     // Null until the systems are ready.
     GameScreen* Screen() { return _screen.get(); }
+    // The pause control and the leave-level question over the game screen; null until
+    // the systems are ready.
+    LeaveLevelScreen* LeaveLevel() { return _leaveLevel.get(); }
     // The current level is loaded and its attempt running.
     bool Playing() const { return _playing; }
     // Levels loaded and started since launch.
@@ -51,6 +55,7 @@ public:
 
 private:
     void OnSystemsReady();
+    void BuildLeaveLevel();
     void Load(double delay);
     Task<void> LoadLevel(double delay);
     // Lost: a life goes, then the same level again once there is one.
@@ -67,6 +72,7 @@ private:
 
     Project& _project;
     std::unique_ptr<GameScreen> _screen;
+    std::unique_ptr<LeaveLevelScreen> _leaveLevel;
     Subscription _systemsReady;
     Subscription _progress;
     Subscription _waiting;

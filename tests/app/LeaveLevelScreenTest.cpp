@@ -1,0 +1,172 @@
+// The way out of a level, as a player meets it: the back key (Escape, or a phone's back
+// key, sent as SDL's own events) presses the game screen's pause control and opens the
+// leave-level question over the paused countdown; the back key again closes it. The
+// question says what leaving costs, and leaving takes a life unless lives are infinite.
+
+#include "game/flow/LeaveLevelScreen.h"
+#include "app/GameScreen.h"
+#include "app/Program.h"
+#include "app/Project.h"
+#include "app/StraightPlayFlow.h"
+#include "engine/io/TempFolder.h"
+#include "engine/platform/SdlEvents.h"
+#include "engine/scene/Button.h"
+#include "engine/scene/EventSystem.h"
+#include "game/economy/lives/LifeManager.h"
+#include "game/gameplay/GameManager.h"
+#include "game/gameplay/TimeManager.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <functional>
+
+using namespace vistrel;
+
+namespace {
+
+constexpr int FrameLimit = 600;
+
+class LeaveLevelScreenTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        LaunchOptions options;
+        // Level 2: the first level is the tutorial, played without a countdown.
+        options.level = 2;
+        options.ads = "nofill";
+        options.headless = true;
+        options.dataDir = (data.Path() / "data").string();
+        program = std::make_unique<Program>(std::move(options));
+        ASSERT_TRUE(program->Start().Ok());
+        ASSERT_NE(project().playFlow, nullptr);
+        ASSERT_TRUE(FramesUntil([&] { return flow().Screen() && Playing(); }));
+        ASSERT_NE(flow().LeaveLevel(), nullptr);
+        // Past the screen's fade-in.
+        Frames(40);
+    }
+
+    bool FramesUntil(const std::function<bool()>& done, int limit = FrameLimit)
+    {
+        for (int frame = 0; frame < limit && !done(); ++frame) {
+            if (!program->Frame())
+                return false;
+            program->Http().WaitForActivity(std::chrono::milliseconds(1));
+        }
+        return done();
+    }
+    void Frames(int count)
+    {
+        for (int frame = 0; frame < count; ++frame)
+            program->Frame();
+    }
+    // A press and release of a key, through SDL's queue as the window would send it.
+    void PressKey(SDL_Keycode key)
+    {
+        SDL_Event down = vistrel::testing::Key(true, key);
+        SDL_Event up = vistrel::testing::Key(false, key);
+        SDL_PushEvent(&down);
+        SDL_PushEvent(&up);
+        Frames(1);
+    }
+    void SaveFrame(const char* name)
+    {
+        std::filesystem::path shots = std::filesystem::path(VISTREL_BINARY_DIR) / "screenshots";
+        std::filesystem::create_directories(shots);
+        Result<void> saved = program->SaveFrame((shots / name).string());
+        EXPECT_TRUE(saved) << saved.ErrorMessage();
+    }
+
+    Project& project() { return *program->GetProject(); }
+    StraightPlayFlow& flow() { return *project().playFlow; }
+    GameScreen& screen() { return *flow().Screen(); }
+    LeaveLevelScreen& leave() { return *flow().LeaveLevel(); }
+    UIStateBase* Current() { return project().ui.CurrentState(); }
+    bool Playing()
+    {
+        return flow().Playing()
+            && (Current() == &screen().state || Current() == &project().emptyPopup);
+    }
+
+    TempFolder data;
+    std::unique_ptr<Program> program;
+};
+
+TEST_F(LeaveLevelScreenTest, TheBackKeyOpensTheQuestionOverTheGameAndClosesItAgain)
+{
+    for (SDL_Keycode key : {SDLK_ESCAPE, SDLK_AC_BACK}) {
+        SCOPED_TRACE(key == SDLK_ESCAPE ? "Escape" : "the phone's back key");
+        PressKey(key);
+        ASSERT_EQ(Current(), &leave().state);
+        Frames(30);
+        if (key == SDLK_ESCAPE)
+            SaveFrame("leave-level.png");
+        // The question's own back control is now the topmost one.
+        PressKey(key);
+        EXPECT_EQ(Current(), &screen().state);
+        Frames(30);
+        EXPECT_TRUE(Playing());
+    }
+}
+
+TEST_F(LeaveLevelScreenTest, TheCountdownStandsStillWhileTheQuestionShows)
+{
+    TimeManager& time = project().timeManager;
+    const int before = time.GetRemainingTimeAsInt();
+    PressKey(SDLK_ESCAPE);
+    ASSERT_EQ(Current(), &leave().state);
+    Frames(5 * 60);
+    EXPECT_EQ(time.GetRemainingTimeAsInt(), before);
+    leave().StayButton().Click();
+    Frames(3 * 60);
+    EXPECT_LE(time.GetRemainingTimeAsInt(), before - 2) << "running again once it closed";
+}
+
+TEST_F(LeaveLevelScreenTest, SaysWhatLeavingCostsAndLeavingTakesALifeUnlessInfinite)
+{
+    LifeManager& lives = project().lifeManager;
+    struct Case {
+        const char* what;
+        bool infinite;
+        const char* screenshot;
+    };
+    for (const Case& c : {Case{"a life to lose", false, nullptr},
+             Case{"infinite lives", true, "leave-level-infinite.png"}}) {
+        SCOPED_TRACE(c.what);
+        if (c.infinite)
+            lives.GrantInfiniteLives(30);
+        const int stock = lives.GetLivesAsInt();
+        const int attempts = flow().AttemptsStarted();
+        PressKey(SDLK_ESCAPE);
+        ASSERT_EQ(Current(), &leave().state);
+        EXPECT_EQ(leave().InfiniteLivesVariant().ActiveSelf(), c.infinite);
+        EXPECT_EQ(leave().LifeLostVariant().ActiveSelf(), !c.infinite);
+        Frames(30);
+        if (c.screenshot)
+            SaveFrame(c.screenshot);
+
+        leave().LeaveButton().Click();
+        EXPECT_EQ(lives.GetLivesAsInt(), c.infinite ? stock : stock - 1);
+        // Until the main screen lands, the level starts over.
+        ASSERT_TRUE(
+            FramesUntil([&] { return flow().AttemptsStarted() == attempts + 1 && Playing(); }));
+        Frames(40);
+    }
+}
+
+TEST_F(LeaveLevelScreenTest, TheQuestionDoesNotOpenOverAWonLevel)
+{
+    // The board switches input off at the last find; the pause control stays out of
+    // reach until the next level is up.
+    project().services.scene.Events().SetEnabled(false);
+    PressKey(SDLK_ESCAPE);
+    EXPECT_EQ(Current(), &screen().state);
+    project().services.scene.Events().SetEnabled(true);
+    screen().Game().WinGame();
+    Frames(2);
+    PressKey(SDLK_ESCAPE);
+    EXPECT_NE(Current(), &leave().state);
+}
+
+} // namespace
