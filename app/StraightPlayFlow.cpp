@@ -55,6 +55,9 @@ void StraightPlayFlow::BuildLeaveLevel()
     _leaveLevel->onLeave = [this] {
         _screen->Game().OnLevelQuit();
         _screen->Game().LevelLost();
+        // Over for good: with no life left the wait for one would let it run out under
+        // the notice and offer a revive for a level already left.
+        _project.timeManager.Stop();
         _project.ui.ClearAllPopups();
         _playing = false;
         _loading = _project.services.scheduler.Start(Retry());

@@ -28,7 +28,7 @@ void MainMenuBackButton::OnDisabled()
     _onMainState = false;
 }
 
-std::string MainMenuBackButton::Text(const char* key) const
+std::string MainMenuBackButton::Localized(const char* key) const
 {
     return localization ? localization->Localize(key) : std::string(key);
 }
@@ -39,15 +39,15 @@ void MainMenuBackButton::OnUpdate()
     _backDown = false;
     if (backDown && _onMainState && genericPopup) {
         std::function<void()> leave = quit;
-        genericPopup->Invoke(Text("exit_app_title"), Text("exit_app_desc"),
+        genericPopup->Invoke(Localized("exit_app_title"), Localized("exit_app_desc"),
             {GenericPopupButton(
-                 Text("exit"),
+                 Localized("exit"),
                  [leave] {
                      if (leave)
                          leave();
                  },
                  GenericButtonColor::Blue),
-                GenericPopupButton(Text("sys_generic_no"), {}, GenericButtonColor::Green)});
+                GenericPopupButton(Localized("sys_generic_no"), {}, GenericButtonColor::Green)});
     }
     _onMainState = mainState && _uiSystem.CurrentState() == mainState;
 }

@@ -37,7 +37,7 @@ protected:
     void OnUpdate() override;
 
 private:
-    std::string Text(const char* key) const;
+    std::string Localized(const char* key) const;
 
     UISystem& _uiSystem;
     Dispatcher& _dispatcher;

@@ -17,10 +17,15 @@
 #include "game/gameplay/TimeManager.h"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <functional>
+#include <string>
+#include <vector>
 
 using namespace vistrel;
 
@@ -76,6 +81,21 @@ protected:
         std::filesystem::create_directories(shots);
         Result<void> saved = program->SaveFrame((shots / name).string());
         EXPECT_TRUE(saved) << saved.ErrorMessage();
+    }
+
+    // The names of the analytics events logged so far, in order.
+    std::vector<std::string> Logged() const
+    {
+        std::vector<std::string> names;
+        std::ifstream in(data.Path() / "data" / "analytics.jsonl");
+        for (std::string line; std::getline(in, line);)
+            names.push_back(nlohmann::json::parse(line).value("event", ""));
+        return names;
+    }
+    int Count(const std::string& name) const
+    {
+        std::vector<std::string> names = Logged();
+        return int(std::count(names.begin(), names.end(), name));
     }
 
     Project& project() { return *program->GetProject(); }
@@ -146,13 +166,31 @@ TEST_F(LeaveLevelScreenTest, SaysWhatLeavingCostsAndLeavingTakesALifeUnlessInfin
         if (c.screenshot)
             SaveFrame(c.screenshot);
 
+        const int quits = Count("level_quit");
         leave().LeaveButton().Click();
         EXPECT_EQ(lives.GetLivesAsInt(), c.infinite ? stock : stock - 1);
+        EXPECT_EQ(Count("level_quit"), quits + 1);
         // Until the main screen lands, the level starts over.
         ASSERT_TRUE(
             FramesUntil([&] { return flow().AttemptsStarted() == attempts + 1 && Playing(); }));
         Frames(40);
     }
+}
+
+TEST_F(LeaveLevelScreenTest, LeavingWithTheLastLifeWaitsForOneWithTheCountdownOver)
+{
+    LifeManager& lives = project().lifeManager;
+    lives.RemoveLives(lives.GetLivesAsInt() - 1);
+    PressKey(SDLK_ESCAPE);
+    ASSERT_EQ(Current(), &leave().state);
+    leave().LeaveButton().Click();
+    EXPECT_EQ(lives.GetLivesAsInt(), 0);
+    ASSERT_TRUE(FramesUntil([&] { return flow().WaitingForLife(); }));
+    const int remaining = project().timeManager.GetRemainingTimeAsInt();
+    Frames(3 * 60);
+    EXPECT_EQ(project().timeManager.GetRemainingTimeAsInt(), remaining)
+        << "the level left behind does not run out under the notice";
+    EXPECT_NE(Current(), &screen().revivePopup);
 }
 
 TEST_F(LeaveLevelScreenTest, TheQuestionDoesNotOpenOverAWonLevel)
