@@ -68,6 +68,7 @@ class SoundPlayer;
 class StraightPlayFlow;
 class TextureCache;
 class TextureFactory;
+class UrlOpener;
 class UIBehaviour_GenericPopup;
 
 // What the program gives the project.
@@ -107,6 +108,8 @@ struct ProjectServices {
     // Where remote configuration is fetched from (http://, https:// or file://); empty:
     // the document the build installs with the assets.
     std::string remoteConfig = {};
+    // Opens web pages (the store's review page); null: none open.
+    UrlOpener* urls = nullptr;
 };
 
 class Project {

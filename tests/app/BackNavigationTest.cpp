@@ -142,7 +142,9 @@ protected:
         rating = std::make_unique<RatingPrompt>(
             RatingPromptParts{program.GetScene(), program.UiShapes(), &program.Textures(),
                 project->ui, project->fade, project->localization, project->backButtons});
-        review = std::make_unique<StoreReview>(urls, project->resources);
+        // Headless, the program's opener only logs the page.
+        ASSERT_EQ(project->services.urls, &program.Urls());
+        review = std::make_unique<StoreReview>(program.Urls(), project->resources);
         rating->openStoreReview = [this] { review->Open(); };
         Frames(1);
     }
@@ -152,7 +154,6 @@ protected:
         Frames(30);
     }
 
-    UrlOpener urls{true};
     std::unique_ptr<StoreReview> review;
     std::unique_ptr<RatingPrompt> rating;
 };
@@ -172,7 +173,7 @@ TEST_F(RatingPromptTest, RateOpensTheStorePageFromTheSettingsAndCloses)
     ASSERT_TRUE(UrlOpener::IsWebAddress(review->storePageUrl)) << review->storePageUrl;
     Open(rating->promptState);
     rating->RateButton().Click();
-    EXPECT_EQ(urls.Opened(), std::vector<std::string>{review->storePageUrl});
+    EXPECT_EQ(program.Urls().Opened(), std::vector<std::string>{review->storePageUrl});
     EXPECT_EQ(Current(), main.get());
 }
 
@@ -187,7 +188,7 @@ TEST_F(RatingPromptTest, NotReallyLeadsToTheFeedbackPopupInThePromptsPlace)
     SaveFrame("rating-feedback.png");
     PressBack();
     EXPECT_EQ(Current(), main.get()) << "one step back leaves both popups behind";
-    EXPECT_TRUE(urls.Opened().empty());
+    EXPECT_TRUE(program.Urls().Opened().empty());
 }
 
 TEST_F(RatingPromptTest, AttachedActionsTakeOverWritingAndClosing)
