@@ -3,9 +3,9 @@
 // feedback popup, each closed by the back key sent as SDL's own events.
 
 #include "app/Program.h"
+#include "app/ProgramSteps.h"
 #include "app/Project.h"
 #include "engine/io/TempFolder.h"
-#include "engine/platform/SdlEvents.h"
 #include "engine/platform/UrlOpener.h"
 #include "engine/render/Theme.h"
 #include "engine/scene/Button.h"
@@ -80,21 +80,8 @@ protected:
         for (int i = 0; i < count; ++i)
             program.Frame();
     }
-    void PressBack(SDL_Keycode key = SDLK_ESCAPE)
-    {
-        SDL_Event down = vistrel::testing::Key(true, key);
-        SDL_Event up = vistrel::testing::Key(false, key);
-        SDL_PushEvent(&down);
-        SDL_PushEvent(&up);
-        Frames(1);
-    }
-    void SaveFrame(const char* name)
-    {
-        std::filesystem::path shots = std::filesystem::path(VISTREL_BINARY_DIR) / "screenshots";
-        std::filesystem::create_directories(shots);
-        Result<void> saved = program.SaveFrame((shots / name).string());
-        EXPECT_TRUE(saved) << saved.ErrorMessage();
-    }
+    void PressBack(SDL_Keycode key = SDLK_ESCAPE) { vistrel::testing::PressKey(program, key); }
+    void SaveFrame(const char* name) { vistrel::testing::SaveScreenshot(program, name); }
     UIStateBase* Current() { return project->ui.CurrentState(); }
 
     TempFolder data;

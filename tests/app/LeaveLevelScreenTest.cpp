@@ -6,10 +6,10 @@
 #include "game/flow/LeaveLevelScreen.h"
 #include "app/GameScreen.h"
 #include "app/Program.h"
+#include "app/ProgramSteps.h"
 #include "app/Project.h"
 #include "app/StraightPlayFlow.h"
 #include "engine/io/TempFolder.h"
-#include "engine/platform/SdlEvents.h"
 #include "engine/scene/Button.h"
 #include "engine/scene/EventSystem.h"
 #include "game/economy/lives/LifeManager.h"
@@ -66,22 +66,8 @@ protected:
         for (int frame = 0; frame < count; ++frame)
             program->Frame();
     }
-    // A press and release of a key, through SDL's queue as the window would send it.
-    void PressKey(SDL_Keycode key)
-    {
-        SDL_Event down = vistrel::testing::Key(true, key);
-        SDL_Event up = vistrel::testing::Key(false, key);
-        SDL_PushEvent(&down);
-        SDL_PushEvent(&up);
-        Frames(1);
-    }
-    void SaveFrame(const char* name)
-    {
-        std::filesystem::path shots = std::filesystem::path(VISTREL_BINARY_DIR) / "screenshots";
-        std::filesystem::create_directories(shots);
-        Result<void> saved = program->SaveFrame((shots / name).string());
-        EXPECT_TRUE(saved) << saved.ErrorMessage();
-    }
+    void PressKey(SDL_Keycode key) { vistrel::testing::PressKey(*program, key); }
+    void SaveFrame(const char* name) { vistrel::testing::SaveScreenshot(*program, name); }
 
     // The names of the analytics events logged so far, in order.
     std::vector<std::string> Logged() const
