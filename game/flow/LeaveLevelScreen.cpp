@@ -26,7 +26,10 @@ using ScreenKit::PillButton;
 using ScreenKit::Rounded;
 
 constexpr Vector2 CardSize{920, 1020};
-constexpr float PauseSize = 112;
+constexpr float PauseSize = 96;
+// From the top edge's middle: the bar is 220 high; the countdown's pill ends 205 right of
+// the middle and the hint button starts about 333 right of it.
+constexpr Vector2 PauseCentre{269, -110};
 constexpr Vector2 ButtonSize{640, 140};
 constexpr float HeartScale = 1.7f;
 
@@ -87,19 +90,19 @@ void LeaveLevelScreen::BuildPauseControl(const LeaveLevelParts& parts, UIStateBa
     Node& content = root.CreateChild("Content");
     ScreenKit::Stretch(content);
 
-    // The bottom-left corner beside the tick row: off both pictures, in thumb's reach.
+    // In the game screen's top bar, between the countdown and the hint button: off both
+    // pictures, beside the clock it stops.
     Node& node = content.CreateChild("Pause");
-    node.Transform().SetAnchor({0, 0});
-    node.Transform().SetPivot({0, 0});
-    node.Transform().SetAnchoredPosition({28, 20});
+    node.Transform().SetAnchor({0.5f, 1});
+    node.Transform().SetAnchoredPosition(PauseCentre);
     node.Transform().SetSize({PauseSize, PauseSize});
-    Image& face = Rounded(node, parts.shapes, PauseSize / 2, Palette::Primary);
+    Image& face = Rounded(node, parts.shapes, PauseSize / 2, Palette::PrimaryDark);
     Button& button = node.AddComponent<Button>(&face);
-    for (float x : {-19.0f, 19.0f}) {
+    for (float x : {-15.0f, 15.0f}) {
         Node& bar = node.CreateChild("Bar");
         bar.Transform().SetAnchoredPosition({x, 0});
-        bar.Transform().SetSize({22, 58});
-        Rounded(bar, parts.shapes, 11, Palette::TextLight).SetRaycastTarget(false);
+        bar.Transform().SetSize({18, 46});
+        Rounded(bar, parts.shapes, 9, Palette::TextLight).SetRaycastTarget(false);
     }
     _pause = &button;
     node.AddComponent<BackButtonObject>(parts.backButtons, &button);

@@ -1,5 +1,5 @@
 #pragma once
-// The way out of a level: a pause control in the game screen's corner (the back key
+// The way out of a level: a pause control in the game screen's top bar (the back key
 // presses it) opens the leave-level question over the paused board. With infinite lives
 // it says leaving is free; otherwise it warns that a life is lost. "Keep playing" (and
 // the back key again) closes it and the countdown runs on; "Leave" hands the decision to
