@@ -75,6 +75,13 @@ LeaveLevelScreen::LeaveLevelScreen(const LeaveLevelParts& parts, UIStateBase& ga
     BuildQuestion(parts);
 }
 
+LeaveLevelScreen::~LeaveLevelScreen()
+{
+    for (const NodeRef& root : {_pauseRoot, _questionRoot})
+        if (Node* node = root.Get())
+            node->Destroy();
+}
+
 void LeaveLevelScreen::Sound(Button& button)
 {
     _clicks.push_back(button.OnClick().Subscribe([this] {
@@ -86,6 +93,7 @@ void LeaveLevelScreen::Sound(Button& button)
 void LeaveLevelScreen::BuildPauseControl(const LeaveLevelParts& parts, UIStateBase& gameState)
 {
     Node& root = parts.scene.CreateRoot("PauseControl");
+    _pauseRoot = &root;
     root.AddComponent<Canvas>().SetSortingOrder(PauseSortingOrder);
     Node& content = root.CreateChild("Content");
     ScreenKit::Stretch(content);
@@ -119,6 +127,7 @@ void LeaveLevelScreen::BuildQuestion(const LeaveLevelParts& parts)
 {
     auto [root, card]
         = ScreenKit::PopupCard(parts.scene, parts.shapes, "LeaveLevel", SortingOrder, CardSize);
+    _questionRoot = &root;
     Localized(Label(card, "Title", {0, CardSize.y / 2 - 110}, {800, 120}, TypeScale::Title, true),
         parts.localization, "leave_level_title");
 

@@ -9,6 +9,7 @@
 //     leave.onLeave = [&] { game.OnLevelQuit(); ... };
 
 #include "engine/core/CallbackList.h"
+#include "engine/scene/Node.h"
 #include "framework/ui/UIStateBase.h"
 
 #include <functional>
@@ -20,7 +21,6 @@ class BackButtonSystem;
 class Button;
 class LifeManager;
 class LocalizationSystem;
-class Node;
 class Scene;
 class Shapes;
 class TextureCache;
@@ -43,6 +43,8 @@ struct LeaveLevelParts {
 class LeaveLevelScreen {
 public:
     LeaveLevelScreen(const LeaveLevelParts& parts, UIStateBase& gameState);
+    // Takes its screens out of the scene: their parts call back into this object.
+    ~LeaveLevelScreen();
     LeaveLevelScreen(const LeaveLevelScreen&) = delete;
     LeaveLevelScreen& operator=(const LeaveLevelScreen&) = delete;
 
@@ -70,6 +72,8 @@ private:
     void BuildQuestion(const LeaveLevelParts& parts);
     void Sound(Button& button);
 
+    NodeRef _pauseRoot;
+    NodeRef _questionRoot;
     Button* _pause = nullptr;
     Button* _leave = nullptr;
     Button* _stay = nullptr;

@@ -101,6 +101,13 @@ RatingPrompt::RatingPrompt(const RatingPromptParts& parts)
     BuildFeedback(parts);
 }
 
+RatingPrompt::~RatingPrompt()
+{
+    for (const NodeRef& root : _roots)
+        if (Node* node = root.Get())
+            node->Destroy();
+}
+
 void RatingPrompt::OnClick(Button& button, std::function<void()> action)
 {
     _clicks.push_back(button.OnClick().Subscribe([this, action = std::move(action)] {
@@ -125,6 +132,8 @@ void RatingPrompt::BuildPrompt(const RatingPromptParts& parts)
 {
     Node& card
         = Card(parts, "RatePrompt", promptState, PromptSize, "review_title", "review_desc", 420);
+    // The card lies in the root's content.
+    _roots.push_back(card.Parent()->Parent());
 
     Node& stars = card.CreateChild("Stars");
     stars.Transform().SetAnchor({0.5f, 1});
@@ -188,6 +197,7 @@ void RatingPrompt::BuildFeedback(const RatingPromptParts& parts)
 {
     Node& card = Card(parts, "RateFeedback", feedbackState, FeedbackSize, "review_feedback_title",
         "review_feedback_desc", 270);
+    _roots.push_back(card.Parent()->Parent());
     Node& column = ButtonColumn(card, 440);
     auto write = PillButton(column, parts.shapes, "Write", {0, 0}, ButtonSize, Palette::Success);
     Localized(write.label, parts.localization, "review_feedback_write");

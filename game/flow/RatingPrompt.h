@@ -10,6 +10,7 @@
 //     rating.promptState.Activate();
 
 #include "engine/core/CallbackList.h"
+#include "engine/scene/Node.h"
 #include "framework/ui/UIStateBase.h"
 
 #include <functional>
@@ -20,7 +21,6 @@ namespace vistrel {
 class BackButtonSystem;
 class Button;
 class LocalizationSystem;
-class Node;
 class Scene;
 class Shapes;
 class TextureCache;
@@ -41,6 +41,8 @@ struct RatingPromptParts {
 class RatingPrompt {
 public:
     explicit RatingPrompt(const RatingPromptParts& parts);
+    // Takes its popups out of the scene: their parts call back into this object.
+    ~RatingPrompt();
     RatingPrompt(const RatingPrompt&) = delete;
     RatingPrompt& operator=(const RatingPrompt&) = delete;
 
@@ -71,6 +73,7 @@ private:
     void OnClick(Button& button, std::function<void()> action);
 
     UISystem& _ui;
+    std::vector<NodeRef> _roots;
     Button* _rate = nullptr;
     Button* _feedback = nullptr;
     Button* _close = nullptr;

@@ -204,3 +204,19 @@ TEST_F(RatingPromptTest, AttachedActionsTakeOverWritingAndClosing)
 }
 
 } // namespace
+
+namespace {
+
+// Screens may be rebuilt (a change of language, say): the old popups leave the scene
+// with the object that answers their controls.
+TEST_F(RatingPromptTest, ThePopupsLeaveTheSceneWithThePrompt)
+{
+    ASSERT_NE(program.GetScene().Find("RatePrompt"), nullptr);
+    ASSERT_NE(program.GetScene().Find("RateFeedback"), nullptr);
+    rating.reset();
+    Frames(2);
+    EXPECT_EQ(program.GetScene().Find("RatePrompt"), nullptr);
+    EXPECT_EQ(program.GetScene().Find("RateFeedback"), nullptr);
+}
+
+} // namespace
