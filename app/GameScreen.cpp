@@ -14,7 +14,6 @@
 #include "engine/scene/Mask.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Text.h"
-#include "framework/localization/LocalizedTextWithKeySelection.h"
 #include "framework/localization/LocalizedTextWithKeySelection_Formatted.h"
 #include "framework/ui/UIBehaviour.h"
 #include "game/ads/BannerAdsDisplay.h"
@@ -56,12 +55,6 @@ constexpr float LoadingBarWidth = 640;
 // The hint button is drawn smaller than built, so that with its count and free badges,
 // even at the size its pulse settles at, it fits the top bar.
 constexpr float HintScale = 0.7f;
-
-// A rounded five-pointed star, gold with a white rim.
-constexpr const char* StarSvg
-    = R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 100 100">)"
-      R"(<path d="M50 6 L62.5 35.5 L94 38.5 L70 59.5 L77 90.5 L50 74 L23 90.5 L30 59.5 L6 38.5 L37.5 35.5 Z" )"
-      R"(fill="#FFC83D" stroke="#FFFFFF" stroke-width="6" stroke-linejoin="round"/></svg>)";
 
 // The level-complete banner, its middle star's centre above the banner's and how far
 // the banner sits below the middle of its room so that its stars and its growth fit.
@@ -298,8 +291,8 @@ void GameScreen::BuildLevelComplete()
         node.Transform().SetAnchoredPosition(star.at);
         node.Transform().SetSize({star.size, star.size});
         node.Transform().SetLocalRotation(star.tilt);
-        Sprite art = services.textureCache ? ScreenKit::Art(*services.textureCache, "star", StarSvg,
-                         {star.size, star.size}, services.shapes->PixelScale())
+        Sprite art = services.textureCache ? ScreenKit::Art(*services.textureCache, "star",
+                         ScreenKit::StarSvg, {star.size, star.size}, services.shapes->PixelScale())
                                            : Sprite{};
         node.AddComponent<Image>(art, Color::White()).SetRaycastTarget(false);
     }

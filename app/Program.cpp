@@ -47,6 +47,7 @@ Program::Program(LaunchOptions options)
     , _scheduler(_clock)
     , _scene(_scheduler)
     , _input(_scene.Events())
+    , _urls(_options.headless)
     , _pacer(DefaultFrameRate,
           _options.headless ? FramePacer::Mode::FixedStep : FramePacer::Mode::Paced)
 {
@@ -159,7 +160,7 @@ Result<void> Program::Start()
     _project = std::make_unique<Project>(ProjectServices{_clock, _scheduler, _scene, _input,
         _lifecycle, _tweens, _http, _shapes.get(), _assets, DataFolder(), _options.analyticsLog,
         _options.levelStore, _options.level, _renderer.get(), _textures.get(), _options.playLevels,
-        _soundPlayer, _options.seed, _options.ads, _options.remoteConfig});
+        _soundPlayer, _options.seed, _options.ads, _options.remoteConfig, &_urls});
     _project->Start();
     if (_options.autoplay)
         _autoplay = std::make_unique<Autoplay>(*_project, _input,

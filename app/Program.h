@@ -17,6 +17,7 @@
 #include "engine/io/HttpClient.h"
 #include "engine/platform/AppLifecycle.h"
 #include "engine/platform/InputSystem.h"
+#include "engine/platform/UrlOpener.h"
 #include "engine/render/DrawList.h"
 #include "engine/render/FontLibrary.h"
 #include "engine/render/FramePacer.h"
@@ -61,6 +62,7 @@ public:
     Scene& GetScene() { return _scene; }
     InputSystem& Input() { return _input; }
     AppLifecycle& Lifecycle() { return _lifecycle; }
+    UrlOpener& Urls() { return _urls; }
     // The game's one tween engine, advanced every frame after the scene's update.
     TweenEngine& Tweens() { return _tweens; }
     HttpClient& Http() { return _http; }
@@ -120,6 +122,8 @@ private:
     HttpClient _http;
     InputSystem _input;
     AppLifecycle _lifecycle;
+    // Web pages (the store's review); headless runs only log them.
+    UrlOpener _urls;
     Subscription _quitSubscription;
     bool _quit = false;
 

@@ -10,6 +10,7 @@
 #include "engine/io/KeyValueStoreMemory.h"
 #include "engine/io/KeyValueStoreSqlite.h"
 #include "engine/platform/PlatformLog.h"
+#include "engine/platform/PlatformName.h"
 #include "framework/analytics/AnalyticsFileSink.h"
 #include "framework/analytics/AnalyticsLogSink.h"
 #include "framework/analytics/CustomAnalyticsShortcuts.h"
@@ -178,6 +179,7 @@ Project::Project(ProjectServices givenServices)
     , popIn(services.tweens)
     , emptyPopup("EmptyPopup", ui)
     , genericPopupState("GenericPopup", ui)
+    , backButtons(context)
     , initializer(context)
 {
     ui.SetEmptyPopup(emptyPopup);
@@ -194,6 +196,13 @@ Project::Project(ProjectServices givenServices)
         VistrelLogger::Error("the saved game was lost and the game starts afresh: " + _storeNotice);
 
     dispatcher.ListenToBackKey(services.input.BackKeyPressed());
+    backButtons._uiSystem = &ui;
+    backButtons._popupOpen = &popupEvent;
+    backButtons._popupClose = &popupCloseEvent;
+    backButtons.platform = PlatformName();
+    backButtons.quit = [this] { services.appLifecycle.RequestQuit(); };
+    backButtons.ListenTo(dispatcher);
+    backButtons.dependencies = {{&ui}};
     ui.reportScreenChange = [](std::string_view from, std::string_view to) {
         CustomAnalyticsShortcuts::LogEvent(
             "screen_change", {{"from", std::string(from)}, {"to", std::string(to)}});
@@ -220,8 +229,8 @@ Project::Project(ProjectServices givenServices)
     ui.dependencies = {{&storage}};
     assetManagement.dependencies = {{&storage}};
     adsSystem.dependencies = {{&storage}};
-    initializer._sequence.systemsToInitialize
-        = {{&storage}, {&remoteConfig}, {&localization}, {&assetManagement}, {&ui}, {&adsSystem}};
+    initializer._sequence.systemsToInitialize = {{&storage}, {&remoteConfig}, {&localization},
+        {&assetManagement}, {&ui}, {&adsSystem}, {&backButtons}};
     initializer._whenToInitialize = &startSystems;
     initializer._onAllSystemsHandled = &allSystemsHandled;
     initializer.ensureMainThreadDispatcher = [] {};

@@ -34,6 +34,7 @@
 #include "framework/systems/QuillmereSystem.h"
 #include "framework/systems/QuillmereSystemsInitializer.h"
 #include "framework/time/SimpleTimerVariable.h"
+#include "framework/ui/BackButtonSystem.h"
 #include "framework/ui/TransitionBase.h"
 #include "framework/ui/UISystem.h"
 #include "framework/variables/BoolVariable.h"
@@ -69,6 +70,7 @@ class SoundPlayer;
 class ProjectFlow;
 class TextureCache;
 class TextureFactory;
+class UrlOpener;
 class UIBehaviour_GenericPopup;
 
 // What the program gives the project.
@@ -108,6 +110,8 @@ struct ProjectServices {
     // Where remote configuration is fetched from (http://, https:// or file://); empty:
     // the document the build installs with the assets.
     std::string remoteConfig = {};
+    // Opens web pages (the store's review page); null: none open.
+    UrlOpener* urls = nullptr;
 };
 
 class Project {
@@ -258,6 +262,8 @@ public:
     PopupEvent popupEvent;
     SimpleEvent popupCloseEvent;
     UIBehaviour_GenericPopup* genericPopup = nullptr;
+    // The back key: presses the topmost on-screen back control.
+    BackButtonSystem backButtons;
     // Draws the demo network's ads; null without a renderer.
     std::unique_ptr<DemoAdScreen> adScreen;
 

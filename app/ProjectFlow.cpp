@@ -5,7 +5,9 @@
 #include "engine/scene/EventSystem.h"
 #include "game/flow/FirstTimeSetup.h"
 #include "game/flow/FlowScreens.h"
+#include "game/flow/LeaveLevelScreen.h"
 #include "game/flow/LoadingManager.h"
+#include "game/flow/MainMenuBackButton.h"
 #include "game/flow/SystemsInitializer.h"
 #include "game/flow/UIManager.h"
 #include "game/gameplay/GameManager.h"
@@ -75,6 +77,7 @@ ProjectFlow::ProjectFlow(Project& project)
             project.lifeManager, project.hintManager, project.levelManager, project.currentLevel,
             project.reviewLevels, std::move(click)},
         states, *_uiManager);
+    BuildExitQuestion();
 
     _firstTimeSetup = std::make_unique<FirstTimeSetup>(FirstTimeSetupLinks{project.firstLaunch,
         journey, project.currentLevel, project.hintStockStart, project.hintManager,
@@ -106,10 +109,47 @@ void ProjectFlow::ActivateMainScene()
         _project.adManager.ShowGiveUpInterstitial(0);
     };
     _screen->Board().levelUI.uiManager = _uiManager.get();
+    BuildLeaveLevel();
     _screens->ShowLoadingScene(false);
     // The loading scene's routine is what called this: it goes once that has returned.
     _endLoadingScene = _project.services.scheduler.AtEndOfFrame([this] { _loading.reset(); });
     _firstTimeSetup->Start();
+}
+
+void ProjectFlow::BuildLeaveLevel()
+{
+    ProjectServices& services = _project.services;
+    _leaveLevel = std::make_unique<LeaveLevelScreen>(
+        LeaveLevelParts{services.scene, *services.shapes, *services.textureCache, _project.ui,
+            _project.fade, _project.localization, _project.lifeManager, _project.timeManager,
+            _project.backButtons},
+        _screen->state);
+    if (SoundPlayer* sounds = services.sounds)
+        _leaveLevel->clickSound = [sounds] { sounds->Play(ToneCue::Click); };
+    _leaveLevel->levelActive = [this] { return Playing(); };
+    // Leaving gives the attempt up: reported, marked lost, a life taken (none while lives
+    // are infinite), and back to the main screen.
+    _leaveLevel->onLeave = [this] {
+        _screen->Game().OnLevelQuit();
+        _screen->Game().LevelLost();
+        // Over for good: the level left behind must not run out under the main screen.
+        _project.timeManager.Stop();
+        _project.lifeManager.RemoveLives(1);
+        _uiManager->ClosePopus();
+        _uiManager->ShowMainState();
+    };
+}
+
+void ProjectFlow::BuildExitQuestion()
+{
+    Node* root = _project.services.scene.Find("MainScreen");
+    if (!root)
+        return;
+    auto& exit = root->AddComponent<MainMenuBackButton>(_project.ui, _project.dispatcher);
+    exit.mainState = &states.mainState;
+    exit.genericPopup = &_project.popupEvent;
+    exit.localization = &_project.localization;
+    exit.quit = [this] { _project.services.appLifecycle.RequestQuit(); };
 }
 
 void ProjectFlow::StartSystems()

@@ -18,6 +18,7 @@ namespace vistrel {
 class FirstTimeSetup;
 class FlowScreens;
 class GameScreen;
+class LeaveLevelScreen;
 class LoadingManager;
 class Project;
 class SystemsInitializer;
@@ -40,6 +41,9 @@ public:
     FlowScreens& Screens() { return *_screens; }
     // Null until the main scene has taken over.
     GameScreen* Screen() { return _screen.get(); }
+    // The pause control and the leave-level question over the game screen; null until
+    // the main scene has taken over.
+    LeaveLevelScreen* LeaveLevel() { return _leaveLevel.get(); }
     // The start-up loading scene is still up.
     bool Loading() const { return _loading != nullptr; }
     // An attempt runs on the game screen, in front, and is not yet won.
@@ -54,6 +58,9 @@ private:
     class Attempt;
 
     void ActivateMainScene();
+    void BuildLeaveLevel();
+    // The back key on the main screen asks whether to leave the game.
+    void BuildExitQuestion();
     void StartSystems();
     // Once, over the first screen: progress cannot be kept this run, or the saved game
     // was unreadable and the game started afresh.
@@ -64,6 +71,7 @@ private:
     std::unique_ptr<UIManager> _uiManager;
     std::unique_ptr<FlowScreens> _screens;
     std::unique_ptr<GameScreen> _screen;
+    std::unique_ptr<LeaveLevelScreen> _leaveLevel;
     std::unique_ptr<LoadingManager> _loading;
     std::unique_ptr<FirstTimeSetup> _firstTimeSetup;
     std::unique_ptr<SystemsInitializer> _systems;

@@ -3,6 +3,7 @@
 #include "engine/scene/Canvas.h"
 #include "engine/scene/CanvasGroup.h"
 #include "engine/scene/EventSystem.h"
+#include "engine/scene/GraphicRaycaster.h"
 #include "engine/scene/LayoutGroup.h"
 #include "engine/scene/Mask.h"
 
@@ -253,6 +254,8 @@ std::optional<RaycastHit> Scene::Raycast(Vector2 screen) const
 bool Scene::RaycastNode(const Node& node, Vector2 world, bool isLayerRoot, RaycastHit& hit) const
 {
     if (!node.ActiveInHierarchy() || (!isLayerRoot && CanvasOf(node)))
+        return false;
+    if (auto* receiver = node.GetComponent<GraphicRaycaster>(); receiver && !receiver->Enabled())
         return false;
     if (auto* group = node.GetComponent<CanvasGroup>();
         group && group->Enabled() && !group->BlocksRaycasts())

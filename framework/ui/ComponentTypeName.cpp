@@ -12,7 +12,12 @@ namespace vistrel {
 
 std::string ComponentTypeName(const Component& component)
 {
-    const char* mangled = typeid(component).name();
+    return ComponentTypeName(typeid(component));
+}
+
+std::string ComponentTypeName(const std::type_info& type)
+{
+    const char* mangled = type.name();
     int status = 0;
     std::unique_ptr<char, decltype(&std::free)> readable(
         abi::__cxa_demangle(mangled, nullptr, nullptr, &status), &std::free);

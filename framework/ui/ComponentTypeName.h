@@ -3,11 +3,14 @@
 // settings files use to list component types.
 
 #include <string>
+#include <typeinfo>
 
 namespace vistrel {
 
 class Component;
 
 std::string ComponentTypeName(const Component& component);
+// The same for a type: ComponentTypeName(typeid(Text)) is "Text".
+std::string ComponentTypeName(const std::type_info& type);
 
 } // namespace vistrel

@@ -56,7 +56,9 @@ void TimeManager::Pause()
 
 void TimeManager::Unpause()
 {
-    if (_timer)
+    // A stopped countdown is over for the attempt: a screen that paused it on the way
+    // (the leave-level question) must not set it running again as it closes.
+    if (_timer && !_finished)
         _timer->Unpause();
 }
 

@@ -33,14 +33,9 @@ void Localized(Text& label, LocalizationSystem& localization, const char* key)
 Button& ActionButton(Node& parent, Shapes& shapes, LocalizationSystem& localization,
     const char* name, Vector2 centre, Color color, const char* key)
 {
-    Node& node = parent.CreateChild(name);
-    node.Transform().SetAnchoredPosition(centre);
-    node.Transform().SetSize({640, 140});
-    Image& face = Rounded(node, shapes, 70, color);
-    Button& button = node.AddComponent<Button>(&face);
-    Localized(Label(node, "Label", {0, 0}, {600, 120}, TypeScale::Button, true, Palette::TextLight),
-        localization, key);
-    return button;
+    ButtonParts parts = PillButton(parent, shapes, name, centre, {640, 140}, color);
+    Localized(parts.label, localization, key);
+    return parts.button;
 }
 
 Image& Rounded(Node& node, Shapes& shapes, float radius, Color color)
@@ -99,6 +94,19 @@ PopupParts PopupCard(
     card.Transform().SetSize(cardSize);
     Rounded(card, shapes, 56, Palette::Panel);
     return {root, card};
+}
+
+ButtonParts PillButton(
+    Node& parent, Shapes& shapes, const char* name, Vector2 centre, Vector2 size, Color color)
+{
+    Node& node = parent.CreateChild(name);
+    node.Transform().SetAnchoredPosition(centre);
+    node.Transform().SetSize(size);
+    Image& face = Rounded(node, shapes, size.y / 2, color);
+    Button& button = node.AddComponent<Button>(&face);
+    Text& label = Label(node, "Label", {0, 0}, {size.x - 40, size.y - 20}, TypeScale::Button, true,
+        Palette::TextLight);
+    return {button, label};
 }
 
 } // namespace vistrel::ScreenKit

@@ -48,6 +48,20 @@ struct PopupParts {
 PopupParts PopupCard(
     Scene& scene, Shapes& shapes, const char* name, int sortingOrder, Vector2 cardSize);
 
+// A rounded five-pointed star, gold with a white rim.
+inline constexpr const char* StarSvg
+    = R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 100 100">)"
+      R"(<path d="M50 6 L62.5 35.5 L94 38.5 L70 59.5 L77 90.5 L50 74 L23 90.5 L30 59.5 L6 38.5 L37.5 35.5 Z" )"
+      R"(fill="#FFC83D" stroke="#FFFFFF" stroke-width="6" stroke-linejoin="round"/></svg>)";
+
+struct ButtonParts {
+    Button& button;
+    Text& label;
+};
+// A pill-shaped button of `color` with a centred white label (set it, or localize it).
+ButtonParts PillButton(
+    Node& parent, Shapes& shapes, const char* name, Vector2 centre, Vector2 size, Color color);
+
 } // namespace ScreenKit
 
 } // namespace vistrel

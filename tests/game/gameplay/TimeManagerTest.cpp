@@ -129,6 +129,22 @@ TEST(TimeManagerTest, AfterStopPenaltiesAreIgnoredAndTicksEnd)
     EXPECT_TRUE(world.time.Finished());
 }
 
+// A screen that pauses the countdown while it shows (the leave-level question) may
+// close after the attempt ended; the ended countdown must stay where it stopped.
+TEST(TimeManagerTest, UnpauseAfterStopLeavesTheCountdownStopped)
+{
+    Countdown world;
+    world.time.ResetTime(100);
+    world.frames.Run(1.0);
+    world.time.Pause();
+    world.time.Stop();
+    const float passed = world.time.TimePassed();
+    world.time.Unpause();
+    world.frames.Run(3.0);
+    EXPECT_EQ(world.time.GetRemainingTimeAsInt(), 99);
+    EXPECT_FLOAT_EQ(world.time.TimePassed(), passed);
+}
+
 TEST(TimeManagerTest, PauseBeforeAnyTimerExistsDoesNothing)
 {
     vistrel::testing::FrameStepper frames;
