@@ -75,7 +75,7 @@ ProjectFlow::ProjectFlow(Project& project)
         FlowScreenServices{services.scene, *services.shapes, *services.textureCache,
             services.tweens, services.scheduler, project.ui, project.fade, project.localization,
             project.lifeManager, project.hintManager, project.levelManager, project.currentLevel,
-            project.reviewLevels, std::move(click)},
+            project.reviewLevels, std::move(click), &project.backButtons},
         states, *_uiManager);
     BuildExitQuestion();
 
