@@ -417,9 +417,9 @@ void FlowScreens::BuildLifeRefillPopup()
         _services.lifeManager, LifeManagerDisplayType::FullTime);
     Localized(Label(card, "Description", {0, -110}, {800, 150}, TypeScale::Body, false),
         _services.localization, "life_refill_desc");
-    LifeManager* lives = &_services.lifeManager;
+    // Rewarded, the offer closes: into the level still on the game screen, else home.
     Action(card, "Refill", {0, -280}, Palette::Accent, "refill_lives",
-        [lives] { lives->RefillLivesByAd(); });
+        [this] { _uiManager.RefillAndRetry(); });
     CloseControl(card, "Close", {0, -450}, Palette::Secondary, "close", _states.lifeRefillState);
 }
 

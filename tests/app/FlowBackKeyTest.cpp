@@ -11,6 +11,8 @@
 #include "app/ProjectFlow.h"
 #include "engine/io/TempFolder.h"
 #include "engine/scene/Button.h"
+#include "engine/scene/Scene.h"
+#include "framework/ads/DemoAdNetwork.h"
 #include "framework/ui/UIBehaviour_GenericPopup.h"
 #include "game/flow/UIManager.h"
 #include "game/gameplay/GameManager.h"
@@ -232,6 +234,37 @@ TEST_F(FlowBackKeyTest, EachScreenAroundALevelHasItsWayBack)
         if (HasFatalFailure())
             return;
     }
+}
+
+// A refill from the offer on the main screen: once the video has paid out, the offer
+// closes and the main screen is current, with the lives full.
+TEST_F(FlowBackKeyTest, ARewardedRefillFromTheOfferClosesIt)
+{
+    LaunchOptions options;
+    options.level = 2;
+    options.ads = "fill";
+    options.headless = true;
+    options.dataDir = (data.Path() / "fill").string();
+    program.reset();
+    program = std::make_unique<Program>(std::move(options));
+    ASSERT_TRUE(program->Start().Ok());
+    ASSERT_TRUE(OnMain());
+    project().lifeManager.RemoveLives(project().lifeManager.GetLivesAsInt());
+    flow().Flow().OnPlayButtonPressed();
+    ASSERT_EQ(Current(), &states().lifeRefillState);
+    Frames(40);
+    Node* refill = program->GetScene().Find("LifeRefillPopup/Content/Card/Refill");
+    ASSERT_NE(refill, nullptr);
+    refill->GetComponent<Button>()->Click();
+    ASSERT_TRUE(FramesUntil([&] {
+        const DemoAdNetwork::ShownAd* ad = project().adNetwork.Showing();
+        return ad && ad->rewardEarned;
+    }));
+    project().adNetwork.Close();
+    ASSERT_TRUE(FramesUntil([&] { return Current() != &states().lifeRefillState; }, 120));
+    EXPECT_EQ(Current(), &states().mainState);
+    EXPECT_GT(project().lifeManager.GetLivesAsInt(), 0);
+    EXPECT_FALSE(flow().Playing()) << "nothing loads until play is pressed";
 }
 
 } // namespace
