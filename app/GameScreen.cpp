@@ -15,6 +15,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/Text.h"
 #include "framework/localization/LocalizedTextWithKeySelection_Formatted.h"
+#include "framework/ui/BackButtonObject.h"
 #include "framework/ui/UIBehaviour.h"
 #include "game/ads/BannerAdsDisplay.h"
 #include "game/economy/hints/HintButtonBuilder.h"
@@ -328,6 +329,8 @@ void GameScreen::BuildPopups()
         = ActionButton(revive, shapes, text, "GiveUp", {0, -290}, Palette::Danger, "give_up");
     _clicks.push_back(giveUp.OnClick().Subscribe([this] { GiveUp(); }));
     ClickSound(giveUp);
+    // The back key declines the offer.
+    giveUp.GetNode().AddComponent<BackButtonObject>(_project.backButtons, &giveUp);
 
     // The offer runs out: a bar shrinks under the text, then the level is given up.
     Node& track = revive.CreateChild("TimerTrack");
@@ -354,6 +357,7 @@ void GameScreen::BuildPopups()
     // try again or give up) for a revive.
     _clicks.push_back(ok.OnClick().Subscribe([this] { _project.ui.OnBack(); }));
     ClickSound(ok);
+    ok.GetNode().AddComponent<BackButtonObject>(_project.backButtons, &ok);
     _project.adManager.noAdScreen = &noAdPopup;
 
     Node& offline = PopupCard(_project, shapes, "NoInternetPopup", noInternetPopup,
@@ -370,6 +374,7 @@ void GameScreen::BuildPopups()
         = ActionButton(offline, shapes, text, "Ok", {0, -290}, Palette::Primary, "sys_generic_ok");
     _clicks.push_back(back.OnClick().Subscribe([this] { _project.ui.OnBack(); }));
     ClickSound(back);
+    back.GetNode().AddComponent<BackButtonObject>(_project.backButtons, &back);
     _project.adManager.noInternetScreen = &noInternetPopup;
 }
 

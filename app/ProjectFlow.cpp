@@ -3,11 +3,14 @@
 #include "app/GameScreen.h"
 #include "app/Project.h"
 #include "engine/scene/EventSystem.h"
+#include "game/flow/AppReview.h"
 #include "game/flow/FirstTimeSetup.h"
 #include "game/flow/FlowScreens.h"
 #include "game/flow/LeaveLevelScreen.h"
 #include "game/flow/LoadingManager.h"
 #include "game/flow/MainMenuBackButton.h"
+#include "game/flow/RatingPrompt.h"
+#include "game/flow/StoreReview.h"
 #include "game/flow/SystemsInitializer.h"
 #include "game/flow/UIManager.h"
 #include "game/gameplay/GameManager.h"
@@ -54,10 +57,13 @@ ProjectFlow::ProjectFlow(Project& project)
     : states(project.ui)
     , _project(project)
     , _attempt(std::make_unique<Attempt>(project))
+    , _wasAppReviewed(project.dispatcher, "PlayerData_WasAppReviewed", false)
+    , _reviewPopupShown(project.dispatcher, "PlayerData_ReviewPopupShown", {})
 {
     ProjectServices& services = project.services;
+    BuildReview();
     _uiManager = std::make_unique<UIManager>(UIManagerLinks{project.ui, services.scheduler,
-        *_attempt, project.lifeManager, project.adManager, journey, dailyGift, chest, appReview,
+        *_attempt, project.lifeManager, project.adManager, journey, dailyGift, chest, *_appReview,
         states.mainState, states.gameState, states.loadingState, states.journeyState,
         states.winState, states.levelFailedState, states.noLivesState, states.lifeRefillState,
         states.noConnectionState, states.shopHintsOnly, states.supportPopup, project.journeyActive,
@@ -75,7 +81,7 @@ ProjectFlow::ProjectFlow(Project& project)
         FlowScreenServices{services.scene, *services.shapes, *services.textureCache,
             services.tweens, services.scheduler, project.ui, project.fade, project.localization,
             project.lifeManager, project.hintManager, project.levelManager, project.currentLevel,
-            project.reviewLevels, std::move(click)},
+            project.reviewLevels, std::move(click), &project.backButtons},
         states, *_uiManager);
     BuildExitQuestion();
 
@@ -96,7 +102,40 @@ ProjectFlow::ProjectFlow(Project& project)
     _loading->Start();
 }
 
-ProjectFlow::~ProjectFlow() = default;
+ProjectFlow::~ProjectFlow()
+{
+    // The game's data outlives this part of the project: it forgets these.
+    for (PersistentVariable* variable :
+        std::initializer_list<PersistentVariable*>{&_wasAppReviewed, &_reviewPopupShown})
+        std::erase(_project.gameData.dataVariables, variable);
+}
+
+void ProjectFlow::BuildReview()
+{
+    Project& project = _project;
+    ProjectServices& services = project.services;
+    for (PersistentVariable* variable :
+        std::initializer_list<PersistentVariable*>{&_wasAppReviewed, &_reviewPopupShown}) {
+        project.gameData.Add(*variable);
+        variable->OnEnable();
+    }
+    _rating = std::make_unique<RatingPrompt>(
+        RatingPromptParts{services.scene, *services.shapes, services.textureCache, project.ui,
+            project.fade, project.localization, project.backButtons});
+    if (SoundPlayer* sounds = services.sounds)
+        _rating->clickSound = [sounds] { sounds->Play(ToneCue::Click); };
+    // Either popup's close continues where the win screen was going: the next level or
+    // home. No support form yet, so the feedback popup offers no "write to us".
+    _rating->onClose
+        = [this] { _project.services.scheduler.Start(_uiManager->ReviewClose()).Detach(); };
+    if (services.urls)
+        _storeReview = std::make_unique<StoreReview>(*services.urls, project.resources);
+    // The level asking is the one just won: the level number has moved on already.
+    IntVariable* level = &project.currentLevel;
+    _appReview = std::make_unique<AppReview>(AppReviewLinks{*_rating, _storeReview.get(),
+        project.reviewLevels, [level] { return level->Value() - 1; }, project.onAppReviewWillShow,
+        _wasAppReviewed, _reviewPopupShown});
+}
 
 void ProjectFlow::ActivateMainScene()
 {

@@ -8,6 +8,8 @@
 
 #include "engine/core/CallbackList.h"
 #include "engine/core/Scheduler.h"
+#include "framework/variables/BoolVariable.h"
+#include "framework/variables/IntArrayVariable.h"
 #include "game/flow/FlowLinks.h"
 #include "game/flow/FlowStates.h"
 
@@ -15,11 +17,14 @@
 
 namespace vistrel {
 
+class AppReview;
 class FirstTimeSetup;
 class FlowScreens;
 class GameScreen;
 class LeaveLevelScreen;
 class LoadingManager;
+class RatingPrompt;
+class StoreReview;
 class Project;
 class SystemsInitializer;
 class UIManager;
@@ -34,11 +39,12 @@ public:
     FlowStates states;
     NoJourney journey;
     NoDailyGift dailyGift;
-    NoAppReview appReview;
     WinScreenWithoutChest chest{states.winState};
 
     UIManager& Flow() { return *_uiManager; }
     FlowScreens& Screens() { return *_screens; }
+    // The rating prompt the win screen asks for at the levels listed for it.
+    RatingPrompt& Rating() { return *_rating; }
     // Null until the main scene has taken over.
     GameScreen* Screen() { return _screen.get(); }
     // The pause control and the leave-level question over the game screen; null until
@@ -59,6 +65,8 @@ private:
 
     void ActivateMainScene();
     void BuildLeaveLevel();
+    // The rating prompt, its store review and what asks for it.
+    void BuildReview();
     // The back key on the main screen asks whether to leave the game.
     void BuildExitQuestion();
     void StartSystems();
@@ -68,6 +76,12 @@ private:
 
     Project& _project;
     std::unique_ptr<Attempt> _attempt;
+    // Kept with the game's data: the player went to the store's review; the levels asked at.
+    BoolVariable _wasAppReviewed;
+    IntArrayVariable _reviewPopupShown;
+    std::unique_ptr<RatingPrompt> _rating;
+    std::unique_ptr<StoreReview> _storeReview;
+    std::unique_ptr<AppReview> _appReview;
     std::unique_ptr<UIManager> _uiManager;
     std::unique_ptr<FlowScreens> _screens;
     std::unique_ptr<GameScreen> _screen;

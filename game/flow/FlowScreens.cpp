@@ -10,6 +10,7 @@
 #include "engine/scene/Text.h"
 #include "framework/localization/LocalizationSystem.h"
 #include "framework/localization/LocalizedTextWithKeySelection_Formatted.h"
+#include "framework/ui/BackButtonObject.h"
 #include "framework/ui/TransitionBase.h"
 #include "framework/ui/UIBehaviour.h"
 #include "framework/ui/UISystem.h"
@@ -23,6 +24,7 @@
 #include "game/flow/InitializeLevelLoading.h"
 #include "game/flow/LoadingLevelProgressBar.h"
 #include "game/flow/UIManager.h"
+#include "game/flow/UI_StateBack.h"
 #include "game/levels/LevelManager.h"
 #include "game/presentation/ScreenKit.h"
 
@@ -159,8 +161,26 @@ Button& FlowScreens::Action(Node& parent, const char* name, Vector2 centre, Colo
         parent, _services.shapes, _services.localization, name, centre, color, key);
     if (_services.clickSound)
         _subscriptions.push_back(button.OnClick().Subscribe(_services.clickSound));
-    _subscriptions.push_back(button.OnClick().Subscribe(std::move(onClick)));
+    if (onClick)
+        _subscriptions.push_back(button.OnClick().Subscribe(std::move(onClick)));
     return button;
+}
+
+void FlowScreens::BackKey(Button& button)
+{
+    if (_services.backButtons)
+        button.GetNode().AddComponent<BackButtonObject>(*_services.backButtons, &button);
+}
+
+void FlowScreens::CloseControl(
+    Node& card, const char* name, Vector2 centre, Color color, const char* key, UIStateBase& state)
+{
+    // One step back rather than clearing every popup: the screen underneath is current
+    // again, so its own back key (the main screen's exit question) answers at once.
+    Button& button = Action(card, name, centre, color, key, {});
+    auto& back = button.GetNode().AddComponent<UI_StateBack>(_services.ui, state);
+    _subscriptions.push_back(button.OnClick().Subscribe([&back] { back.OnBack(); }));
+    BackKey(button);
 }
 
 void FlowScreens::LockedEntry(
@@ -307,11 +327,11 @@ void FlowScreens::BuildLoadingScreen()
 
 void FlowScreens::BuildWinPopup()
 {
-    constexpr float Height = 700;
+    constexpr float Height = 880;
     Node& card = Popup("WinPopup", _states.winState, "win_title", nullptr, Height);
     Node& root = *_services.scene.Find("WinPopup");
     // The level just won: the number has already moved on to the next one.
-    Text& won = Label(card, "Won", {0, 110}, {800, 140}, TypeScale::Title, true, Palette::Accent);
+    Text& won = Label(card, "Won", {0, 190}, {800, 140}, TypeScale::Title, true, Palette::Accent);
     won.GetNode().SetActive(false);
     auto& text = won.GetNode().AddComponent<LocalizedTextWithKeySelection_Formatted>(
         _services.localization, "level_number");
@@ -322,19 +342,31 @@ void FlowScreens::BuildWinPopup()
         text.format = {level->Value() - 1};
         text.ApplyLocalization();
     }));
-    Localized(Label(card, "Complete", {0, -10}, {800, 90}, TypeScale::Body, false),
+    Localized(Label(card, "Complete", {0, 70}, {800, 90}, TypeScale::Body, false),
         _services.localization, "level_complete");
+    // Either way on, the levels listed for it ask for a rating first.
     IntArrayVariable* reviewLevels = &_services.reviewLevels;
     Scheduler* scheduler = &_services.scheduler;
-    Action(card, "Continue", {0, -210}, Palette::Success, "next_level",
-        [this, reviewLevels, level, scheduler] {
-            const std::vector<int32_t>& levels = reviewLevels->Value();
-            bool ask = std::find(levels.begin(), levels.end(), level->Value() - 1) != levels.end();
-            if (ask)
+    auto asksForReview
+        = [reviewLevels, level] { return reviewLevels->Contains(level->Value() - 1); };
+    Action(card, "Continue", {0, -110}, Palette::Success, "next_level",
+        [this, asksForReview, scheduler] {
+            if (asksForReview())
                 scheduler->Start(_uiManager.ShowReviewBeforeGameStart()).Detach();
             else
                 scheduler->Start(_uiManager.ResetLevelUI()).Detach();
         });
+    // The way home, also the back key's: the level is won and saved, nothing is lost.
+    BackKey(Action(card, "Main", {0, -290}, Palette::Secondary, "main_menu", [this, asksForReview] {
+        if (asksForReview()) {
+            _uiManager.ShowReviewBeforeMain();
+            // The prompt is up: its close goes home.
+            if (_services.ui.CurrentState() != &_states.mainState)
+                return;
+        }
+        _uiManager.ClosePopus();
+        _uiManager.ShowMainState();
+    }));
 }
 
 void FlowScreens::BuildLevelFailedPopup()
@@ -344,10 +376,11 @@ void FlowScreens::BuildLevelFailedPopup()
         "level_failed_desc", Height);
     Action(card, "TryAgain", {0, -90}, Palette::Success, "try_again",
         [this] { _uiManager.TryAgain(); });
-    Action(card, "Main", {0, -270}, Palette::Secondary, "main_menu", [this] {
+    // Back gives the level up for now: home, as the secondary control does.
+    BackKey(Action(card, "Main", {0, -270}, Palette::Secondary, "main_menu", [this] {
         _uiManager.ClosePopus();
         _uiManager.ShowMainState();
-    });
+    }));
 }
 
 void FlowScreens::BuildNoLivesPopup()
@@ -365,10 +398,10 @@ void FlowScreens::BuildNoLivesPopup()
         _services.localization, "no_lives_desc");
     Action(card, "Refill", {0, -280}, Palette::Accent, "refill_lives",
         [this] { _uiManager.RefillAndRetry(); });
-    Action(card, "Main", {0, -450}, Palette::Secondary, "main_menu", [this] {
+    BackKey(Action(card, "Main", {0, -450}, Palette::Secondary, "main_menu", [this] {
         _uiManager.ClosePopus();
         _uiManager.ShowMainState();
-    });
+    }));
 }
 
 void FlowScreens::BuildLifeRefillPopup()
@@ -384,11 +417,10 @@ void FlowScreens::BuildLifeRefillPopup()
         _services.lifeManager, LifeManagerDisplayType::FullTime);
     Localized(Label(card, "Description", {0, -110}, {800, 150}, TypeScale::Body, false),
         _services.localization, "life_refill_desc");
-    LifeManager* lives = &_services.lifeManager;
+    // Rewarded, the offer closes: into the level still on the game screen, else home.
     Action(card, "Refill", {0, -280}, Palette::Accent, "refill_lives",
-        [lives] { lives->RefillLivesByAd(); });
-    Action(
-        card, "Close", {0, -450}, Palette::Secondary, "close", [this] { _uiManager.ClosePopus(); });
+        [this] { _uiManager.RefillAndRetry(); });
+    CloseControl(card, "Close", {0, -450}, Palette::Secondary, "close", _states.lifeRefillState);
 }
 
 void FlowScreens::BuildNoConnectionPopup()
@@ -396,8 +428,8 @@ void FlowScreens::BuildNoConnectionPopup()
     constexpr float Height = 620;
     Node& card = Popup("NoConnectionPopup", _states.noConnectionState, "no_internet_title",
         "no_internet_desc", Height);
-    Action(card, "Ok", {0, -170}, Palette::Primary, "sys_generic_ok",
-        [this] { _uiManager.ClosePopus(); });
+    CloseControl(
+        card, "Ok", {0, -170}, Palette::Primary, "sys_generic_ok", _states.noConnectionState);
 }
 
 void FlowScreens::BuildHintShop()
@@ -432,8 +464,7 @@ void FlowScreens::BuildHintShop()
                       Palette::TextMuted),
             _services.localization, "shop_unavailable");
     }
-    Action(
-        card, "Close", {0, -400}, Palette::Primary, "close", [this] { _uiManager.ClosePopus(); });
+    CloseControl(card, "Close", {0, -400}, Palette::Primary, "close", _states.shopHintsOnly);
 }
 
 } // namespace vistrel

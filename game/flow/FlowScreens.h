@@ -17,6 +17,7 @@
 
 namespace vistrel {
 
+class BackButtonSystem;
 class Button;
 class HintManager;
 class IntArrayVariable;
@@ -57,6 +58,9 @@ struct FlowScreenServices {
     IntArrayVariable& reviewLevels;
     // A press of any of these screens' buttons is heard; unset: silence.
     std::function<void()> clickSound = {};
+    // The back key presses each popup's way out (its close, or its way to the main
+    // screen); unset: the back key does nothing on these screens.
+    BackButtonSystem* backButtons = nullptr;
 };
 
 class FlowScreens {
@@ -97,6 +101,11 @@ private:
     void LevelNumber(Node& parent, Node& root, Vector2 centre, float fontSize, bool light);
     Button& Action(Node& parent, const char* name, Vector2 centre, Color color, const char* key,
         std::function<void()> onClick);
+    // A popup's close, pressed by the back key too: one step back while `state` is on top.
+    void CloseControl(Node& card, const char* name, Vector2 centre, Color color, const char* key,
+        UIStateBase& state);
+    // The back key presses `button` while its screen is open.
+    void BackKey(Button& button);
     // A feature that is not in the game yet: its tile shows, marked "coming soon", and
     // takes no press.
     void LockedEntry(Node& parent, const char* name, Vector2 centre, Vector2 size, const char* key);

@@ -256,9 +256,14 @@ Task<void> UIManager::ReviewClose()
 {
     if (_startGameAfterRewiewClose)
         co_await ResetLevelUI();
-    else if (_goToMainAfterReviewClose)
+    else if (_goToMainAfterReviewClose) {
+        // Popups first: the main screen ends up current (not the empty popup over it), so
+        // its exit question answers the next back press.
+        ClosePopus();
         _links.mainState.Activate();
-    if (_startGameAfterRewiewClose || _goToMainAfterReviewClose)
+        co_return;
+    }
+    if (_startGameAfterRewiewClose)
         ClosePopus();
     else
         _links.uiSystem.OnBack();

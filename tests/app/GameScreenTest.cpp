@@ -442,7 +442,8 @@ TEST_F(GameScreenLoadTest, AFailedDownloadShowsTheMainScreenThenTheNoConnectionP
         if (attempt == 0)
             SaveFrame("no-connection.png");
         TapNode("NoConnectionPopup", "Content/Card/Ok");
-        ASSERT_TRUE(FramesUntil([&] { return Current() == project().ui.EmptyPopup(); }));
+        // The main screen is current again, so its own back key answers at once.
+        ASSERT_TRUE(FramesUntil([&] { return Current() == &flow().states.mainState; }));
         EXPECT_EQ(project().ui.History().back(), &flow().states.mainState);
         EnterLevel();
     }
