@@ -1,6 +1,5 @@
 #include "app/Autoplay.h"
 
-#include "app/GameScreen.h"
 #include "app/Project.h"
 #include "app/ProjectFlow.h"
 #include "engine/platform/InputSystem.h"
@@ -11,6 +10,7 @@
 #include "game/economy/hints/HintManagerDisplay.h"
 #include "game/economy/lives/LifeManager.h"
 #include "game/gameplay/DifferenceMarker.h"
+#include "game/gameplay/GameScreen.h"
 #include "game/gameplay/ImageGestureDisplay.h"
 #include "game/gameplay/LevelUI.h"
 

@@ -3,11 +3,11 @@
 #include "app/AssetFolder.h"
 #include "app/Autoplay.h"
 #include "app/DemoScene.h"
-#include "app/GameScreen.h"
 #include "app/InputScript.h"
 #include "app/Project.h"
 #include "app/ProjectFlow.h"
 #include "engine/render/Theme.h"
+#include "game/gameplay/GameScreen.h"
 #include "game/gameplay/ImageGestureDisplay.h"
 #include "game/presentation/GameSounds.h"
 

@@ -1,8 +1,8 @@
 #include "app/ProjectFlow.h"
 
-#include "app/GameScreen.h"
 #include "app/Project.h"
 #include "engine/scene/EventSystem.h"
+#include "game/ads/DemoAdScreen.h"
 #include "game/flow/FirstTimeSetup.h"
 #include "game/flow/FlowScreens.h"
 #include "game/flow/LeaveLevelScreen.h"
@@ -11,11 +11,23 @@
 #include "game/flow/SystemsInitializer.h"
 #include "game/flow/UIManager.h"
 #include "game/gameplay/GameManager.h"
+#include "game/gameplay/GameScreen.h"
 #include "game/gameplay/LevelUI.h"
 #include "game/gameplay/TimeManagerDisplay.h"
 #include "game/presentation/SoundPlayer.h"
 
 namespace vistrel {
+
+namespace {
+
+std::function<float()> BannerHeight(DemoAdScreen* adScreen)
+{
+    if (!adScreen)
+        return {};
+    return [adScreen] { return adScreen->ShownBannerHeight(); };
+}
+
+} // namespace
 
 // The attempt as the flow sees it: the game screen's controller, board and countdown,
 // and the level manager's loading.
@@ -101,7 +113,17 @@ ProjectFlow::~ProjectFlow() = default;
 void ProjectFlow::ActivateMainScene()
 {
     // Built now, so its texts come from the loaded language.
-    _screen = std::make_unique<GameScreen>(_project, *_uiManager, states.gameState);
+    Project& project = _project;
+    ProjectServices& services = project.services;
+    _screen = std::make_unique<GameScreen>(
+        GameScreenServices{services.scene, *services.shapes, *services.textures,
+            *services.textureCache, services.tweens, services.clock, services.scheduler, project.ui,
+            project.fade, project.localization, project.random, project.levelManager,
+            project.timeManager, project.hintManager, project.adManager, project.lifeManager,
+            project.timePerDifference, project.showTutorial, project.UATargetLevels,
+            project.shownFreeHintTooltip, project.hintHaloShowInterval, project.lifecycle.onPause,
+            BannerHeight(project.adScreen.get()), services.sounds},
+        *_uiManager, states.gameState);
     _attempt->screen = _screen.get();
     // A given-up level is one of the interstitial placements the rules switch on or off.
     _screen->onGiveUp = [this] {

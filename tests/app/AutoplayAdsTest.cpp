@@ -6,13 +6,13 @@
 // runs headless as the command line runs it; its analytics log tells what happened.
 
 #include "app/Autoplay.h"
-#include "app/GameScreen.h"
 #include "app/Program.h"
 #include "app/Project.h"
 #include "app/ProjectFlow.h"
 #include "engine/io/TempFolder.h"
 #include "framework/ads/DemoAdNetwork.h"
 #include "game/ads/DemoAdScreen.h"
+#include "game/gameplay/GameScreen.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>

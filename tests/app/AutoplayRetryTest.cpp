@@ -5,7 +5,6 @@
 // the command line runs it; its analytics log tells what happened.
 
 #include "app/Autoplay.h"
-#include "app/GameScreen.h"
 #include "app/Program.h"
 #include "app/Project.h"
 #include "app/ProjectFlow.h"
@@ -13,6 +12,7 @@
 #include "engine/scene/Node.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Text.h"
+#include "game/gameplay/GameScreen.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>

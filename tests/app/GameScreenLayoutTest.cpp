@@ -5,7 +5,6 @@
 // it. Each shape's frame is saved under build/<type>/screenshots.
 
 #include "FlowSteps.h"
-#include "app/GameScreen.h"
 #include "app/Program.h"
 #include "app/Project.h"
 #include "app/ProjectFlow.h"
@@ -19,6 +18,7 @@
 #include "game/flow/UIManager.h"
 #include "game/gameplay/ApprovalText.h"
 #include "game/gameplay/BoardBuilder.h"
+#include "game/gameplay/GameScreen.h"
 #include "game/gameplay/ImageGestureDisplay.h"
 #include "game/gameplay/LevelUI.h"
 #include "game/levels/LevelManager.h"

@@ -3,12 +3,11 @@
 // time offers the revive, which (with no video to show) says so, and giving up starts the
 // level again. The attempt is heard too: its start, a miss, each find and the win.
 
-#include "app/GameScreen.h"
+#include "game/gameplay/GameScreen.h"
 #include "app/InputPlan.h"
 #include "app/Program.h"
 #include "app/Project.h"
 #include "app/ProjectFlow.h"
-#include "game/presentation/SoundPlayer.h"
 #include "engine/core/Clock.h"
 #include "engine/io/KeyValueStoreSqlite.h"
 #include "engine/io/StoreFiles.h"

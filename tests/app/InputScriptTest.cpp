@@ -3,12 +3,12 @@
 
 #include "app/InputScript.h"
 #include "FlowSteps.h"
-#include "app/GameScreen.h"
 #include "app/Program.h"
 #include "app/Project.h"
 #include "app/ProjectFlow.h"
 #include "engine/io/TempFolder.h"
 #include "game/economy/hints/HintManager.h"
+#include "game/gameplay/GameScreen.h"
 #include "game/gameplay/ImageGestureDisplay.h"
 #include "game/levels/LevelManager.h"
 

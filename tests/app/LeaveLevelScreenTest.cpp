@@ -5,7 +5,6 @@
 
 #include "game/flow/LeaveLevelScreen.h"
 #include "FlowSteps.h"
-#include "app/GameScreen.h"
 #include "app/Program.h"
 #include "app/ProgramSteps.h"
 #include "app/Project.h"
@@ -15,6 +14,7 @@
 #include "engine/scene/EventSystem.h"
 #include "game/economy/lives/LifeManager.h"
 #include "game/gameplay/GameManager.h"
+#include "game/gameplay/GameScreen.h"
 #include "game/gameplay/TimeManager.h"
 
 #include <gtest/gtest.h>
