@@ -39,7 +39,7 @@ public:
     }
     GameScreen* screen = nullptr;
 
-    Task<bool> ResetLevelData() override { return _project.levelManager.ResetLevelData(); }
+    Task<bool> ResetLevelData() override { return _project.levels.levelManager.ResetLevelData(); }
     void Initialize() override { screen->InitializeAttempt(); }
     void LevelLost() override { screen->Game().LevelLost(); }
     bool IsLevelActive() const override { return screen && screen->Shown(); }
@@ -54,9 +54,9 @@ public:
     void PlayLevelComplete() override { screen->PlayLevelComplete(); }
     int CurrentFoundDifferenceCount() const override
     {
-        return _project.levelManager.CurrentFoundDifferenceCount();
+        return _project.levels.levelManager.CurrentFoundDifferenceCount();
     }
-    int DifferenceCount() const override { return _project.levelManager.DifferenceCount(); }
+    int DifferenceCount() const override { return _project.levels.levelManager.DifferenceCount(); }
 
 private:
     Project& _project;
@@ -69,16 +69,18 @@ ProjectFlow::ProjectFlow(Project& project)
 {
     ProjectServices& services = project.services;
     _uiManager = std::make_unique<UIManager>(UIManagerLinks{project.ui, services.scheduler,
-        *_attempt, project.lifeManager, project.adManager, journey, dailyGift, chest, appReview,
-        states.mainState, states.gameState, states.loadingState, states.journeyState,
+        *_attempt, project.economy.lifeManager, project.ads.adManager, journey, dailyGift, chest,
+        appReview, states.mainState, states.gameState, states.loadingState, states.journeyState,
         states.winState, states.levelFailedState, states.noLivesState, states.lifeRefillState,
-        states.noConnectionState, states.shopHintsOnly, states.supportPopup, project.journeyActive,
-        project.currentLevel, project.hintsPopupFrequency, project.hintsCounter,
-        project.dailyGiftLevelsShow, project.secondsBeforeTutoStarts, project.onAppReviewWillShow,
-        nullptr, &project.popupEvent, &project.localization,
-        [&project] { return project.adNetwork.Reachable(); },
-        [&project](
-            double delay) { project.adManager.ShowEndInterstitial(static_cast<float>(delay)); }});
+        states.noConnectionState, states.shopHintsOnly, states.supportPopup,
+        project.flowData.journeyActive, project.levels.currentLevel,
+        project.flowData.hintsPopupFrequency, project.flowData.hintsCounter,
+        project.flowData.dailyGiftLevelsShow, project.play.secondsBeforeTutoStarts,
+        project.flowData.onAppReviewWillShow, nullptr, &project.popupEvent, &project.localization,
+        [&project] { return project.ads.adNetwork.Reachable(); },
+        [&project](double delay) {
+            project.ads.adManager.ShowEndInterstitial(static_cast<float>(delay));
+        }});
 
     std::function<void()> click;
     if (SoundPlayer* sounds = services.sounds)
@@ -86,25 +88,27 @@ ProjectFlow::ProjectFlow(Project& project)
     _screens = std::make_unique<FlowScreens>(
         FlowScreenServices{services.scene, *services.shapes, *services.textureCache,
             services.tweens, services.scheduler, project.ui, project.fade, project.localization,
-            project.lifeManager, project.hintManager, project.levelManager, project.currentLevel,
-            project.reviewLevels, std::move(click)},
+            project.economy.lifeManager, project.economy.hintManager, project.levels.levelManager,
+            project.levels.currentLevel, project.flowData.reviewLevels, std::move(click)},
         states, *_uiManager);
     BuildExitQuestion();
 
-    _firstTimeSetup = std::make_unique<FirstTimeSetup>(FirstTimeSetupLinks{project.firstLaunch,
-        journey, project.currentLevel, project.hintStockStart, project.hintManager,
-        [this] { StartSystems(); }, [&project] { return !project.firstGame.IsValid(); }});
-    _systems = std::make_unique<SystemsInitializer>(SystemsInitializerLinks{project.lifeManager,
-        journey, *_uiManager, project.showTutorial, project.currentLevel, states.mainState});
+    _firstTimeSetup = std::make_unique<FirstTimeSetup>(
+        FirstTimeSetupLinks{project.flowData.firstLaunch, journey, project.levels.currentLevel,
+            project.economy.hintStockStart, project.economy.hintManager, [this] { StartSystems(); },
+            [&project] { return !project.firstGame.IsValid(); }});
+    _systems = std::make_unique<SystemsInitializer>(
+        SystemsInitializerLinks{project.economy.lifeManager, journey, *_uiManager,
+            project.play.showTutorial, project.levels.currentLevel, states.mainState});
 
     // The loading scene wakes up with the program, before the framework starts.
     _screens->ShowLoadingScene(true);
     FlowScreens* screens = _screens.get();
-    _loading
-        = std::make_unique<LoadingManager>(LoadingManagerLinks{services.scheduler, services.tweens,
-            services.clock, project.retentionTime, project.retentionDays, project.allSystemsHandled,
-            [screens](float progress) { screens->SetLoadingSceneProgress(progress); },
-            [this] { ActivateMainScene(); }, [&project] { return project.AllSystemsReady(); }});
+    _loading = std::make_unique<LoadingManager>(LoadingManagerLinks{services.scheduler,
+        services.tweens, services.clock, project.flowData.retentionTime,
+        project.flowData.retentionDays, project.allSystemsHandled,
+        [screens](float progress) { screens->SetLoadingSceneProgress(progress); },
+        [this] { ActivateMainScene(); }, [&project] { return project.AllSystemsReady(); }});
     _loading->Start();
 }
 
@@ -118,17 +122,18 @@ void ProjectFlow::ActivateMainScene()
     _screen = std::make_unique<GameScreen>(
         GameScreenServices{services.scene, *services.shapes, *services.textures,
             *services.textureCache, services.tweens, services.clock, services.scheduler, project.ui,
-            project.fade, project.localization, project.random, project.levelManager,
-            project.timeManager, project.hintManager, project.adManager, project.lifeManager,
-            project.timePerDifference, project.showTutorial, project.UATargetLevels,
-            project.shownFreeHintTooltip, project.hintHaloShowInterval, project.lifecycle.onPause,
+            project.fade, project.localization, project.random, project.levels.levelManager,
+            project.play.timeManager, project.economy.hintManager, project.ads.adManager,
+            project.economy.lifeManager, project.play.timePerDifference, project.play.showTutorial,
+            project.play.UATargetLevels, project.economy.shownFreeHintTooltip,
+            project.economy.hintHaloShowInterval, project.lifecycle.onPause,
             BannerHeight(project.adScreen.get()), services.sounds},
         *_uiManager, states.gameState);
     _attempt->screen = _screen.get();
     // A given-up level is one of the interstitial placements the rules switch on or off.
     _screen->onGiveUp = [this] {
         _uiManager->LevelFailed();
-        _project.adManager.ShowGiveUpInterstitial(0);
+        _project.ads.adManager.ShowGiveUpInterstitial(0);
     };
     _screen->Board().levelUI.uiManager = _uiManager.get();
     BuildLeaveLevel();
@@ -143,8 +148,8 @@ void ProjectFlow::BuildLeaveLevel()
     ProjectServices& services = _project.services;
     _leaveLevel = std::make_unique<LeaveLevelScreen>(
         LeaveLevelParts{services.scene, *services.shapes, *services.textureCache, _project.ui,
-            _project.fade, _project.localization, _project.lifeManager, _project.timeManager,
-            _project.backButtons},
+            _project.fade, _project.localization, _project.economy.lifeManager,
+            _project.play.timeManager, _project.backButtons},
         _screen->state);
     if (SoundPlayer* sounds = services.sounds)
         _leaveLevel->clickSound = [sounds] { sounds->Play(ToneCue::Click); };
@@ -155,8 +160,8 @@ void ProjectFlow::BuildLeaveLevel()
         _screen->Game().OnLevelQuit();
         _screen->Game().LevelLost();
         // Over for good: the level left behind must not run out under the main screen.
-        _project.timeManager.Stop();
-        _project.lifeManager.RemoveLives(1);
+        _project.play.timeManager.Stop();
+        _project.economy.lifeManager.RemoveLives(1);
         _uiManager->ClosePopus();
         _uiManager->ShowMainState();
     };
@@ -178,7 +183,7 @@ void ProjectFlow::StartSystems()
 {
     // A level asked for at launch stands, the first launch's seeding notwithstanding.
     if (_project.services.level)
-        _project.currentLevel.SetValue(*_project.services.level);
+        _project.levels.currentLevel.SetValue(*_project.services.level);
     _systemsStart = _project.services.scheduler.Start(_systems->Start());
     TellAboutTheSavedGame();
 }
