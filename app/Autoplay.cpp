@@ -1,6 +1,5 @@
 #include "app/Autoplay.h"
 
-#include "app/GameScreen.h"
 #include "app/Project.h"
 #include "app/ProjectFlow.h"
 #include "engine/platform/InputSystem.h"
@@ -11,6 +10,7 @@
 #include "game/economy/hints/HintManagerDisplay.h"
 #include "game/economy/lives/LifeManager.h"
 #include "game/gameplay/DifferenceMarker.h"
+#include "game/gameplay/GameScreen.h"
 #include "game/gameplay/ImageGestureDisplay.h"
 #include "game/gameplay/LevelUI.h"
 
@@ -146,7 +146,7 @@ bool Autoplay::AnswerFlowScreen(double seconds)
         return false;
     FlowStates& states = flow->states;
     const UIStateBase* current = _project.ui.CurrentState();
-    bool videoReady = _project.adManager.AdsLoaded();
+    bool videoReady = _project.ads.adManager.AdsLoaded();
     bool onMain = current == &states.mainState
         || (current == _project.ui.EmptyPopup() && !_project.ui.History().empty()
             && _project.ui.History().back() == &states.mainState);
@@ -154,7 +154,7 @@ bool Autoplay::AnswerFlowScreen(double seconds)
     int* count = nullptr;
     if (onMain) {
         // With no life in stock the player waits on the main screen for one to come back.
-        if (_project.lifeManager.GetLivesAsInt() <= 0)
+        if (_project.economy.lifeManager.GetLivesAsInt() <= 0)
             return true;
         path = PlayPath;
         count = &_plays;
@@ -210,7 +210,7 @@ bool Autoplay::AnswerOutOfTime(double seconds)
         _outOfTime = true;
         // Whatever was meant for this attempt, a revived one is played to the end.
         _attemptPlan = {};
-        _timedOutLevel = _project.levelManager.CurrentLevelID();
+        _timedOutLevel = _project.levels.levelManager.CurrentLevelID();
         ++_timeOuts;
     }
     if (current != _popupSeen) {
@@ -222,7 +222,7 @@ bool Autoplay::AnswerOutOfTime(double seconds)
         return true;
     const char* path = offline ? NoInternetOkPath : NoVideoOkPath;
     // A video that is there to watch is taken; otherwise it is tried now and then.
-    bool videoReady = _project.adManager.AdsLoaded();
+    bool videoReady = _project.ads.adManager.AdsLoaded();
     if (offer && !_reviveTried && (videoReady || Uniform() < ReviveChance)) {
         path = ReviveButtonPath;
         _reviveTried = true;
@@ -303,7 +303,7 @@ void Autoplay::Decide(GameScreen& screen)
     }
     _sincePromptPinch = -1;
 
-    LevelManager& levels = _project.levelManager;
+    LevelManager& levels = _project.levels.levelManager;
     int found = levels.CurrentFoundDifferenceCount();
     // Letting the countdown run out: nothing more until the out-of-time offer shows.
     if (_attemptPlan.stopAtFinds >= 0 && found >= _attemptPlan.stopAtFinds)
@@ -343,7 +343,7 @@ void Autoplay::Decide(GameScreen& screen)
     }
 
     int id = board.ShowingHint() ? board.HintMarkerID() : PickDifference();
-    if (id < 0 || id >= _project.levelManager.DifferenceCount())
+    if (id < 0 || id >= _project.levels.levelManager.DifferenceCount())
         return;
     if (std::optional<Vector2> point = VisiblePoint(screen, id)) {
         _pansWithoutSight = 0;
@@ -359,7 +359,7 @@ void Autoplay::Decide(GameScreen& screen)
         return;
     }
     ++_pansWithoutSight;
-    Vector2 move = centre - DifferenceOn(upper, _project.levelManager, id);
+    Vector2 move = centre - DifferenceOn(upper, _project.levels.levelManager, id);
     Vector2 limit = Frame(upper).Size() * 0.8f;
     move.x = std::clamp(move.x, -limit.x, limit.x);
     move.y = std::clamp(move.y, -limit.y, limit.y);
@@ -372,11 +372,11 @@ void Autoplay::PlanAttempt()
     // The tutorial has no countdown to run out, and its hints come by themselves.
     if (_project.playFlow->PlayingTutorial())
         return;
-    int differences = _project.levelManager.DifferenceCount();
+    int differences = _project.levels.levelManager.DifferenceCount();
     if (differences <= 0)
         return;
     // A retry after a time-out asks for help first, and is played to a win.
-    bool retry = _project.levelManager.CurrentLevelID() == _timedOutLevel;
+    bool retry = _project.levels.levelManager.CurrentLevelID() == _timedOutLevel;
     if (_options.hints && retry)
         _attemptPlan.hintAtFinds = 0;
     else if (_options.hints && Uniform() < HintChance)
@@ -399,7 +399,7 @@ bool Autoplay::PressHintButton(GameScreen& screen)
 
 int Autoplay::PickDifference()
 {
-    LevelManager& levels = _project.levelManager;
+    LevelManager& levels = _project.levels.levelManager;
     std::vector<int> unfound;
     for (int id = 0; id < levels.DifferenceCount(); ++id)
         if (!levels.IsDifferenceFound(id))
@@ -413,7 +413,7 @@ std::optional<Vector2> Autoplay::VisiblePoint(GameScreen& screen, int id) const
 {
     for (ImageGestureDisplay* picture :
         {&screen.Board().upperPicture, &screen.Board().lowerPicture}) {
-        Vector2 point = DifferenceOn(*picture, _project.levelManager, id);
+        Vector2 point = DifferenceOn(*picture, _project.levels.levelManager, id);
         if (Frame(*picture).Contains(point, ViewMargin))
             return point;
     }

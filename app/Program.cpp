@@ -3,11 +3,11 @@
 #include "app/AssetFolder.h"
 #include "app/Autoplay.h"
 #include "app/DemoScene.h"
-#include "app/GameScreen.h"
 #include "app/InputScript.h"
 #include "app/Project.h"
 #include "app/ProjectFlow.h"
 #include "engine/render/Theme.h"
+#include "game/gameplay/GameScreen.h"
 #include "game/gameplay/ImageGestureDisplay.h"
 #include "game/presentation/GameSounds.h"
 
@@ -139,7 +139,7 @@ Result<void> Program::Start()
             ImageGestureDisplay& picture = place == ScriptStep::Place::UpperPicture
                 ? board.upperPicture
                 : board.lowerPicture;
-            return picture.ScreenPointOf(at, _project->levelManager.CanvasSize());
+            return picture.ScreenPointOf(at, _project->levels.levelManager.CanvasSize());
         };
         auto script = InputScript::Load(_options.script, _input, _scene, locate);
         if (!script)
@@ -319,7 +319,7 @@ std::string Program::PlaySummary() const
         summary += "vistrel: the built-in player won " + std::to_string(won)
             + (won == 1 ? " level" : " levels") + " in " + std::to_string(_clock.FrameNumber())
             + " frames and stopped on level "
-            + std::to_string(_project->levelManager.CurrentLevelID()) + "\n";
+            + std::to_string(_project->levels.levelManager.CurrentLevelID()) + "\n";
     }
     if (!_options.screenshot.empty()) {
         std::error_code error;

@@ -1,8 +1,8 @@
 #include "app/ProjectFlow.h"
 
-#include "app/GameScreen.h"
 #include "app/Project.h"
 #include "engine/scene/EventSystem.h"
+#include "game/ads/DemoAdScreen.h"
 #include "game/flow/AppReview.h"
 #include "game/flow/FirstTimeSetup.h"
 #include "game/flow/FlowScreens.h"
@@ -14,11 +14,23 @@
 #include "game/flow/SystemsInitializer.h"
 #include "game/flow/UIManager.h"
 #include "game/gameplay/GameManager.h"
+#include "game/gameplay/GameScreen.h"
 #include "game/gameplay/LevelUI.h"
 #include "game/gameplay/TimeManagerDisplay.h"
 #include "game/presentation/SoundPlayer.h"
 
 namespace vistrel {
+
+namespace {
+
+std::function<float()> BannerHeight(DemoAdScreen* adScreen)
+{
+    if (!adScreen)
+        return {};
+    return [adScreen] { return adScreen->ShownBannerHeight(); };
+}
+
+} // namespace
 
 // The attempt as the flow sees it: the game screen's controller, board and countdown,
 // and the level manager's loading.
@@ -30,7 +42,7 @@ public:
     }
     GameScreen* screen = nullptr;
 
-    Task<bool> ResetLevelData() override { return _project.levelManager.ResetLevelData(); }
+    Task<bool> ResetLevelData() override { return _project.levels.levelManager.ResetLevelData(); }
     void Initialize() override { screen->InitializeAttempt(); }
     void LevelLost() override { screen->Game().LevelLost(); }
     bool IsLevelActive() const override { return screen && screen->Shown(); }
@@ -45,9 +57,9 @@ public:
     void PlayLevelComplete() override { screen->PlayLevelComplete(); }
     int CurrentFoundDifferenceCount() const override
     {
-        return _project.levelManager.CurrentFoundDifferenceCount();
+        return _project.levels.levelManager.CurrentFoundDifferenceCount();
     }
-    int DifferenceCount() const override { return _project.levelManager.DifferenceCount(); }
+    int DifferenceCount() const override { return _project.levels.levelManager.DifferenceCount(); }
 
 private:
     Project& _project;
@@ -63,16 +75,18 @@ ProjectFlow::ProjectFlow(Project& project)
     ProjectServices& services = project.services;
     BuildReview();
     _uiManager = std::make_unique<UIManager>(UIManagerLinks{project.ui, services.scheduler,
-        *_attempt, project.lifeManager, project.adManager, journey, dailyGift, chest, *_appReview,
-        states.mainState, states.gameState, states.loadingState, states.journeyState,
+        *_attempt, project.economy.lifeManager, project.ads.adManager, journey, dailyGift, chest,
+        *_appReview, states.mainState, states.gameState, states.loadingState, states.journeyState,
         states.winState, states.levelFailedState, states.noLivesState, states.lifeRefillState,
-        states.noConnectionState, states.shopHintsOnly, states.supportPopup, project.journeyActive,
-        project.currentLevel, project.hintsPopupFrequency, project.hintsCounter,
-        project.dailyGiftLevelsShow, project.secondsBeforeTutoStarts, project.onAppReviewWillShow,
-        nullptr, &project.popupEvent, &project.localization,
-        [&project] { return project.adNetwork.Reachable(); },
-        [&project](
-            double delay) { project.adManager.ShowEndInterstitial(static_cast<float>(delay)); }});
+        states.noConnectionState, states.shopHintsOnly, states.supportPopup,
+        project.flowData.journeyActive, project.levels.currentLevel,
+        project.flowData.hintsPopupFrequency, project.flowData.hintsCounter,
+        project.flowData.dailyGiftLevelsShow, project.play.secondsBeforeTutoStarts,
+        project.flowData.onAppReviewWillShow, nullptr, &project.popupEvent, &project.localization,
+        [&project] { return project.ads.adNetwork.Reachable(); },
+        [&project](double delay) {
+            project.ads.adManager.ShowEndInterstitial(static_cast<float>(delay));
+        }});
 
     std::function<void()> click;
     if (SoundPlayer* sounds = services.sounds)
@@ -80,25 +94,28 @@ ProjectFlow::ProjectFlow(Project& project)
     _screens = std::make_unique<FlowScreens>(
         FlowScreenServices{services.scene, *services.shapes, *services.textureCache,
             services.tweens, services.scheduler, project.ui, project.fade, project.localization,
-            project.lifeManager, project.hintManager, project.levelManager, project.currentLevel,
-            project.reviewLevels, std::move(click), &project.backButtons},
+            project.economy.lifeManager, project.economy.hintManager, project.levels.levelManager,
+            project.levels.currentLevel, project.flowData.reviewLevels, std::move(click),
+            &project.backButtons},
         states, *_uiManager);
     BuildExitQuestion();
 
-    _firstTimeSetup = std::make_unique<FirstTimeSetup>(FirstTimeSetupLinks{project.firstLaunch,
-        journey, project.currentLevel, project.hintStockStart, project.hintManager,
-        [this] { StartSystems(); }, [&project] { return !project.firstGame.IsValid(); }});
-    _systems = std::make_unique<SystemsInitializer>(SystemsInitializerLinks{project.lifeManager,
-        journey, *_uiManager, project.showTutorial, project.currentLevel, states.mainState});
+    _firstTimeSetup = std::make_unique<FirstTimeSetup>(
+        FirstTimeSetupLinks{project.flowData.firstLaunch, journey, project.levels.currentLevel,
+            project.economy.hintStockStart, project.economy.hintManager, [this] { StartSystems(); },
+            [&project] { return !project.firstGame.IsValid(); }});
+    _systems = std::make_unique<SystemsInitializer>(
+        SystemsInitializerLinks{project.economy.lifeManager, journey, *_uiManager,
+            project.play.showTutorial, project.levels.currentLevel, states.mainState});
 
     // The loading scene wakes up with the program, before the framework starts.
     _screens->ShowLoadingScene(true);
     FlowScreens* screens = _screens.get();
-    _loading
-        = std::make_unique<LoadingManager>(LoadingManagerLinks{services.scheduler, services.tweens,
-            services.clock, project.retentionTime, project.retentionDays, project.allSystemsHandled,
-            [screens](float progress) { screens->SetLoadingSceneProgress(progress); },
-            [this] { ActivateMainScene(); }, [&project] { return project.AllSystemsReady(); }});
+    _loading = std::make_unique<LoadingManager>(LoadingManagerLinks{services.scheduler,
+        services.tweens, services.clock, project.flowData.retentionTime,
+        project.flowData.retentionDays, project.allSystemsHandled,
+        [screens](float progress) { screens->SetLoadingSceneProgress(progress); },
+        [this] { ActivateMainScene(); }, [&project] { return project.AllSystemsReady(); }});
     _loading->Start();
 }
 
@@ -131,21 +148,32 @@ void ProjectFlow::BuildReview()
     if (services.urls)
         _storeReview = std::make_unique<StoreReview>(*services.urls, project.resources);
     // The level asking is the one just won: the level number has moved on already.
-    IntVariable* level = &project.currentLevel;
+    IntVariable* level = &project.levels.currentLevel;
     _appReview = std::make_unique<AppReview>(AppReviewLinks{*_rating, _storeReview.get(),
-        project.reviewLevels, [level] { return level->Value() - 1; }, project.onAppReviewWillShow,
-        _wasAppReviewed, _reviewPopupShown});
+        project.flowData.reviewLevels, [level] { return level->Value() - 1; },
+        project.flowData.onAppReviewWillShow, _wasAppReviewed, _reviewPopupShown});
 }
 
 void ProjectFlow::ActivateMainScene()
 {
     // Built now, so its texts come from the loaded language.
-    _screen = std::make_unique<GameScreen>(_project, *_uiManager, states.gameState);
+    Project& project = _project;
+    ProjectServices& services = project.services;
+    _screen = std::make_unique<GameScreen>(
+        GameScreenServices{services.scene, *services.shapes, *services.textures,
+            *services.textureCache, services.tweens, services.clock, services.scheduler, project.ui,
+            project.fade, project.localization, project.random, project.levels.levelManager,
+            project.play.timeManager, project.economy.hintManager, project.ads.adManager,
+            project.economy.lifeManager, project.play.timePerDifference, project.play.showTutorial,
+            project.play.UATargetLevels, project.economy.shownFreeHintTooltip,
+            project.economy.hintHaloShowInterval, project.lifecycle.onPause, project.backButtons,
+            BannerHeight(project.adScreen.get()), services.sounds},
+        *_uiManager, states.gameState);
     _attempt->screen = _screen.get();
     // A given-up level is one of the interstitial placements the rules switch on or off.
     _screen->onGiveUp = [this] {
         _uiManager->LevelFailed();
-        _project.adManager.ShowGiveUpInterstitial(0);
+        _project.ads.adManager.ShowGiveUpInterstitial(0);
     };
     _screen->Board().levelUI.uiManager = _uiManager.get();
     BuildLeaveLevel();
@@ -160,8 +188,8 @@ void ProjectFlow::BuildLeaveLevel()
     ProjectServices& services = _project.services;
     _leaveLevel = std::make_unique<LeaveLevelScreen>(
         LeaveLevelParts{services.scene, *services.shapes, *services.textureCache, _project.ui,
-            _project.fade, _project.localization, _project.lifeManager, _project.timeManager,
-            _project.backButtons},
+            _project.fade, _project.localization, _project.economy.lifeManager,
+            _project.play.timeManager, _project.backButtons},
         _screen->state);
     if (SoundPlayer* sounds = services.sounds)
         _leaveLevel->clickSound = [sounds] { sounds->Play(ToneCue::Click); };
@@ -172,8 +200,8 @@ void ProjectFlow::BuildLeaveLevel()
         _screen->Game().OnLevelQuit();
         _screen->Game().LevelLost();
         // Over for good: the level left behind must not run out under the main screen.
-        _project.timeManager.Stop();
-        _project.lifeManager.RemoveLives(1);
+        _project.play.timeManager.Stop();
+        _project.economy.lifeManager.RemoveLives(1);
         _uiManager->ClosePopus();
         _uiManager->ShowMainState();
     };
@@ -195,7 +223,7 @@ void ProjectFlow::StartSystems()
 {
     // A level asked for at launch stands, the first launch's seeding notwithstanding.
     if (_project.services.level)
-        _project.currentLevel.SetValue(*_project.services.level);
+        _project.levels.currentLevel.SetValue(*_project.services.level);
     _systemsStart = _project.services.scheduler.Start(_systems->Start());
     TellAboutTheSavedGame();
 }

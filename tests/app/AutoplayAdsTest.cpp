@@ -6,13 +6,13 @@
 // runs headless as the command line runs it; its analytics log tells what happened.
 
 #include "app/Autoplay.h"
-#include "app/GameScreen.h"
 #include "app/Program.h"
 #include "app/Project.h"
 #include "app/ProjectFlow.h"
 #include "engine/io/TempFolder.h"
 #include "framework/ads/DemoAdNetwork.h"
 #include "game/ads/DemoAdScreen.h"
+#include "game/gameplay/GameScreen.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -230,7 +230,7 @@ TEST(AutoplayAdsTest, LevelEndInterstitialsComeAsTheCooldownAllowsAndAreWatchedT
     bool saved = false;
     int64_t frames = 0;
     ASSERT_TRUE(run.PlayUntil(SeveralLevelsBound, [&] {
-        const DemoAdNetwork::ShownAd* ad = project.adNetwork.Showing();
+        const DemoAdNetwork::ShownAd* ad = project.ads.adNetwork.Showing();
         if (!saved && ad && ad->format == AdFormat::Interstitial && project.adScreen->AdShown()
             && ad->secondsLeft < ad->length / 2) {
             // An interstitial halfway through, kept with the build for people to look at.
@@ -249,8 +249,8 @@ TEST(AutoplayAdsTest, LevelEndInterstitialsComeAsTheCooldownAllowsAndAreWatchedT
     EXPECT_EQ(attempts[0].wonBefore, 2);
     EXPECT_EQ(attempts[1].wonBefore, 4);
     EXPECT_EQ(attempts[0].status, "success");
-    EXPECT_EQ(project.completedLevels.Value(), WinsToPlay);
-    EXPECT_EQ(project.lastShownAd.Value(), 4);
+    EXPECT_EQ(project.ads.completedLevels.Value(), WinsToPlay);
+    EXPECT_EQ(project.ads.lastShownAd.Value(), 4);
     EXPECT_GE(run.program->GetAutoplay()->AdsWatched(), 1);
 
     auto interstitial = std::find_if(events.begin(), events.end(), [](const Logged& e) {

@@ -5,7 +5,6 @@
 // the command line runs it; its analytics log tells what happened.
 
 #include "app/Autoplay.h"
-#include "app/GameScreen.h"
 #include "app/Program.h"
 #include "app/Project.h"
 #include "app/ProjectFlow.h"
@@ -13,6 +12,7 @@
 #include "engine/scene/Node.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Text.h"
+#include "game/gameplay/GameScreen.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -187,8 +187,8 @@ TEST(AutoplayRetryTest, ARunOutCountdownIsGivenUpRetriedWithAHintAndWonThenTheNe
 
     // The given-up level cost one of the five lives, and the next one is on its way.
     Project& project = *run.program->GetProject();
-    EXPECT_EQ(project.lives.Value(), 4);
-    EXPECT_TRUE(project.lifeTimer.Running());
+    EXPECT_EQ(project.economy.lives.Value(), 4);
+    EXPECT_TRUE(project.economy.lifeTimer.Running());
     EXPECT_EQ(run.program->GetAutoplay()->NoLivesSeen(), 0);
 }
 
@@ -202,16 +202,16 @@ TEST(AutoplayRetryTest, WithTheLastLifeLostThePlayerWaitsForTheNextOneThenRetrie
     Project& project = *run.program->GetProject();
     // Once the main scene has taken over (and seeded a first launch).
     ASSERT_TRUE(run.PlayUntil(600, [&](int64_t) { return project.playFlow->Screen() != nullptr; }));
-    project.maxLives.SetValue(1);
-    project.lives.SetValue(1);
-    project.minutesPerLife.SetValue(1);
+    project.economy.maxLives.SetValue(1);
+    project.economy.lives.SetValue(1);
+    project.economy.minutesPerLife.SetValue(1);
 
     int64_t waitStarted = 0;
     int64_t waitEnded = 0;
     std::string notice;
     ASSERT_TRUE(run.PlayUntil(TimeOutFrameBound + 60 * 60 + 600, [&](int64_t frame) {
         FlowStates& states = project.playFlow->states;
-        bool waiting = project.lives.Value() == 0;
+        bool waiting = project.economy.lives.Value() == 0;
         if (project.ui.CurrentState() == &states.noLivesState && !waitStarted) {
             waitStarted = frame;
             notice = project.services.scene.Find("NoLivesPopup/Content/Card/Time")
@@ -239,7 +239,7 @@ TEST(AutoplayRetryTest, WithTheLastLifeLostThePlayerWaitsForTheNextOneThenRetrie
     EXPECT_EQ(Trail(ReadLog(run.options.analyticsLog)),
         (std::vector<std::string>{"level_start 2", "level_timeup_open 2", "level_start 2",
             "level_won 2", "level_start 3"}));
-    EXPECT_EQ(project.lives.Value(), 1);
+    EXPECT_EQ(project.economy.lives.Value(), 1);
 }
 
 // With the stock empty the hint button asks for a video; there is none, and the notice's
@@ -252,7 +252,7 @@ TEST(AutoplayRetryTest, AHintWithNoneInStockAndNoVideoLeavesTheLevelPlayable)
     // A player who has spent every hint: the stock is emptied once the saved game is in.
     // Once the main scene has taken over (and seeded a first launch).
     ASSERT_TRUE(run.PlayUntil(600, [&](int64_t) { return project.playFlow->Screen() != nullptr; }));
-    project.hintManager.SetHints(0);
+    project.economy.hintManager.SetHints(0);
     ASSERT_TRUE(run.PlayUntilLogged(NoStockFrameBound, "level_won", 2))
         << "level 2 was not won in time";
     Autoplay& player = *run.program->GetAutoplay();

@@ -4,7 +4,7 @@
 // no sense (the loading screen, which goes on into the level).
 
 #include "FlowSteps.h"
-#include "app/GameScreen.h"
+#include "game/gameplay/GameScreen.h"
 #include "app/Program.h"
 #include "app/ProgramSteps.h"
 #include "app/Project.h"
@@ -249,7 +249,7 @@ TEST_F(FlowBackKeyTest, ARewardedRefillFromTheOfferClosesIt)
     program = std::make_unique<Program>(std::move(options));
     ASSERT_TRUE(program->Start().Ok());
     ASSERT_TRUE(OnMain());
-    project().lifeManager.RemoveLives(project().lifeManager.GetLivesAsInt());
+    project().economy.lifeManager.RemoveLives(project().economy.lifeManager.GetLivesAsInt());
     flow().Flow().OnPlayButtonPressed();
     ASSERT_EQ(Current(), &states().lifeRefillState);
     Frames(40);
@@ -257,13 +257,13 @@ TEST_F(FlowBackKeyTest, ARewardedRefillFromTheOfferClosesIt)
     ASSERT_NE(refill, nullptr);
     refill->GetComponent<Button>()->Click();
     ASSERT_TRUE(FramesUntil([&] {
-        const DemoAdNetwork::ShownAd* ad = project().adNetwork.Showing();
+        const DemoAdNetwork::ShownAd* ad = project().ads.adNetwork.Showing();
         return ad && ad->rewardEarned;
     }));
-    project().adNetwork.Close();
+    project().ads.adNetwork.Close();
     ASSERT_TRUE(FramesUntil([&] { return Current() != &states().lifeRefillState; }, 120));
     EXPECT_EQ(Current(), &states().mainState);
-    EXPECT_GT(project().lifeManager.GetLivesAsInt(), 0);
+    EXPECT_GT(project().economy.lifeManager.GetLivesAsInt(), 0);
     EXPECT_FALSE(flow().Playing()) << "nothing loads until play is pressed";
 }
 

@@ -5,7 +5,6 @@
 // it. Each shape's frame is saved under build/<type>/screenshots.
 
 #include "FlowSteps.h"
-#include "app/GameScreen.h"
 #include "app/Program.h"
 #include "app/Project.h"
 #include "app/ProjectFlow.h"
@@ -19,6 +18,7 @@
 #include "game/flow/UIManager.h"
 #include "game/gameplay/ApprovalText.h"
 #include "game/gameplay/BoardBuilder.h"
+#include "game/gameplay/GameScreen.h"
 #include "game/gameplay/ImageGestureDisplay.h"
 #include "game/gameplay/LevelUI.h"
 #include "game/levels/LevelManager.h"
@@ -107,7 +107,7 @@ protected:
     // A short press and release on a difference of the upper picture.
     void TapDifference(int id)
     {
-        LevelManager& levels = program->GetProject()->levelManager;
+        LevelManager& levels = program->GetProject()->levels.levelManager;
         Vector2 at = Board().upperPicture.ScreenPointOf(
             levels.DifferencePosition(id), levels.CanvasSize());
         program->GetScene().Events().PointerDown(0, at);
@@ -212,7 +212,7 @@ TEST_F(GameScreenLayoutTest, TheLevelCompleteBannerCoversNeitherPictureAsItComes
         SCOPED_TRACE(shape.name);
         Launch(shape.window);
         TakeOffTheDifferences();
-        LevelManager& levels = program->GetProject()->levelManager;
+        LevelManager& levels = program->GetProject()->levels.levelManager;
         for (int id = 0; id < levels.DifferenceCount(); ++id)
             TapDifference(id);
         Node* banner = program->GetScene().Find("GameScreen/Content/Board/LevelComplete/Banner");
@@ -253,7 +253,7 @@ TEST_F(GameScreenLayoutTest, WithTheBannerShownBothPicturesStayClearOfItAndAlike
         Project& project = *program->GetProject();
         // Asked for until its unit has loaded, as each screen change would.
         ASSERT_TRUE(FramesUntil([&] {
-            project.adManager.ShowBannerAds();
+            project.ads.adManager.ShowBannerAds();
             return project.adScreen->BannerShown();
         }));
         program->Frame();
@@ -279,7 +279,7 @@ TEST_F(GameScreenLayoutTest, TheTutorialsTapPromptIsOnBothPictures)
     for (const Shape& shape : Shapes) {
         SCOPED_TRACE(shape.name);
         Launch(shape.window, std::nullopt);
-        ASSERT_EQ(program->GetProject()->levelManager.CurrentLevelID(), 1);
+        ASSERT_EQ(program->GetProject()->levels.levelManager.CurrentLevelID(), 1);
         ASSERT_TRUE(
             FramesUntil([&] { return !program->GetProject()->playFlow->TutorialHintPending(); }));
         LevelUI& board = Board().levelUI;

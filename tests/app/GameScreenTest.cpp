@@ -3,12 +3,11 @@
 // time offers the revive, which (with no video to show) says so, and giving up starts the
 // level again. The attempt is heard too: its start, a miss, each find and the win.
 
-#include "app/GameScreen.h"
+#include "game/gameplay/GameScreen.h"
 #include "app/InputPlan.h"
 #include "app/Program.h"
 #include "app/Project.h"
 #include "app/ProjectFlow.h"
-#include "game/presentation/SoundPlayer.h"
 #include "engine/core/Clock.h"
 #include "engine/io/KeyValueStoreSqlite.h"
 #include "engine/io/StoreFiles.h"
@@ -175,12 +174,12 @@ protected:
     // left) into the picture's rectangle, then to the screen.
     Vector2 DifferencePoint(int id)
     {
-        return PicturePoint(project().levelManager.DifferencePosition(id));
+        return PicturePoint(project().levels.levelManager.DifferencePosition(id));
     }
     Vector2 PicturePoint(Vector2 at)
     {
         RectTransform& rect = screen().Board().upperPicture.Transform();
-        Vector2 canvas = project().levelManager.CanvasSize();
+        Vector2 canvas = project().levels.levelManager.CanvasSize();
         Vector2 size = rect.Size();
         return rect.LocalToScreen(
             {size.x * (at.x / canvas.x - 0.5f), size.y * (0.5f - at.y / canvas.y)});
@@ -189,7 +188,7 @@ protected:
     // difference: a tap there misses.
     Vector2 MissPoint()
     {
-        LevelManager& levels = project().levelManager;
+        LevelManager& levels = project().levels.levelManager;
         Vector2 canvas = levels.CanvasSize();
         Vector2 best;
         float bestDistance = -1;
@@ -263,11 +262,11 @@ TEST_F(GameScreenTest, OpensOnTheLevelWithTheBoardAndTheCountdownRunning)
     // The attempt starts with the popups cleared, the game screen in front.
     EXPECT_EQ(Current(), &project().emptyPopup);
     EXPECT_EQ(project().ui.History().back(), &screen().state);
-    EXPECT_EQ(project().levelManager.CurrentLevelID(), 2);
+    EXPECT_EQ(project().levels.levelManager.CurrentLevelID(), 2);
     EXPECT_EQ(screen().LevelLabel().GetText(), "Level 2");
-    EXPECT_EQ(project().levelManager.DifferenceCount(), 5);
-    EXPECT_EQ(project().timeManager.GetRemainingTimeAsInt(), 5 * 30);
-    EXPECT_EQ(project().hintManager.HintCount(), 3);
+    EXPECT_EQ(project().levels.levelManager.DifferenceCount(), 5);
+    EXPECT_EQ(project().play.timeManager.GetRemainingTimeAsInt(), 5 * 30);
+    EXPECT_EQ(project().economy.hintManager.HintCount(), 3);
 
     // Past the screen's fade-in.
     Frames(60);
@@ -296,7 +295,7 @@ TEST_F(GameScreenTest, TappingEveryDifferenceWinsAndLoadsTheNextLevel)
     ASSERT_TRUE(FramesUntil([&] { return Playing(); }));
     for (int id = 0; id < 5; ++id)
         Tap(DifferencePoint(id));
-    EXPECT_EQ(project().levelManager.CurrentFoundDifferenceCount(), 5);
+    EXPECT_EQ(project().levels.levelManager.CurrentFoundDifferenceCount(), 5);
     // The banner at its height, the stars out.
     ASSERT_TRUE(FramesUntil([&] {
         Node* stars
@@ -315,9 +314,9 @@ TEST_F(GameScreenTest, TappingEveryDifferenceWinsAndLoadsTheNextLevel)
     Frames(20);
     SaveFrame("loading-screen.png");
     ASSERT_TRUE(FramesUntil([&] { return flow().AttemptsStarted() == 2 && flow().Playing(); }));
-    EXPECT_EQ(project().currentLevel.Value(), 3);
+    EXPECT_EQ(project().levels.currentLevel.Value(), 3);
     EXPECT_EQ(screen().LevelLabel().GetText(), "Level 3");
-    EXPECT_EQ(project().levelManager.CurrentFoundDifferenceCount(), 0);
+    EXPECT_EQ(project().levels.levelManager.CurrentFoundDifferenceCount(), 0);
     EXPECT_TRUE(Playing());
 }
 
@@ -331,7 +330,7 @@ TEST_F(GameScreenTest, TheHintButtonSpendsAHintAndLightsAnUnfoundDifference)
     Frames(90);
     Tap(screen().HintButton().Transform().LocalToScreen({0, 0}));
     Frames(30);
-    EXPECT_EQ(project().hintManager.HintCount(), 2);
+    EXPECT_EQ(project().economy.hintManager.HintCount(), 2);
     EXPECT_TRUE(screen().Board().levelUI.ShowingHint());
     EXPECT_TRUE(screen().HintButton().ShowingHint());
     EXPECT_GE(screen().Board().levelUI.HintMarkerID(), 2);
@@ -342,7 +341,7 @@ TEST_F(GameScreenTest, OutOfTimeOffersTheReviveAndGivingUpStartsTheLevelAgain)
 {
     ASSERT_TRUE(FramesUntil([&] { return Playing(); }));
     // A wrong tap's charge past the whole budget ends the countdown at once.
-    project().timeManager.RemoveTime(1000);
+    project().play.timeManager.RemoveTime(1000);
     ASSERT_TRUE(FramesUntil([&] { return Current() == &screen().revivePopup; }));
     Frames(30);
     SaveFrame("game-screen-revive.png");
@@ -398,12 +397,12 @@ TEST_F(GameScreenTest, OutOfTimeOffersTheReviveAndGivingUpStartsTheLevelAgain)
     TapNode("LevelFailedPopup", "Content/Card/TryAgain");
     ASSERT_TRUE(FramesUntil([&] { return Playing(); }));
     EXPECT_EQ(flow().AttemptsStarted(), 2);
-    EXPECT_EQ(project().levelManager.CurrentLevelID(), 2);
+    EXPECT_EQ(project().levels.levelManager.CurrentLevelID(), 2);
     // A full budget again, less the frames it took to close the popup.
-    EXPECT_NEAR(project().timeManager.GetRemainingTimeAsInt(), 5 * 30, 1);
+    EXPECT_NEAR(project().play.timeManager.GetRemainingTimeAsInt(), 5 * 30, 1);
 
     // The given-up level cost a life, and the top bar says so with the time to the next.
-    EXPECT_EQ(project().lives.Value(), 4);
+    EXPECT_EQ(project().economy.lives.Value(), 4);
     Frames(10);
     Node* count = program->GetScene().Find("GameScreen/Content/TopBar/Lives/Heart/Count");
     Node* time = program->GetScene().Find("GameScreen/Content/TopBar/Lives/Time");
@@ -428,7 +427,7 @@ TEST_F(GameScreenLoadTest, AFailedDownloadShowsTheMainScreenThenTheNoConnectionP
         ASSERT_TRUE(
             FramesUntil([&] { return project().ui.History().back() == &flow().states.mainState; }));
         EXPECT_FALSE(flow().Playing());
-        EXPECT_EQ(project().levelManager.CurrentLevelID(), 25);
+        EXPECT_EQ(project().levels.levelManager.CurrentLevelID(), 25);
         int frames = 0;
         while (Current() != &flow().states.noConnectionState && frames < 120) {
             program->Frame();
@@ -559,8 +558,9 @@ TEST_F(GameScreenLoadTest, AStoreThatGoesQuietIsWaitedForThenGivenUpOnAtTheDeadl
     ASSERT_TRUE(
         FramesUntil([&] { return Current() == &flow().states.noConnectionState; }, 60 * 32));
     EXPECT_FALSE(waiting.GetNode().ActiveInHierarchy());
-    EXPECT_NE(project().levelManager.DownloadProblem().find("deadline of 30 s"), std::string::npos)
-        << project().levelManager.DownloadProblem();
+    EXPECT_NE(
+        project().levels.levelManager.DownloadProblem().find("deadline of 30 s"), std::string::npos)
+        << project().levels.levelManager.DownloadProblem();
 }
 
 // A saved game that cannot be used is never passed over in silence: over the first level
@@ -653,7 +653,7 @@ TEST_F(GameScreenLoadTest, ASavedGameThatCannotBeUsedIsToldOnceOverTheFirstLevel
             lines, [&](const std::string& line) { return line.find(c.logged) != line.npos; }))
             << "no log line holds \"" << c.logged << "\"";
         if (c.hints) {
-            EXPECT_EQ(project().hintStock.Value(), *c.hints);
+            EXPECT_EQ(project().economy.hintStock.Value(), *c.hints);
         }
         // Over the first screen.
         EXPECT_EQ(project().ui.History().front(), &flow().states.mainState);
@@ -698,7 +698,7 @@ TEST_F(GameScreenLoadTest, WithNoLivesLeftTheLevelWaitsBehindTheNoticeUntilALife
     EXPECT_FALSE(flow().Playing());
     EXPECT_EQ(flow().AttemptsStarted(), 0);
     EXPECT_NE(project().ui.History().back(), &flow().states.loadingState);
-    EXPECT_TRUE(project().lifeTimer.Running()) << "start-up began the next life's minute";
+    EXPECT_TRUE(project().economy.lifeTimer.Running()) << "start-up began the next life's minute";
     SaveFrame("life-refill-offer.png");
     Node* title = program->GetScene().Find("LifeRefillPopup/Content/Card/Title");
     Node* time = program->GetScene().Find("LifeRefillPopup/Content/Card/Time");
@@ -712,22 +712,22 @@ TEST_F(GameScreenLoadTest, WithNoLivesLeftTheLevelWaitsBehindTheNoticeUntilALife
     // The minute passes (give or take the whole seconds of the stamp and the countdown);
     // then play opens the level.
     TapNode("LifeRefillPopup", "Content/Card/Close");
-    ASSERT_TRUE(FramesUntil([&] { return project().lives.Value() == 1; }, 62 * 60));
+    ASSERT_TRUE(FramesUntil([&] { return project().economy.lives.Value() == 1; }, 62 * 60));
     TapNode("MainScreen", "Content/Play");
     ASSERT_TRUE(FramesUntil([&] { return Playing(); }));
-    EXPECT_EQ(project().lives.Value(), 1);
+    EXPECT_EQ(project().economy.lives.Value(), 1);
     EXPECT_EQ(flow().AttemptsStarted(), 1);
-    EXPECT_EQ(project().levelManager.CurrentLevelID(), 2);
+    EXPECT_EQ(project().levels.levelManager.CurrentLevelID(), 2);
 }
 
 TEST_F(GameScreenTest, AReviveOfferLeftAloneRunsOutAndStartsTheLevelAgain)
 {
     ASSERT_TRUE(FramesUntil([&] { return Playing(); }));
-    project().timeManager.RemoveTime(1000);
+    project().play.timeManager.RemoveTime(1000);
     ASSERT_TRUE(FramesUntil([&] { return Current() == &screen().revivePopup; }));
     ASSERT_TRUE(TryAgainAfterFailing());
     EXPECT_EQ(flow().AttemptsStarted(), 2);
-    EXPECT_GT(project().timeManager.GetRemainingTimeAsInt(), 80);
+    EXPECT_GT(project().play.timeManager.GetRemainingTimeAsInt(), 80);
 }
 
 // Every attempt ends with the popups over the game screen cleared; the next attempt's
@@ -742,7 +742,7 @@ TEST_F(GameScreenRunPerCaseTest, TheHintButtonWorksOnTheAttemptAfterEveryWayTheF
     const Case cases[] = {
         {"given up",
             [this] {
-                project().timeManager.RemoveTime(1000);
+                project().play.timeManager.RemoveTime(1000);
                 ASSERT_TRUE(FramesUntil([&] { return Current() == &screen().revivePopup; }));
                 Frames(30);
                 TapNode("RevivePopup", "Content/Card/GiveUp");
@@ -750,13 +750,13 @@ TEST_F(GameScreenRunPerCaseTest, TheHintButtonWorksOnTheAttemptAfterEveryWayTheF
             }},
         {"timed out",
             [this] {
-                project().timeManager.RemoveTime(1000);
+                project().play.timeManager.RemoveTime(1000);
                 ASSERT_TRUE(FramesUntil([&] { return Current() == &screen().revivePopup; }));
                 ASSERT_TRUE(TryAgainAfterFailing());
             }},
         {"won",
             [this] {
-                for (int id = 0; id < project().levelManager.DifferenceCount(); ++id)
+                for (int id = 0; id < project().levels.levelManager.DifferenceCount(); ++id)
                     Tap(DifferencePoint(id));
                 ASSERT_TRUE(FramesUntil([&] { return Current() == &flow().states.winState; }));
                 Frames(30);
@@ -775,10 +775,10 @@ TEST_F(GameScreenRunPerCaseTest, TheHintButtonWorksOnTheAttemptAfterEveryWayTheF
         ASSERT_TRUE(FramesUntil([&] { return flow().AttemptsStarted() == 2 && Playing(); }));
         Frames(30);
 
-        int hints = project().hintManager.HintCount();
+        int hints = project().economy.hintManager.HintCount();
         Tap(screen().HintButton().Transform().LocalToScreen({0, 0}));
         Frames(30);
-        EXPECT_EQ(project().hintManager.HintCount(), hints - 1);
+        EXPECT_EQ(project().economy.hintManager.HintCount(), hints - 1);
         EXPECT_TRUE(screen().Board().levelUI.ShowingHint());
     }
 }
@@ -790,21 +790,21 @@ TEST_F(GameScreenTest, NoVideoGoesBackToWhereTheVideoWasAskedFor)
     ASSERT_TRUE(FramesUntil([&] { return Playing(); }));
     Frames(30);
     // No hints left, so the hint button asks for a video.
-    project().hintManager.hints.SetValue(0);
+    project().economy.hintManager.hints.SetValue(0);
     Tap(screen().HintButton().Transform().LocalToScreen({0, 0}));
     ASSERT_TRUE(FramesUntil([&] { return Current() == &screen().noAdPopup; }));
     Frames(30);
     TapNode("NoAdPopup", "Content/Card/Ok");
     Frames(30);
     EXPECT_TRUE(Playing()) << "back on the board, not on the out-of-time offer";
-    int left = project().timeManager.GetRemainingTimeAsInt();
+    int left = project().play.timeManager.GetRemainingTimeAsInt();
     // Longer than the offer's own countdown: nothing gives the level up meanwhile.
     Frames(int(ReviveScreenTimer::MaxTime * 60) + 60);
     EXPECT_TRUE(Playing());
     EXPECT_EQ(flow().AttemptsStarted(), 1);
-    EXPECT_LT(project().timeManager.GetRemainingTimeAsInt(), left) << "the countdown runs on";
+    EXPECT_LT(project().play.timeManager.GetRemainingTimeAsInt(), left) << "the countdown runs on";
 
-    project().timeManager.RemoveTime(1000);
+    project().play.timeManager.RemoveTime(1000);
     ASSERT_TRUE(FramesUntil([&] { return Current() == &screen().revivePopup; }));
     Frames(30);
     TapNode("RevivePopup", "Content/Card/Revive");
@@ -824,7 +824,7 @@ TEST_F(GameScreenTest, NoVideoGoesBackToWhereTheVideoWasAskedFor)
 TEST_F(GameScreenTest, AGiveUpAfterFourFindsRetriesOnACleanBoardThatTakesAllFiveToWin)
 {
     ASSERT_TRUE(FramesUntil([&] { return Playing(); }));
-    LevelManager& levels = project().levelManager;
+    LevelManager& levels = project().levels.levelManager;
     LevelUI& board = screen().Board().levelUI;
     ASSERT_EQ(levels.DifferenceCount(), 5);
     for (int id = 0; id < 4; ++id)
@@ -832,7 +832,7 @@ TEST_F(GameScreenTest, AGiveUpAfterFourFindsRetriesOnACleanBoardThatTakesAllFive
     // Past the flights to their ticks.
     Frames(90);
     ASSERT_EQ(levels.CurrentFoundDifferenceCount(), 4);
-    project().timeManager.RemoveTime(1000);
+    project().play.timeManager.RemoveTime(1000);
     ASSERT_TRUE(FramesUntil([&] { return Current() == &screen().revivePopup; }));
     Frames(30);
     TapNode("RevivePopup", "Content/Card/GiveUp");
@@ -855,16 +855,16 @@ TEST_F(GameScreenTest, AGiveUpAfterFourFindsRetriesOnACleanBoardThatTakesAllFive
     Frames(90);
     EXPECT_EQ(levels.CurrentFoundDifferenceCount(), 1);
     EXPECT_FALSE(screen().Game().LevelWonScreenShown());
-    int left = project().timeManager.GetRemainingTimeAsInt();
+    int left = project().play.timeManager.GetRemainingTimeAsInt();
     Frames(120);
-    EXPECT_LT(project().timeManager.GetRemainingTimeAsInt(), left);
+    EXPECT_LT(project().play.timeManager.GetRemainingTimeAsInt(), left);
 
     // Each hint the stock pays for lights a difference still to find; finding the last
     // of them wins.
-    project().hintManager.AddHints(4);
+    project().economy.hintManager.AddHints(4);
     for (int found = 1; found < 5; ++found) {
         SCOPED_TRACE(found);
-        project().hintManager.ShowHint();
+        project().economy.hintManager.ShowHint();
         Frames(30);
         ASSERT_TRUE(board.ShowingHint());
         int hinted = board.HintMarkerID();
@@ -878,7 +878,7 @@ TEST_F(GameScreenTest, AGiveUpAfterFourFindsRetriesOnACleanBoardThatTakesAllFive
     Frames(30);
     TapNode("WinPopup", "Content/Card/Continue");
     ASSERT_TRUE(FramesUntil([&] { return flow().AttemptsStarted() == 3 && flow().Playing(); }));
-    EXPECT_EQ(project().currentLevel.Value(), 3);
+    EXPECT_EQ(project().levels.currentLevel.Value(), 3);
 }
 
 // The app may be killed once in the background: the seconds played so far are in the
@@ -886,7 +886,7 @@ TEST_F(GameScreenTest, AGiveUpAfterFourFindsRetriesOnACleanBoardThatTakesAllFive
 TEST_F(GameScreenTest, GoingToTheBackgroundMidLevelKeepsTheSecondsSpentAtOnce)
 {
     ASSERT_TRUE(FramesUntil([&] { return Playing(); }));
-    LevelManager& levels = project().levelManager;
+    LevelManager& levels = project().levels.levelManager;
     Frames(5 * 60);
     ASSERT_EQ(levels.TotalSecondCount(), 0) << "nothing committed during play yet";
 
@@ -919,7 +919,7 @@ TEST_F(GameScreenLoadTest, TheSameSeedLightsTheSameHintsAndShowsTheSamePraise)
             ADD_FAILURE() << "the game screen did not open";
             return seen;
         }
-        LevelManager& levels = project().levelManager;
+        LevelManager& levels = project().levels.levelManager;
         ApprovalText& praise = screen().Board().approvalText;
         for (int level : {2, 3}) {
             if (!FramesThroughTheFlowUntil(
@@ -927,9 +927,9 @@ TEST_F(GameScreenLoadTest, TheSameSeedLightsTheSameHintsAndShowsTheSamePraise)
                 ADD_FAILURE() << "level " << level << " did not start";
                 break;
             }
-            project().hintManager.AddHints(levels.DifferenceCount());
+            project().economy.hintManager.AddHints(levels.DifferenceCount());
             for (int hint = 0; hint < levels.DifferenceCount(); ++hint) {
-                project().hintManager.ShowHint();
+                project().economy.hintManager.ShowHint();
                 Frames(30);
                 int hinted = screen().Board().levelUI.HintMarkerID();
                 Tap(DifferencePoint(hinted));
@@ -954,7 +954,7 @@ TEST_F(GameScreenSoundTest, AnAttemptIsHeardFromItsStartThroughAMissAndEachFindT
     options.level = 2;
     Launch(options);
     ASSERT_TRUE(FramesUntil([&] { return Playing(); }));
-    ASSERT_EQ(project().levelManager.CurrentLevelID(), 2);
+    ASSERT_EQ(project().levels.levelManager.CurrentLevelID(), 2);
     EXPECT_EQ(heard.cues, std::vector<ToneCue>{ToneCue::Tap});
 
     heard.cues.clear();
@@ -962,7 +962,7 @@ TEST_F(GameScreenSoundTest, AnAttemptIsHeardFromItsStartThroughAMissAndEachFindT
     EXPECT_EQ(heard.cues, std::vector<ToneCue>{ToneCue::Mistake});
 
     heard.cues.clear();
-    int differences = project().levelManager.DifferenceCount();
+    int differences = project().levels.levelManager.DifferenceCount();
     for (int id = 0; id < differences; ++id)
         Tap(DifferencePoint(id));
     auto win = [&] { return std::find(heard.cues.begin(), heard.cues.end(), ToneCue::Win); };
@@ -1044,11 +1044,11 @@ TEST_F(GameScreenTutorialTest, TheFirstLevelPointsAtADifferenceAsksForAPinchThen
 {
     using Steps = std::vector<std::string>;
     ASSERT_TRUE(FramesUntil([&] { return Playing(); }));
-    ASSERT_EQ(project().levelManager.CurrentLevelID(), 1);
+    ASSERT_EQ(project().levels.levelManager.CurrentLevelID(), 1);
     // No countdown in the tutorial: the time stands still.
-    int budget = project().timeManager.GetRemainingTimeAsInt();
+    int budget = project().play.timeManager.GetRemainingTimeAsInt();
     Frames(60);
-    EXPECT_EQ(project().timeManager.GetRemainingTimeAsInt(), budget);
+    EXPECT_EQ(project().play.timeManager.GetRemainingTimeAsInt(), budget);
     EXPECT_EQ(TutorialSteps(Log()), Steps{"level_1_open"});
 
     // The first hint comes after the configured pause, pointing at difference 1.
@@ -1061,9 +1061,9 @@ TEST_F(GameScreenTutorialTest, TheFirstLevelPointsAtADifferenceAsksForAPinchThen
 
     // While it shows, only the hinted difference counts.
     Tap(DifferencePoint(0));
-    EXPECT_FALSE(project().levelManager.IsDifferenceFound(0));
+    EXPECT_FALSE(project().levels.levelManager.IsDifferenceFound(0));
     Tap(DifferencePoint(1));
-    EXPECT_TRUE(project().levelManager.IsDifferenceFound(1));
+    EXPECT_TRUE(project().levels.levelManager.IsDifferenceFound(1));
     EXPECT_TRUE(board().zoomObject->ActiveSelf());
     EXPECT_EQ(TutorialSteps(Log()),
         (Steps{"level_1_open", "diff_1_shown", "pinch_display", "diff_1_found"}));
@@ -1095,10 +1095,10 @@ TEST_F(GameScreenTutorialTest, TheFirstLevelPointsAtADifferenceAsksForAPinchThen
     ASSERT_NE(opened, trail.end());
     EXPECT_LT(start, opened);
     // Won once: the next start goes to the levels, and level 2 has its countdown.
-    EXPECT_FALSE(project().showTutorial.Value());
-    budget = project().timeManager.GetRemainingTimeAsInt();
+    EXPECT_FALSE(project().play.showTutorial.Value());
+    budget = project().play.timeManager.GetRemainingTimeAsInt();
     Frames(120);
-    EXPECT_LT(project().timeManager.GetRemainingTimeAsInt(), budget);
+    EXPECT_LT(project().play.timeManager.GetRemainingTimeAsInt(), budget);
 }
 
 namespace {

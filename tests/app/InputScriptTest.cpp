@@ -3,12 +3,12 @@
 
 #include "app/InputScript.h"
 #include "FlowSteps.h"
-#include "app/GameScreen.h"
 #include "app/Program.h"
 #include "app/Project.h"
 #include "app/ProjectFlow.h"
 #include "engine/io/TempFolder.h"
 #include "game/economy/hints/HintManager.h"
+#include "game/gameplay/GameScreen.h"
 #include "game/gameplay/ImageGestureDisplay.h"
 #include "game/levels/LevelManager.h"
 
@@ -142,7 +142,7 @@ TEST_F(InputScriptRunTest, TapsAndPinchesReachTheGameScreen)
     }
     ASSERT_TRUE(program.GetScript()->Finished());
     ASSERT_TRUE(project.playFlow->Playing());
-    EXPECT_EQ(project.hintManager.HintCount(), 2);
+    EXPECT_EQ(project.economy.hintManager.HintCount(), 2);
     EXPECT_GT(project.playFlow->Screen()->Board().upperPicture.GetZoom(), 1.2f);
 }
 
@@ -158,7 +158,8 @@ std::pair<Vector2, Vector2> LevelTwoDifferences(LaunchOptions options)
         program.Http().WaitForActivity(std::chrono::milliseconds(1));
     }
     EXPECT_TRUE(project.playFlow->Playing());
-    return {project.levelManager.DifferencePosition(0), project.levelManager.DifferencePosition(1)};
+    return {project.levels.levelManager.DifferencePosition(0),
+        project.levels.levelManager.DifferencePosition(1)};
 }
 
 TEST_F(InputScriptRunTest, PicturePositionsHitTheirDifferenceAtAnyWindowShape)
@@ -190,9 +191,9 @@ TEST_F(InputScriptRunTest, PicturePositionsHitTheirDifferenceAtAnyWindowShape)
         for (int frame = 0; frame < 10; ++frame)
             program.Frame();
         ASSERT_TRUE(program.GetScript()->Finished());
-        EXPECT_TRUE(project.levelManager.IsDifferenceFound(0));
-        EXPECT_TRUE(project.levelManager.IsDifferenceFound(1));
-        EXPECT_EQ(project.levelManager.CurrentFoundDifferenceCount(), 2);
+        EXPECT_TRUE(project.levels.levelManager.IsDifferenceFound(0));
+        EXPECT_TRUE(project.levels.levelManager.IsDifferenceFound(1));
+        EXPECT_EQ(project.levels.levelManager.CurrentFoundDifferenceCount(), 2);
     }
 }
 

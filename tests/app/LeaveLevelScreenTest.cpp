@@ -5,7 +5,6 @@
 
 #include "game/flow/LeaveLevelScreen.h"
 #include "FlowSteps.h"
-#include "app/GameScreen.h"
 #include "app/Program.h"
 #include "app/ProgramSteps.h"
 #include "app/Project.h"
@@ -15,6 +14,7 @@
 #include "engine/scene/EventSystem.h"
 #include "game/economy/lives/LifeManager.h"
 #include "game/gameplay/GameManager.h"
+#include "game/gameplay/GameScreen.h"
 #include "game/gameplay/TimeManager.h"
 
 #include <gtest/gtest.h>
@@ -119,7 +119,7 @@ TEST_F(LeaveLevelScreenTest, TheBackKeyOpensTheQuestionOverTheGameAndClosesItAga
 
 TEST_F(LeaveLevelScreenTest, TheCountdownStandsStillWhileTheQuestionShows)
 {
-    TimeManager& time = project().timeManager;
+    TimeManager& time = project().play.timeManager;
     const int before = time.GetRemainingTimeAsInt();
     PressKey(SDLK_ESCAPE);
     ASSERT_EQ(Current(), &leave().state);
@@ -132,7 +132,7 @@ TEST_F(LeaveLevelScreenTest, TheCountdownStandsStillWhileTheQuestionShows)
 
 TEST_F(LeaveLevelScreenTest, SaysWhatLeavingCostsAndLeavingTakesALifeUnlessInfinite)
 {
-    LifeManager& lives = project().lifeManager;
+    LifeManager& lives = project().economy.lifeManager;
     struct Case {
         const char* what;
         bool infinite;
@@ -170,16 +170,16 @@ TEST_F(LeaveLevelScreenTest, SaysWhatLeavingCostsAndLeavingTakesALifeUnlessInfin
 
 TEST_F(LeaveLevelScreenTest, LeavingWithTheLastLifeGoesToTheMainScreenWithTheCountdownOver)
 {
-    LifeManager& lives = project().lifeManager;
+    LifeManager& lives = project().economy.lifeManager;
     lives.RemoveLives(lives.GetLivesAsInt() - 1);
     PressKey(SDLK_ESCAPE);
     ASSERT_EQ(Current(), &leave().state);
     leave().LeaveButton().Click();
     EXPECT_EQ(lives.GetLivesAsInt(), 0);
     ASSERT_TRUE(FramesUntil([&] { return Current() == &flow().states.mainState; }));
-    const int remaining = project().timeManager.GetRemainingTimeAsInt();
+    const int remaining = project().play.timeManager.GetRemainingTimeAsInt();
     Frames(3 * 60);
-    EXPECT_EQ(project().timeManager.GetRemainingTimeAsInt(), remaining)
+    EXPECT_EQ(project().play.timeManager.GetRemainingTimeAsInt(), remaining)
         << "the level left behind does not run out under the notice";
     EXPECT_NE(Current(), &screen().revivePopup);
 }

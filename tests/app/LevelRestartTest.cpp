@@ -43,7 +43,7 @@ struct ProgramRun {
         EXPECT_TRUE(FramesUntil(program, [&] { return project().AllSystemsReady(); }));
     }
     Project& project() { return *program.GetProject(); }
-    LevelManager& levels() { return project().levelManager; }
+    LevelManager& levels() { return project().levels.levelManager; }
 
     std::optional<bool> Load()
     {
@@ -86,12 +86,12 @@ TEST(LevelRestartTest, AStoredRemoteLevelPlaysAfterARestartWithTheStoreGone)
         options.levelStore = server->Url("levels/");
         options.level = 21;
         ProgramRun first(options);
-        EXPECT_EQ(first.project().levelStore.BaseUrl(), server->Url("levels/"));
+        EXPECT_EQ(first.project().levels.levelStore.BaseUrl(), server->Url("levels/"));
         EXPECT_EQ(first.levels().CurrentLevelID(), 21);
         ASSERT_EQ(first.Load(), true);
         first.Settle();
         EXPECT_EQ(first.levels().remoteLevelCount, 60) << "the store's index.json";
-        EXPECT_EQ(first.project().lastRemoteLevelCount.Value(), 60);
+        EXPECT_EQ(first.project().levels.lastRemoteLevelCount.Value(), 60);
         EXPECT_GT(server->Requests("levels/22/base.png"), 0);
     }
     server.reset();
@@ -103,15 +103,16 @@ TEST(LevelRestartTest, AStoredRemoteLevelPlaysAfterARestartWithTheStoreGone)
     ProgramRun second(options);
     LevelManager& levels = second.levels();
     EXPECT_EQ(levels.CurrentLevelID(), 22) << "--level replaces the saved level";
-    EXPECT_EQ(second.project().batchOffset.Value(), 21);
+    EXPECT_EQ(second.project().levels.batchOffset.Value(), 21);
     ASSERT_EQ(second.Load(), true);
-    EXPECT_EQ(second.project().currentLevelData.Value()->ID, StoreLevelId(BuiltLevelStore(), 22));
+    EXPECT_EQ(
+        second.project().levels.currentLevelData.Value()->ID, StoreLevelId(BuiltLevelStore(), 22));
     auto base = levels.LevelImage();
     ASSERT_TRUE(base) << base.ErrorMessage();
     EXPECT_EQ((*base)->pixels.width, 1080);
     auto patch = levels.GetLevelDifference(levels.DifferenceCount() - 1);
     EXPECT_TRUE(patch) << patch.ErrorMessage();
-    EXPECT_EQ(second.project().lastRemoteLevelCount.Value(), 60);
+    EXPECT_EQ(second.project().levels.lastRemoteLevelCount.Value(), 60);
     EXPECT_EQ(levels.remoteLevelCount, 60) << "unreadable store: the count the first run read";
 }
 
@@ -121,9 +122,10 @@ TEST(LevelRestartTest, WithoutALevelStoreOptionTheEmbeddedStoreIsRead)
     LaunchOptions options = Headless(data);
     options.level = 23;
     ProgramRun run(options);
-    EXPECT_EQ(run.project().levelStore.BaseUrl(),
+    EXPECT_EQ(run.project().levels.levelStore.BaseUrl(),
         LevelDownloads::FolderUrl(run.program.AssetsFolder() / "levelstore" / "levels"));
     ASSERT_EQ(run.Load(), true);
-    EXPECT_EQ(run.project().currentLevelData.Value()->ID, StoreLevelId(BuiltLevelStore(), 23));
+    EXPECT_EQ(
+        run.project().levels.currentLevelData.Value()->ID, StoreLevelId(BuiltLevelStore(), 23));
     EXPECT_EQ(run.levels().remoteLevelCount, 60);
 }

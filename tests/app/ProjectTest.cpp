@@ -70,11 +70,11 @@ TEST(ProjectTest, AFirstRunStartsWithTheStartingHintsAndALaterRunKeepsTheSavedSt
         Project& project = run.project;
         project.Start();
         ASSERT_TRUE(project.AllSystemsReady());
-        EXPECT_EQ(project.hintStock.Value(), c.expected);
+        EXPECT_EQ(project.economy.hintStock.Value(), c.expected);
         run.frames.Step();
         EXPECT_EQ(run.Stored("PlayerData_Hints"), std::to_string(c.expected));
 
-        project.hintStock.SetValue(0);
+        project.economy.hintStock.SetValue(0);
         run.frames.Step();
     }
 }
@@ -109,10 +109,10 @@ TEST(ProjectTest, StoredNumbersOutsideTheirRangesLoadClampedWithAWarning)
         for (int frame = 0; frame < 10 || !program.GetProject()->AllSystemsReady(); ++frame)
             ASSERT_TRUE(frame < 600 && program.Frame());
         Project& project = *program.GetProject();
-        EXPECT_EQ(project.hintStock.Value(), 0);
-        EXPECT_EQ(project.currentLevel.Value(), 10'000'000);
-        EXPECT_EQ(project.batchOffset.Value(), 0);
-        EXPECT_EQ(project.foundMarkers.Value(), 64);
+        EXPECT_EQ(project.economy.hintStock.Value(), 0);
+        EXPECT_EQ(project.levels.currentLevel.Value(), 10'000'000);
+        EXPECT_EQ(project.levels.batchOffset.Value(), 0);
+        EXPECT_EQ(project.levels.foundMarkers.Value(), 64);
     }
     PlatformLog::SetWriter(before);
     for (const auto& [key, value] : stored) {
@@ -133,10 +133,11 @@ TEST(ProjectTest, StoredNumbersOutsideTheirRangesLoadClampedWithAWarning)
 TEST(ProjectTest, TheShippedRemoteDocumentNamesTheTuningAtItsDefaults)
 {
     auto tuning = [](Project& project) {
-        return std::vector<PersistentVariable*>{&project.timePerDifference,
-            &project.secondsBeforeTutoStarts, &project.UATargetLevels, &project.hintStockStart,
-            &project.hintCost, &project.coinsStart, &project.hintHaloShowInterval,
-            &project.maxLives, &project.minutesPerLife, &project.interstitialData};
+        return std::vector<PersistentVariable*>{&project.play.timePerDifference,
+            &project.play.secondsBeforeTutoStarts, &project.play.UATargetLevels,
+            &project.economy.hintStockStart, &project.economy.hintCost, &project.economy.coinsStart,
+            &project.economy.hintHaloShowInterval, &project.economy.maxLives,
+            &project.economy.minutesPerLife, &project.ads.interstitialData};
     };
     TempFolder data;
     std::filesystem::path empty = data.Path() / "empty.json";

@@ -4,7 +4,7 @@
 // player was going, into the next level or home.
 
 #include "FlowSteps.h"
-#include "app/GameScreen.h"
+#include "game/gameplay/GameScreen.h"
 #include "app/Program.h"
 #include "app/ProgramSteps.h"
 #include "app/Project.h"
@@ -42,8 +42,8 @@ protected:
         program = std::make_unique<Program>(std::move(options));
         ASSERT_TRUE(program->Start().Ok());
         ASSERT_NE(project().playFlow, nullptr);
-        project().reviewLevels.SetValue({2, 3});
-        _willShow = project().onAppReviewWillShow.Subscribe([this] { ++announced; });
+        project().flowData.reviewLevels.SetValue({2, 3});
+        _willShow = project().flowData.onAppReviewWillShow.Subscribe([this] { ++announced; });
     }
 
     bool FramesUntil(const std::function<bool()>& done, int limit = FrameLimit)
@@ -104,7 +104,7 @@ TEST_F(RatingFlowTest, ContinueAtAListedLevelAsksFirstAndTheBackKeyGoesOnToTheNe
     EXPECT_EQ(Current(), &flow().states.loadingState);
     const int attempts = flow().AttemptsStarted();
     ASSERT_TRUE(FramesUntil([&] { return flow().AttemptsStarted() == attempts + 1; }));
-    EXPECT_EQ(project().currentLevel.Value(), 3);
+    EXPECT_EQ(project().levels.currentLevel.Value(), 3);
 
     // The feedback path closes the same way on.
     ASSERT_TRUE(Win());
@@ -155,7 +155,7 @@ TEST_F(RatingFlowTest, ALevelAsksOnlyOnce)
     rating().CloseButton().Click();
     EXPECT_EQ(Current(), &flow().states.mainState);
     // The same level again (a replay from the command line's level, say).
-    project().currentLevel.SetValue(2);
+    project().levels.currentLevel.SetValue(2);
     ASSERT_TRUE(Win());
     Press("Main");
     EXPECT_EQ(Current(), &flow().states.mainState);

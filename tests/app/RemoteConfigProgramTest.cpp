@@ -56,8 +56,8 @@ Countdown PlayUntilTheLevelStarts(LaunchOptions options)
         if (frame % 10 == 0
             && Events(options.analyticsLog, {"level_start"}).size() > startedBefore) {
             Project& project = *program.GetProject();
-            return {project.timeManager.GetRemainingTimeAsInt(),
-                project.levelManager.DifferenceCount()};
+            return {project.play.timeManager.GetRemainingTimeAsInt(),
+                project.levels.levelManager.DifferenceCount()};
         }
     }
     ADD_FAILURE() << "the level never started";
@@ -122,12 +122,12 @@ TEST(RemoteConfigProgramTest, AFirstRunStartsWithTheRemoteStartingAmounts)
         ASSERT_TRUE(program.Frame());
     Project& project = *program.GetProject();
     ASSERT_TRUE(project.AllSystemsReady());
-    EXPECT_EQ(project.hintStock.Value(), 5);
-    EXPECT_EQ(project.coins.Value(), 120);
-    EXPECT_EQ(project.hintCost.Value(), 30);
-    EXPECT_EQ(project.hintHaloShowInterval.Value(), 4);
+    EXPECT_EQ(project.economy.hintStock.Value(), 5);
+    EXPECT_EQ(project.economy.coins.Value(), 120);
+    EXPECT_EQ(project.economy.hintCost.Value(), 30);
+    EXPECT_EQ(project.economy.hintHaloShowInterval.Value(), 4);
     // Bought with coins at the remote price.
-    EXPECT_TRUE(project.hintStock.TryConvertFromHardCurrency(2, "test"));
-    EXPECT_EQ(project.coins.Value(), 60);
-    EXPECT_EQ(project.hintStock.Value(), 7);
+    EXPECT_TRUE(project.economy.hintStock.TryConvertFromHardCurrency(2, "test"));
+    EXPECT_EQ(project.economy.coins.Value(), 60);
+    EXPECT_EQ(project.economy.hintStock.Value(), 7);
 }

@@ -1,9 +1,8 @@
-#include "app/GameScreen.h"
+#include "game/gameplay/GameScreen.h"
 
-#include "game/ads/DemoAdScreen.h"
 #include "game/presentation/ScreenKit.h"
 
-#include "app/Project.h"
+#include "engine/core/RandomSource.h"
 #include "engine/platform/PointingDevice.h"
 #include "engine/render/Shapes.h"
 #include "engine/render/Theme.h"
@@ -14,21 +13,29 @@
 #include "engine/scene/Mask.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Text.h"
+#include "framework/localization/LocalizationSystem.h"
 #include "framework/localization/LocalizedTextWithKeySelection_Formatted.h"
 #include "framework/ui/BackButtonObject.h"
+#include "framework/ui/TransitionBase.h"
 #include "framework/ui/UIBehaviour.h"
+#include "framework/ui/UISystem.h"
+#include "game/ads/AdManager.h"
 #include "game/ads/BannerAdsDisplay.h"
 #include "game/economy/hints/HintButtonBuilder.h"
+#include "game/economy/hints/HintManager.h"
 #include "game/economy/hints/HintManagerDisplay.h"
 #include "game/economy/lives/LifeBadgeBuilder.h"
+#include "game/economy/lives/LifeManager.h"
 #include "game/economy/lives/LifeManagerDisplay.h"
 #include "game/gameplay/ApprovalText.h"
 #include "game/gameplay/GameManager.h"
 #include "game/gameplay/LevelUI.h"
 #include "game/gameplay/Mistake.h"
 #include "game/gameplay/ReviveScreenTimer.h"
+#include "game/gameplay/TimeManager.h"
 #include "game/gameplay/TimeManagerDisplay.h"
 #include "game/gameplay/TimeManagerDisplayBuilder.h"
+#include "game/levels/LevelManager.h"
 #include "game/presentation/SoundPlayer.h"
 #include "game/presentation/UI_LevelCompleteAnimation.h"
 
@@ -87,21 +94,21 @@ constexpr float NoAdButtonDepth = 460;
 
 // A popup root of this screen: a dimmed backdrop and a card with a title and a text,
 // tall enough for its buttons and no taller.
-Node& PopupCard(Project& project, Shapes& shapes, const char* name, UIStatePopup& state,
-    const char* titleKey, const char* descriptionKey, float height)
+Node& PopupCard(const GameScreenServices& services, Shapes& shapes, const char* name,
+    UIStatePopup& state, const char* titleKey, const char* descriptionKey, float height)
 {
     auto [root, card] = ScreenKit::PopupCard(
-        project.services.scene, shapes, name, ScreenPopupSortingOrder, {PopupWidth, height});
+        services.scene, shapes, name, ScreenPopupSortingOrder, {PopupWidth, height});
     Localized(
         Label(card, "Title", {0, height / 2 - PopupTitleDepth}, {800, 120}, TypeScale::Title, true),
-        project.localization, titleKey);
+        services.localization, titleKey);
     Localized(Label(card, "Description", {0, height / 2 - PopupTextDepth}, {800, 180},
                   TypeScale::Body, false),
-        project.localization, descriptionKey);
+        services.localization, descriptionKey);
 
-    auto& behaviour = root.AddComponent<UIBehaviour>(project.ui, project.fade);
+    auto& behaviour = root.AddComponent<UIBehaviour>(services.ui, services.transition);
     behaviour.activeStates = {&state};
-    project.fade.InstantHide(behaviour);
+    services.transition.InstantHide(behaviour);
     return card;
 }
 
@@ -133,17 +140,16 @@ void GameScreen::BoardHints::OnMarkerPressed()
     _screen._hintButton->OnMarkerPressed();
 }
 
-GameScreen::GameScreen(Project& project, GameFlow& flow, UIState& gameState)
+GameScreen::GameScreen(const GameScreenServices& services, GameFlow& flow, UIState& gameState)
     : state(gameState)
-    , revivePopup("Revive", project.ui)
-    , noAdPopup("NoAd", project.ui)
-    , noInternetPopup("NoInternet", project.ui)
-    , _project(project)
+    , revivePopup("Revive", services.ui)
+    , noAdPopup("NoAd", services.ui)
+    , noInternetPopup("NoInternet", services.ui)
+    , _services(services)
     , _flow(flow)
-    , _pictures(project.levelManager, *project.services.textures)
+    , _pictures(services.levelManager, services.textures)
 {
-    ProjectServices& services = project.services;
-    Shapes& shapes = *services.shapes;
+    Shapes& shapes = services.shapes;
 
     Node& root = services.scene.CreateRoot("GameScreen");
     _root = &root;
@@ -155,53 +161,52 @@ GameScreen::GameScreen(Project& project, GameFlow& flow, UIState& gameState)
     Stretch(background);
     background.AddComponent<Image>(Sprite{}, Palette::Background);
 
-    _game = &content.AddComponent<GameManager>(GameManagerAssets{project.timeManager,
-        project.levelManager, project.hintManager, project.adManager, project.timePerDifference,
-        project.showTutorial, project.UATargetLevels});
+    _game = &content.AddComponent<GameManager>(GameManagerAssets{services.timeManager,
+        services.levelManager, services.hintManager, services.adManager, services.timePerDifference,
+        services.showTutorial, services.UATargetLevels});
     // The bar first: the board's callouts show over it where the pictures leave no
     // other room.
     BuildTopBar(content);
     _board = std::make_unique<BoardView>(BuildBoard(content,
-        BoardServices{services.tweens, services.clock, project.levelManager, _pictures, *_game,
-            *services.textures, shapes, shapes.PixelScale(), Cue(services.sounds, ToneCue::Find),
-            &project.localization, PrimaryPointingDevice()}));
+        BoardServices{services.tweens, services.clock, services.levelManager, _pictures, *_game,
+            services.textures, shapes, shapes.PixelScale(), Cue(services.sounds, ToneCue::Find),
+            &services.localization, PrimaryPointingDevice()}));
     BuildLevelComplete();
     // The praise words are string-table keys.
-    LocalizationSystem* localization = &project.localization;
+    LocalizationSystem* localization = &services.localization;
     _board->approvalText.localize
         = [localization](const std::string& key) { return localization->Localize(key); };
     // Its draws come from the game's seeded chance, so a seeded run repeats.
-    RandomSource* random = &project.random;
+    RandomSource* random = &services.random;
     _board->approvalText.randomRange
         = [random](int low, int high) { return random->Range(low, high); };
 
     LevelUI& board = _board->levelUI;
-    _hintUsedForward = project.hintManager.onHintUsed.Subscribe(
+    _hintUsedForward = services.hintManager.onHintUsed.Subscribe(
         [this](bool usedAd) { _hintUsed.Invoke(usedAd); });
     board.hintUsed = &_hintUsed;
     board.hintManagerDisplay = &_boardHints;
     // The banner rule applies at every screen change while this screen exists, and the
     // board keeps clear of the banner's strip while it shows.
-    root.AddComponent<BannerAdsDisplay>(project.ui, project.adManager);
+    root.AddComponent<BannerAdsDisplay>(services.ui, services.adManager);
     _bannerRoom = services.scheduler.EveryFrame([this] {
-        _board->fitter.bottomReserve
-            = _project.adScreen ? _project.adScreen->ShownBannerHeight() : 0.0f;
+        _board->fitter.bottomReserve = _services.bannerHeight ? _services.bannerHeight() : 0.0f;
     });
     _game->uiManager = &_flow;
     _game->reviveScreen = &revivePopup;
     _game->errorScript = &_board->mistake;
     _game->errorDisplay = &_board->mistake.Transform();
     _game->hintManagerDisplay = _hintButton;
-    _game->ListenToApplicationPause(project.lifecycle.onPause);
+    _game->ListenToApplicationPause(services.applicationPause);
 
     _game->screenSound = Cue(services.sounds, ToneCue::Tap);
     _game->winSound = Cue(services.sounds, ToneCue::Win);
     _board->mistake.sound = Cue(services.sounds, ToneCue::Mistake);
     _hintButton->hintShowSound = Cue(services.sounds, ToneCue::Chest);
 
-    auto& behaviour = root.AddComponent<UIBehaviour>(project.ui, project.fade);
+    auto& behaviour = root.AddComponent<UIBehaviour>(services.ui, services.transition);
     behaviour.activeStates = {&state};
-    project.fade.InstantHide(behaviour);
+    services.transition.InstantHide(behaviour);
     _screenOpened = behaviour.onOpen.Subscribe([this] { _openedForAttempt = true; });
 
     BuildPopups();
@@ -213,7 +218,7 @@ GameScreen::~GameScreen() = default;
 
 void GameScreen::BuildTopBar(Node& root)
 {
-    ProjectServices& services = _project.services;
+    const GameScreenServices& services = _services;
     Node& bar = root.CreateChild("TopBar");
     bar.Transform().SetAnchors({0, 1}, {1, 1});
     bar.Transform().SetPivot({0.5f, 1});
@@ -231,19 +236,19 @@ void GameScreen::BuildTopBar(Node& root)
     // Its number is in place before it first shows.
     level.GetNode().SetActive(false);
     _levelText = &level.GetNode().AddComponent<LocalizedTextWithKeySelection_Formatted>(
-        _project.localization, "level_number");
-    _levelText->format = {_project.levelManager.CurrentLevelID()};
+        _services.localization, "level_number");
+    _levelText->format = {_services.levelManager.CurrentLevelID()};
     level.GetNode().SetActive(true);
 
     Node& lives
-        = BuildLifeBadge(bar, {*services.shapes, *services.textureCache}, _project.lifeManager);
+        = BuildLifeBadge(bar, {services.shapes, services.textureCache}, _services.lifeManager);
     lives.Transform().SetAnchoredPosition({-140, 0});
 
     Node& timer = bar.CreateChild("Timer");
     timer.Transform().SetAnchoredPosition({75, 0});
     timer.Transform().SetSize({TimerPillWidth, TimerPillHeight});
     _timeDisplay
-        = &BuildTimeManagerDisplay(timer, *services.shapes, services.tweens, _project.timeManager);
+        = &BuildTimeManagerDisplay(timer, services.shapes, services.tweens, _services.timeManager);
 
     // Inside the bar, with its badges: nothing of it reaches the upper picture's frame.
     Node& hint = bar.CreateChild("Hint");
@@ -251,10 +256,10 @@ void GameScreen::BuildTopBar(Node& root)
     hint.Transform().SetSize({HintButtonSize, HintButtonSize});
     hint.Transform().SetLocalScale(HintScale);
     _hintButton = &BuildHintButton(hint,
-        {*services.shapes, *services.textureCache, services.tweens, &_project.localization},
-        _project.hintManager, _project.shownFreeHintTooltip);
+        {services.shapes, services.textureCache, services.tweens, &_services.localization},
+        _services.hintManager, _services.shownFreeHintTooltip);
     _hintButton->levelWon = [this] { return _game->LevelWonScreenShown(); };
-    _hintButton->haloShowInterval = &_project.hintHaloShowInterval;
+    _hintButton->haloShowInterval = &_services.hintHaloShowInterval;
     if (Node* face = _hintButton->GetNode().Find("Face"))
         if (Button* press = face->GetComponent<Button>())
             ClickSound(*press);
@@ -262,7 +267,7 @@ void GameScreen::BuildTopBar(Node& root)
 
 void GameScreen::BuildLevelComplete()
 {
-    ProjectServices& services = _project.services;
+    const GameScreenServices& services = _services;
     // Off both pictures, in the band the board's layout keeps for it; the holder is
     // placed and scaled there, the banner inside it animates.
     Node& holder = _board->root.CreateChild("LevelComplete");
@@ -274,10 +279,10 @@ void GameScreen::BuildLevelComplete()
     auto& group = banner.AddComponent<CanvasGroup>();
     group.SetAlpha(0);
     group.SetBlocksRaycasts(false);
-    Rounded(banner, *services.shapes, 115, Palette::Accent).SetRaycastTarget(false);
+    Rounded(banner, services.shapes, 115, Palette::Accent).SetRaycastTarget(false);
     Localized(
         Label(banner, "Label", {0, -6}, {760, 150}, TypeScale::Headline, true, Palette::TextLight),
-        _project.localization, "level_complete");
+        _services.localization, "level_complete");
 
     Node& stars = banner.CreateChild("Stars");
     Stretch(stars);
@@ -292,9 +297,8 @@ void GameScreen::BuildLevelComplete()
         node.Transform().SetAnchoredPosition(star.at);
         node.Transform().SetSize({star.size, star.size});
         node.Transform().SetLocalRotation(star.tilt);
-        Sprite art = services.textureCache ? ScreenKit::Art(*services.textureCache, "star",
-                         ScreenKit::StarSvg, {star.size, star.size}, services.shapes->PixelScale())
-                                           : Sprite{};
+        Sprite art = ScreenKit::Art(services.textureCache, "star", ScreenKit::StarSvg,
+            {star.size, star.size}, services.shapes.PixelScale());
         node.AddComponent<Image>(art, Color::White()).SetRaycastTarget(false);
     }
     stars.SetActive(false);
@@ -315,10 +319,10 @@ void GameScreen::PlayLevelComplete()
 
 void GameScreen::BuildPopups()
 {
-    Shapes& shapes = *_project.services.shapes;
-    LocalizationSystem& text = _project.localization;
+    Shapes& shapes = _services.shapes;
+    LocalizationSystem& text = _services.localization;
 
-    Node& revive = PopupCard(_project, shapes, "RevivePopup", revivePopup, "out_of_time_title",
+    Node& revive = PopupCard(_services, shapes, "RevivePopup", revivePopup, "out_of_time_title",
         "revive_desc", ReviveHeight);
     Button& more = ActionButton(
         revive, shapes, text, "Revive", {0, -110}, Palette::Success, "revive_button");
@@ -330,7 +334,7 @@ void GameScreen::BuildPopups()
     _clicks.push_back(giveUp.OnClick().Subscribe([this] { GiveUp(); }));
     ClickSound(giveUp);
     // The back key declines the offer.
-    giveUp.GetNode().AddComponent<BackButtonObject>(_project.backButtons, &giveUp);
+    giveUp.GetNode().AddComponent<BackButtonObject>(_services.backButtons, &giveUp);
 
     // The offer runs out: a bar shrinks under the text, then the level is given up.
     Node& track = revive.CreateChild("TimerTrack");
@@ -345,42 +349,42 @@ void GameScreen::BuildPopups()
     track.AddComponent<ReviveScreenTimer>(bar, &_reviveTimeUp);
     // Raised every frame once empty: only the first, while the offer is up, counts.
     _reviveTimeUpHandled = _reviveTimeUp.Subscribe([this] {
-        if (_project.ui.CurrentState() == &revivePopup)
+        if (_services.ui.CurrentState() == &revivePopup)
             GiveUp();
     });
 
     Node& noAd = PopupCard(
-        _project, shapes, "NoAdPopup", noAdPopup, "no_ad_title", "no_ad_desc", NoAdHeight);
+        _services, shapes, "NoAdPopup", noAdPopup, "no_ad_title", "no_ad_desc", NoAdHeight);
     Button& ok = ActionButton(noAd, shapes, text, "Ok", {0, NoAdHeight / 2 - NoAdButtonDepth},
         Palette::Primary, "sys_generic_ok");
     // Back to whatever asked for the video: the board for a hint, the revive offer (to
     // try again or give up) for a revive.
-    _clicks.push_back(ok.OnClick().Subscribe([this] { _project.ui.OnBack(); }));
+    _clicks.push_back(ok.OnClick().Subscribe([this] { _services.ui.OnBack(); }));
     ClickSound(ok);
-    ok.GetNode().AddComponent<BackButtonObject>(_project.backButtons, &ok);
-    _project.adManager.noAdScreen = &noAdPopup;
+    ok.GetNode().AddComponent<BackButtonObject>(_services.backButtons, &ok);
+    _services.adManager.noAdScreen = &noAdPopup;
 
-    Node& offline = PopupCard(_project, shapes, "NoInternetPopup", noInternetPopup,
+    Node& offline = PopupCard(_services, shapes, "NoInternetPopup", noInternetPopup,
         "no_internet_title", "no_internet_desc", ReviveHeight);
     Button& retry
         = ActionButton(offline, shapes, text, "TryAgain", {0, -110}, Palette::Success, "try_again");
     // The same video again, once this popup has gone.
     _clicks.push_back(retry.OnClick().Subscribe([this] {
-        _project.ui.OnBack();
-        _project.adManager.RetryLastAd();
+        _services.ui.OnBack();
+        _services.adManager.RetryLastAd();
     }));
     ClickSound(retry);
     Button& back
         = ActionButton(offline, shapes, text, "Ok", {0, -290}, Palette::Primary, "sys_generic_ok");
-    _clicks.push_back(back.OnClick().Subscribe([this] { _project.ui.OnBack(); }));
+    _clicks.push_back(back.OnClick().Subscribe([this] { _services.ui.OnBack(); }));
     ClickSound(back);
-    back.GetNode().AddComponent<BackButtonObject>(_project.backButtons, &back);
-    _project.adManager.noInternetScreen = &noInternetPopup;
+    back.GetNode().AddComponent<BackButtonObject>(_services.backButtons, &back);
+    _services.adManager.noInternetScreen = &noInternetPopup;
 }
 
 void GameScreen::ClickSound(Button& button)
 {
-    if (std::function<void()> click = Cue(_project.services.sounds, ToneCue::Click))
+    if (std::function<void()> click = Cue(_services.sounds, ToneCue::Click))
         _clicks.push_back(button.OnClick().Subscribe(std::move(click)));
 }
 
@@ -395,12 +399,12 @@ void GameScreen::GiveUp()
 
 void GameScreen::BuildLoading()
 {
-    Node& root = Overlay(_project.services.scene, "Loading", LoadingSortingOrder);
+    Node& root = Overlay(_services.scene, "Loading", LoadingSortingOrder);
     _loadingLabel
         = &Label(root, "Label", {0, 60}, {900, 160}, TypeScale::Headline, true, Palette::Primary);
 
     // A bar that fills as the level's files arrive.
-    Shapes& shapes = *_project.services.shapes;
+    Shapes& shapes = _services.shapes;
     Node& track = root.CreateChild("Track");
     track.Transform().SetAnchoredPosition({0, -70});
     track.Transform().SetSize({LoadingBarWidth, 36});
@@ -415,7 +419,7 @@ void GameScreen::BuildLoading()
     // Said when the files have stopped coming, so a still bar does not look like a hang.
     _loadingWait
         = &Label(root, "Wait", {0, -170}, {900, 80}, TypeScale::Body, false, Palette::TextMuted);
-    Localized(*_loadingWait, _project.localization, "waiting_for_network");
+    Localized(*_loadingWait, _services.localization, "waiting_for_network");
     _loadingWait->GetNode().SetActive(false);
 
     _loading = &root;
@@ -425,19 +429,19 @@ void GameScreen::BuildLoading()
 void GameScreen::BuildNoLives()
 {
     // The whole screen, so neither picture shows while there is no attempt to play.
-    Node& root = Overlay(_project.services.scene, "NoLives", NoLivesSortingOrder);
-    ProjectServices& services = _project.services;
+    Node& root = Overlay(_services.scene, "NoLives", NoLivesSortingOrder);
+    const GameScreenServices& services = _services;
     Node& heart = BuildLifeHeart(
-        root, {*services.shapes, *services.textureCache}, _project.lifeManager, NoLivesHeartScale);
+        root, {services.shapes, services.textureCache}, _services.lifeManager, NoLivesHeartScale);
     heart.Transform().SetAnchoredPosition({0, 300});
     _noLivesCount = heart.Find("Count")->GetComponent<LifeManagerDisplay>();
     Localized(Label(root, "Title", {0, 80}, {900, 160}, TypeScale::Headline, true, Palette::Danger),
-        _project.localization, "no_lives_title");
+        _services.localization, "no_lives_title");
     Text& time
         = Label(root, "Time", {0, -60}, {900, 100}, TypeScale::Title, false, Palette::TextDark);
     time.SetRichText(true);
     _noLivesTime = &time.GetNode().AddComponent<LifeManagerDisplay>(
-        _project.lifeManager, LifeManagerDisplayType::FullTime);
+        _services.lifeManager, LifeManagerDisplayType::FullTime);
     _noLives = &root;
     root.SetActive(false);
 }
@@ -464,7 +468,7 @@ bool GameScreen::NoLivesShown() const
 void GameScreen::ShowLoading(float progress)
 {
     progress = std::clamp(progress, 0.0f, 1.0f);
-    LocalizationSystem& text = _project.localization;
+    LocalizationSystem& text = _services.localization;
     _loadingLabel->SetText(text.Localize("loading") + " " + text.FormatPercent(progress));
     // Never thinner than its rounded ends.
     _loadingFill->Transform().SetWidth(std::max(36.0f, LoadingBarWidth * progress));
@@ -500,9 +504,9 @@ void GameScreen::HideLoading()
 void GameScreen::StartAttempt()
 {
     HideLoading();
-    _levelText->format = {_project.levelManager.CurrentLevelID()};
+    _levelText->format = {_services.levelManager.CurrentLevelID()};
     _levelText->ApplyLocalization();
-    _project.ui.ClearAllPopups();
+    _services.ui.ClearAllPopups();
     _pictures.Forget();
     _tutorialHint = {};
     // The screen stays open from one attempt to the next: the last attempt's countdown
@@ -512,7 +516,7 @@ void GameScreen::StartAttempt()
         _board->levelUI.Deactivated();
     }
     // A new attempt is as good as a new screen for the banner: one loaded meanwhile shows.
-    _project.adManager.ShowBannerAds();
+    _services.adManager.ShowBannerAds();
     // The attempt starts before the board is built: it clears the record's finds, and
     // the board shows what the record holds.
     _game->Initialize();
@@ -531,7 +535,7 @@ void GameScreen::StartAttempt()
 void GameScreen::InitializeAttempt()
 {
     HideLoading();
-    _levelText->format = {_project.levelManager.CurrentLevelID()};
+    _levelText->format = {_services.levelManager.CurrentLevelID()};
     _levelText->ApplyLocalization();
     _pictures.Forget();
     _tutorialHint = {};
@@ -569,7 +573,7 @@ void GameScreen::StartTutorial(double hintDelaySeconds)
     _timeDisplay->Hide();
     LevelUI& board = _board->levelUI;
     board.TrackTutorialStep("level_1_open");
-    _tutorialHint = _project.services.scheduler.After(
+    _tutorialHint = _services.scheduler.After(
         hintDelaySeconds, [this] { _board->levelUI.ShowTutorialHint(); });
 }
 

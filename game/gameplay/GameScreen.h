@@ -2,10 +2,11 @@
 // The game screen: the top bar (level number, lives, countdown, hint button) over the
 // difference board, the attempt's controller wired to both, the out-of-time popup with
 // its "no video" answer and the no-lives notice. It is a screen of the screen system;
-// which level is loaded and what follows a win or a loss is the play flow's business, told through
-// GameFlow.
+// which level is loaded and what follows a win or a loss is the play flow's business,
+// told through GameFlow. What it is built from and plays with comes in
+// GameScreenServices, filled in by the project configuration.
 //
-//     GameScreen screen(project, flow, states.gameState);
+//     GameScreen screen(services, flow, states.gameState);
 //     screen.InitializeAttempt();     // after the level loaded: refresh and start over
 //     states.gameState.Activate();
 //     screen.RestartBoard();
@@ -24,22 +25,77 @@
 
 namespace vistrel {
 
+class AdManager;
+class BoolVariable;
+class BackButtonSystem;
 class Button;
+class Clock;
 class GameFlow;
 class GameManager;
+class HintManager;
 class HintManagerDisplay;
+class IntArrayVariable;
+class IntVariable;
+class LevelManager;
+class LifeManager;
 class LifeManagerDisplay;
+class LocalizationSystem;
 class LocalizedTextWithKeySelection_Formatted;
 class Node;
-class TimeManagerDisplay;
-class UI_LevelCompleteAnimation;
-class Project;
+class RandomSource;
+class Scene;
+class Shapes;
+class SoundPlayer;
 class Text;
+class TextureCache;
+class TextureFactory;
+class TimeManager;
+class TimeManagerDisplay;
+class TransitionBase;
+class TweenEngine;
+class UISystem;
+class UI_LevelCompleteAnimation;
+
+// What the game screen is built from and plays with.
+struct GameScreenServices {
+    Scene& scene;
+    Shapes& shapes;
+    TextureFactory& textures;
+    TextureCache& textureCache;
+    TweenEngine& tweens;
+    Clock& clock;
+    Scheduler& scheduler;
+    UISystem& ui;
+    TransitionBase& transition;
+    LocalizationSystem& localization;
+    // The praise words' draws, from the game's seeded chance.
+    RandomSource& random;
+    LevelManager& levelManager;
+    TimeManager& timeManager;
+    HintManager& hintManager;
+    AdManager& adManager;
+    LifeManager& lifeManager;
+    IntVariable& timePerDifference;
+    BoolVariable& showTutorial;
+    IntArrayVariable& UATargetLevels;
+    BoolVariable& shownFreeHintTooltip;
+    // Idle seconds before the hint button's halo pulses.
+    IntVariable& hintHaloShowInterval;
+    // The application going to the background (true) or coming back.
+    CallbackList<bool>& applicationPause;
+    // Where the screen's back controls sign up, so the back key reaches the topmost.
+    BackButtonSystem& backButtons;
+    // The height of the banner ad shown at the screen's foot, which the board keeps clear
+    // of; unset: no banner.
+    std::function<float()> bannerHeight = {};
+    // What the screen plays its cues through; null: no sound.
+    SoundPlayer* sounds = nullptr;
+};
 
 class GameScreen {
 public:
     // `state` is the screen's state, kept by the flow.
-    GameScreen(Project& project, GameFlow& flow, UIState& state);
+    GameScreen(const GameScreenServices& services, GameFlow& flow, UIState& state);
     ~GameScreen();
     GameScreen(const GameScreen&) = delete;
     GameScreen& operator=(const GameScreen&) = delete;
@@ -118,7 +174,7 @@ private:
     void ClickSound(Button& button);
     void GiveUp();
 
-    Project& _project;
+    GameScreenServices _services;
     GameFlow& _flow;
     LevelManagerPictures _pictures;
     BoardHints _boardHints{*this};

@@ -1,0 +1,36 @@
+#pragma once
+// The play part of the project configuration: the attempt's countdown and the attempt's
+// settings (the seconds per difference, whether the tutorial is still to be shown, the
+// levels whose win is a marketing milestone, all in the game's bucket) and the tutorial's
+// tuning. The game screen's controller is built by the flow from these.
+
+#include "framework/remoteconfig/IntArrayVariable_Configurable.h"
+#include "framework/remoteconfig/IntVariable_Configurable.h"
+#include "framework/variables/BoolVariable.h"
+#include "game/gameplay/TimeManager.h"
+
+namespace vistrel {
+
+class Dispatcher;
+class LevelManager;
+class QuillmereGameData;
+class Scheduler;
+struct ConfigurableContext;
+
+class ProjectPlay {
+public:
+    ProjectPlay(Dispatcher& dispatcher, ConfigurableContext& configurables, Scheduler& scheduler);
+    ProjectPlay(const ProjectPlay&) = delete;
+    ProjectPlay& operator=(const ProjectPlay&) = delete;
+
+    void Wire(QuillmereGameData& gameData, LevelManager& levelManager);
+
+    TimeManager timeManager;
+    IntVariable_Configurable timePerDifference;
+    BoolVariable showTutorial;
+    // Seconds the tutorial level shows before the board points at its first difference.
+    IntVariable_Configurable secondsBeforeTutoStarts;
+    IntArrayVariable_Configurable UATargetLevels;
+};
+
+} // namespace vistrel
