@@ -4,7 +4,6 @@
 // no sense (the loading screen, which goes on into the level).
 
 #include "FlowSteps.h"
-#include "game/gameplay/GameScreen.h"
 #include "app/Program.h"
 #include "app/ProgramSteps.h"
 #include "app/Project.h"
@@ -16,6 +15,7 @@
 #include "framework/ui/UIBehaviour_GenericPopup.h"
 #include "game/flow/UIManager.h"
 #include "game/gameplay/GameManager.h"
+#include "game/gameplay/GameScreen.h"
 
 #include <gtest/gtest.h>
 

@@ -4,7 +4,6 @@
 // player was going, into the next level or home.
 
 #include "FlowSteps.h"
-#include "game/gameplay/GameScreen.h"
 #include "app/Program.h"
 #include "app/ProgramSteps.h"
 #include "app/Project.h"
@@ -16,6 +15,7 @@
 #include "game/flow/RatingPrompt.h"
 #include "game/flow/UIManager.h"
 #include "game/gameplay/GameManager.h"
+#include "game/gameplay/GameScreen.h"
 
 #include <gtest/gtest.h>
 
