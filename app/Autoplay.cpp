@@ -9,6 +9,7 @@
 #include "game/ads/DemoAdScreen.h"
 #include "game/economy/hints/HintManagerDisplay.h"
 #include "game/economy/lives/LifeManager.h"
+#include "game/flow/LeaveLevelScreen.h"
 #include "game/gameplay/DifferenceMarker.h"
 #include "game/gameplay/GameScreen.h"
 #include "game/gameplay/ImageGestureDisplay.h"
@@ -84,6 +85,7 @@ Autoplay::Autoplay(Project& project, InputSystem& input, AutoplayOptions options
     , _options(options)
     , _random(options.seed)
     , _screenRandom(options.seed ^ 0x5CEE9)
+    , _leaveRandom(options.seed ^ 0x1EA7E)
     , _plan(input)
 {
     _wait = NextGap();
@@ -111,7 +113,9 @@ void Autoplay::Update(double seconds)
         _outOfTime = false;
         _reviveTried = false;
     }
-    if (!screen && (AnswerPopup(seconds) || AnswerOutOfTime(seconds) || AnswerFlowScreen(seconds)))
+    if (!screen
+        && (AnswerPopup(seconds) || AnswerOutOfTime(seconds) || AnswerLeaveQuestion(seconds)
+            || AnswerFlowScreen(seconds)))
         return;
     if (!screen) {
         // A player takes a moment to look at a board that has just appeared.
@@ -193,6 +197,28 @@ bool Autoplay::AnswerFlowScreen(double seconds)
             ++*count;
     }
     _screenSeen = nullptr;
+    return true;
+}
+
+bool Autoplay::AnswerLeaveQuestion(double seconds)
+{
+    LeaveLevelScreen* question = _project.playFlow ? _project.playFlow->LeaveLevel() : nullptr;
+    if (!question || _project.ui.CurrentState() != &question->state)
+        return false;
+    if (&question->state != _popupSeen) {
+        _popupSeen = &question->state;
+        _wait = NextGap();
+    }
+    _wait -= seconds;
+    if (_wait > 0)
+        return true;
+    // Nobody gives up a level with the last life in stock.
+    bool leave = _attemptPlan.leave && _project.economy.lifeManager.GetLivesAsInt() > 1;
+    Button& answer = leave ? question->LeaveButton() : question->StayButton();
+    PlanTap(answer.Transform().LocalToScreen({0, 0}));
+    ++(leave ? _leaves : _stays);
+    _attemptPlan.askLeaveAtFinds = -1;
+    _popupSeen = nullptr;
     return true;
 }
 
@@ -308,6 +334,16 @@ void Autoplay::Decide(GameScreen& screen)
     // Letting the countdown run out: nothing more until the out-of-time offer shows.
     if (_attemptPlan.stopAtFinds >= 0 && found >= _attemptPlan.stopAtFinds)
         return;
+    if (_attemptPlan.askLeaveAtFinds >= 0 && found >= _attemptPlan.askLeaveAtFinds) {
+        _attemptPlan.askLeaveAtFinds = -1;
+        ++_leaveQuestions;
+        LeaveLevelScreen* question = flow.LeaveLevel();
+        if (_attemptPlan.askByBackKey || !question)
+            _plan.Key(SDLK_ESCAPE);
+        else
+            PlanTap(question->PauseButton().Transform().LocalToScreen({0, 0}));
+        return;
+    }
     if (_attemptPlan.hintAtFinds >= 0 && found >= _attemptPlan.hintAtFinds
         && !board.ShowingHint()) {
         _attemptPlan.hintAtFinds = -1;
@@ -383,6 +419,14 @@ void Autoplay::PlanAttempt()
         _attemptPlan.hintAtFinds = int(_random() % uint64_t(differences));
     if (_options.timeouts && !retry && Uniform() < TimeOutChance)
         _attemptPlan.stopAtFinds = int(_random() % uint64_t(differences));
+    // Draws of its own every attempt, whatever the outcome, so the stream stays in step.
+    auto draw = [this] { return double(_leaveRandom() >> 11) * 0x1.0p-53; };
+    double ask = draw(), how = draw(), leave = draw(), at = draw();
+    if (_options.gestures && ask < LeaveQuestionChance) {
+        _attemptPlan.askLeaveAtFinds = int(at * differences);
+        _attemptPlan.askByBackKey = how < 0.5;
+        _attemptPlan.leave = leave < LeaveChance;
+    }
 }
 
 bool Autoplay::PressHintButton(GameScreen& screen)

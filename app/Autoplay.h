@@ -9,7 +9,9 @@
 // taps the difference a hint points at and pinches when asked to), pans a difference
 // that a zoom has pushed out of view back into the frame, and keeps going level after
 // level until the run ends. With gestures on (--autoplay-gestures) it also pinches, pans
-// and taps beside the differences now and then, as people do. With hints on
+// and taps beside the differences now and then, as people do, and in some attempts after
+// the tutorial asks to leave the level (the back key or the pause control), then stays, or
+// leaves for the main screen and starts the level again (never with its last life). With hints on
 // (--autoplay-hints) it presses the hint button in some attempts after the tutorial (and
 // first thing in a retry after a time-out) and taps what the hint shows. With time-outs on
 // (--autoplay-timeouts) it stops tapping in some first attempts at a level until the countdown runs
@@ -60,6 +62,10 @@ public:
     static constexpr double MistakeChance = 0.12;
     static constexpr double PinchChance = 0.10;
     static constexpr double PanChance = 0.10;
+    // With gestures on: the chance that an attempt after the tutorial asks to leave, and
+    // then that the player leaves rather than stays.
+    static constexpr double LeaveQuestionChance = 0.2;
+    static constexpr double LeaveChance = 0.5;
     // With hints on: the chance that an attempt after the tutorial asks for one hint.
     static constexpr double HintChance = 0.5;
     // With time-outs on: the chance that a level's first attempt is let run out, and then
@@ -92,6 +98,10 @@ public:
     int ContinuesPressed() const { return _continues; }
     int TryAgainsPressed() const { return _tryAgains; }
     int NoLivesSeen() const { return _noLivesSeen; }
+    // Times the leave-level question was opened, and answered by leaving or by staying.
+    int LeaveQuestionsAsked() const { return _leaveQuestions; }
+    int LeavesTaken() const { return _leaves; }
+    int StaysTaken() const { return _stays; }
 
 private:
     // The game screen with its attempt running and no popup over it.
@@ -102,6 +112,8 @@ private:
     // Presses on through the flow's screens (main, win, level failed, no lives, refill
     // offer, no connection, hint shop); false when none is up.
     bool AnswerFlowScreen(double seconds);
+    // Answers the leave-level question as planned for the attempt; false when it is not up.
+    bool AnswerLeaveQuestion(double seconds);
     // Answers the out-of-time offer and its "no video" notice; false when neither is up.
     bool AnswerOutOfTime(double seconds);
     // Watches a full-screen ad to its close control and presses it; false when none is up.
@@ -128,6 +140,8 @@ private:
     AutoplayOptions _options;
     std::mt19937_64 _random;
     std::mt19937_64 _screenRandom;
+    // The leave-level choices, drawn apart so the rest of a seed's play is as it was.
+    std::mt19937_64 _leaveRandom;
     double _screenWait = 0;
     bool _screenTap = false;
     const UIStateBase* _screenSeen = nullptr;
@@ -140,10 +154,14 @@ private:
     int _attempt = -1;
     int _attemptMistakes = 0;
     // What the player means to do in this attempt: press the hint button once this many
-    // differences are found, stop tapping once this many are; -1: not at all.
+    // differences are found, stop tapping once this many are, ask to leave once this many
+    // are (by the back key or the pause control, then leaving or staying); -1: not at all.
     struct AttemptPlan {
         int hintAtFinds = -1;
         int stopAtFinds = -1;
+        int askLeaveAtFinds = -1;
+        bool askByBackKey = false;
+        bool leave = false;
     };
     AttemptPlan _attemptPlan;
     // The level whose countdown was last let run out: its retry is played to the end.
@@ -166,6 +184,9 @@ private:
     int _continues = 0;
     int _tryAgains = 0;
     int _noLivesSeen = 0;
+    int _leaveQuestions = 0;
+    int _leaves = 0;
+    int _stays = 0;
     enum class AdSight { None, Watching, Closable };
     AdSight _adSeen = AdSight::None;
 };

@@ -100,7 +100,9 @@ const std::map<std::string, Option>& Options()
                     return true;
                 }}},
         {"--autoplay-gestures",
-            {nullptr, "the built-in player also pinches, pans and misses now and then",
+            {nullptr,
+                "the built-in player also pinches, pans and misses now and then, and asks to leave "
+                "a level (then stays, or leaves and starts it again)",
                 [](LaunchOptions& o, const std::string&) {
                     o.autoplay = true;
                     o.autoplayGestures = true;

@@ -19,7 +19,6 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <functional>
 #include <memory>
 #include <string>
@@ -60,18 +59,9 @@ public:
 
     bool FramesUntil(const std::function<bool()>& done, int limit = FrameLimit)
     {
-        for (int frame = 0; frame < limit && !done(); ++frame) {
-            if (!vistrel::testing::FrameTowardsPlay(*program))
-                return false;
-            program->Http().WaitForActivity(std::chrono::milliseconds(1));
-        }
-        return done();
+        return vistrel::testing::FramesUntil(*program, done, limit);
     }
-    void Frames(int count)
-    {
-        for (int frame = 0; frame < count; ++frame)
-            program->Frame();
-    }
+    void Frames(int count) { vistrel::testing::Frames(*program, count); }
     // Through the main screen's play control into an attempt, past the screen's fade-in.
     bool Play()
     {

@@ -21,7 +21,6 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
-#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -55,18 +54,9 @@ protected:
 
     bool FramesUntil(const std::function<bool()>& done, int limit = FrameLimit)
     {
-        for (int frame = 0; frame < limit && !done(); ++frame) {
-            if (!vistrel::testing::FrameTowardsPlay(*program))
-                return false;
-            program->Http().WaitForActivity(std::chrono::milliseconds(1));
-        }
-        return done();
+        return vistrel::testing::FramesUntil(*program, done, limit);
     }
-    void Frames(int count)
-    {
-        for (int frame = 0; frame < count; ++frame)
-            program->Frame();
-    }
+    void Frames(int count) { vistrel::testing::Frames(*program, count); }
     void PressKey(SDL_Keycode key) { vistrel::testing::PressKey(*program, key); }
     void SaveFrame(const char* name) { vistrel::testing::SaveScreenshot(*program, name); }
 

@@ -1,11 +1,14 @@
 // The program's tuning from --remote-config: a file that sets the time per difference
 // changes the countdown of the next level, and a later run with the source gone keeps
-// it, both told in the analytics log.
+// it, both told in the analytics log; a source that never answers holds the loading scene
+// only until the remote configuration's fail-safe lets the player in.
 
 #include "FlowSteps.h"
 #include "app/Program.h"
 #include "app/Project.h"
+#include "app/ProjectFlow.h"
 #include "engine/io/TempFolder.h"
+#include "support/LocalHttpServer.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -130,4 +133,46 @@ TEST(RemoteConfigProgramTest, AFirstRunStartsWithTheRemoteStartingAmounts)
     EXPECT_TRUE(project.economy.hintStock.TryConvertFromHardCurrency(2, "test"));
     EXPECT_EQ(project.economy.coins.Value(), 60);
     EXPECT_EQ(project.economy.hintStock.Value(), 7);
+}
+
+TEST(RemoteConfigProgramTest, ASourceThatNeverAnswersIsForcedReadyAndTheFirstStartGoesOn)
+{
+    vistrel::testing::LocalHttpServer server;
+    server.Http().Get("/hung", [&](const httplib::Request&, httplib::Response&) { server.Hold(); });
+    server.Start();
+    TempFolder folder;
+    LaunchOptions options;
+    options.headless = true;
+    options.dataDir = (folder.Path() / "data").string();
+    options.analyticsLog = (folder.Path() / "analytics.jsonl").string();
+    options.remoteConfig = server.Url("/hung");
+    Program program(options);
+    ASSERT_TRUE(program.Start().Ok());
+    Project& project = *program.GetProject();
+    ASSERT_NE(project.playFlow, nullptr);
+    // The fail-safe runs on game time, one sixtieth of a second a frame here; the fetch's
+    // own limit runs on the machine's time, so frames go as fast as they can, unpaused.
+    const double failsafe
+        = std::chrono::duration<double>(project.remote.remoteConfig.FetchTimeout()).count() + 1;
+    const int framesBefore = int(failsafe * 60) - 30;
+    for (int frame = 0; frame < framesBefore; ++frame)
+        ASSERT_TRUE(program.Frame());
+    if (!Events(options.analyticsLog, {"remote_config_fetch"}).empty())
+        GTEST_SKIP() << "the fetch's own time limit ran out first: frames came too slowly";
+    EXPECT_TRUE(project.playFlow->Loading()) << "held by the remote configuration";
+    EXPECT_FALSE(project.AllSystemsReady());
+    EXPECT_TRUE(Events(options.analyticsLog, {"system_force_init"}).empty());
+
+    for (int frame = 0; frame < 3 * 60 && !project.playFlow->Playing(); ++frame)
+        ASSERT_TRUE(program.Frame());
+    EXPECT_FALSE(project.playFlow->Loading()) << "the loading scene handed over";
+    EXPECT_TRUE(project.playFlow->PlayingTutorial()) << "the first start goes on into the tutorial";
+    std::vector<nlohmann::json> forced = Events(options.analyticsLog, {"system_force_init"});
+    ASSERT_EQ(forced.size(), 1u);
+    EXPECT_EQ(forced[0]["parameters"]["system"], "RemoteConfigSystem");
+    EXPECT_NEAR(forced[0]["parameters"]["time"].get<double>(), failsafe, 0.1);
+    std::vector<nlohmann::json> startup = Events(options.analyticsLog, {"startup_time"});
+    ASSERT_EQ(startup.size(), 1u);
+    EXPECT_EQ(startup[0]["parameters"]["seconds"], int(failsafe));
+    server.Stop();
 }
