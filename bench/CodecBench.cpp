@@ -8,6 +8,7 @@
 
 #include <benchmark/benchmark.h>
 #include <nlohmann/json.hpp>
+#include <openssl/evp.h>
 
 #include <cmath>
 #include <cstring>
@@ -135,6 +136,23 @@ void Base64Decode2MB(benchmark::State& state)
     state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(Base64Bytes));
 }
 BENCHMARK(Base64Decode2MB)->Unit(benchmark::kMicrosecond);
+
+// OpenSSL's own block decoder on the same text, with no checks: the game's decode keeps
+// its strict checks and should cost no more than this.
+void Base64ReferenceOpenSslDecodeBlock2MB(benchmark::State& state)
+{
+    const std::string text = Base64::Encode(RandomBytes(Base64Bytes, 2));
+    for (auto _ : state) {
+        // A fresh buffer each time, as a decode that hands its bytes on needs.
+        std::vector<uint8_t> bytes(text.size() / 4 * 3);
+        const int written = EVP_DecodeBlock(bytes.data(),
+            reinterpret_cast<const unsigned char*>(text.data()), static_cast<int>(text.size()));
+        benchmark::DoNotOptimize(written);
+        benchmark::DoNotOptimize(bytes.data());
+    }
+    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(Base64Bytes));
+}
+BENCHMARK(Base64ReferenceOpenSslDecodeBlock2MB)->Unit(benchmark::kMicrosecond);
 
 void Base64ReferenceMemcpy2MB(benchmark::State& state)
 {
