@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Builds the release build and runs every benchmark program (or the ones named).
+# Builds the release build and runs every benchmark program (or the ones named), then
+# with no names the whole-program benches of bench/program.sh.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh
@@ -14,3 +15,7 @@ for program in "${programs[@]}"; do
   echo "== $(basename "$program")"
   "$program" --benchmark_counters_tabular=true
 done
+# Whole-program figures (start-up, memory, CPU per second) when every bench is asked for.
+if [ $# -eq 0 ]; then
+  bench/program.sh build/release/app/vistrel
+fi

@@ -1,0 +1,113 @@
+#!/usr/bin/env bash
+# Whole-program benches of the release build, each figure printed beside its reference
+# from the same run: cold start to the first playable frame, peak resident memory over a
+# long headless autoplay, and the CPU an idle and a busy screen use per second of wall
+# time. Needs no display; every run gets a data folder of its own, removed at the end.
+# Usage: bench/program.sh [path to vistrel]   (default: build/release/app/vistrel)
+set -euo pipefail
+cd "$(dirname "$0")/.."
+game="${1:-build/release/app/vistrel}"
+[ -x "$game" ] || { echo "bench/program.sh: no program at $game (build the release build first)" >&2; exit 2; }
+[ -x /usr/bin/time ] || { echo "bench/program.sh: needs GNU time at /usr/bin/time" >&2; exit 2; }
+
+runs="${VISTREL_BENCH_RUNS:-7}"
+paced_runs="${VISTREL_BENCH_PACED_RUNS:-3}"
+paced_frames="${VISTREL_BENCH_PACED_FRAMES:-600}"
+long_frames="${VISTREL_BENCH_LONG_FRAMES:-60000}"
+
+work="$(mktemp -d)"
+trap 'rm -rf "$work"' EXIT
+
+median() { sort -g | awk '{v[NR] = $1} END {if (NR == 0) print "nan"; else if (NR % 2) print v[(NR + 1) / 2]; else print (v[NR / 2] + v[NR / 2 + 1]) / 2}'; }
+ratio() { awk -v a="$1" -v b="$2" 'BEGIN {if (b > 0) printf "%.2f", a / b; else print "nan"}'; }
+
+# Runs the game once with GNU time; leaves "wall_ms user_s sys_s peak_kb" in $work/last.
+# Wall time comes from the shell's nanosecond clock (GNU time's is only to 10 ms).
+timed() {
+  local start end
+  start=$(date +%s%N)
+  /usr/bin/time -f '%U %S %M' -o "$work/time" "$@" >/dev/null 2>"$work/stderr" \
+    || { echo "bench/program.sh: run failed: $*" >&2; cat "$work/stderr" >&2; exit 1; }
+  end=$(date +%s%N)
+  echo "$(((end - start) / 1000)) $(cat "$work/time")" | awk '{printf "%.3f %s %s %s\n", $1 / 1000, $2, $3, $4}' >"$work/last"
+}
+fresh() { local dir; dir="$(mktemp -d "$work/data.XXXXXX")"; echo "$dir"; }
+has_level_start() { [ -f "$1" ] && grep -q '"event":"level_start"' "$1"; }
+
+# --- cold start to the first playable frame -------------------------------------------
+# Headless frames advance by a fixed step, so the first frame whose analytics log holds
+# "level_start" (a fresh data folder: the tutorial level, pictures loaded, its game screen
+# up) is the same on every run; find it once, then time whole runs that stop on it. The
+# figure is process start to exit after that frame (shutdown included); the reference is
+# the same binary's --help, which starts and ends the process and does nothing else.
+first_frame=0
+for frames in 1 2 4 8 16 32 64 128 256 512 1024; do
+  dir="$(fresh)"
+  "$game" --headless --data-dir "$dir" --frames "$frames" --analytics-log "$dir/a.jsonl" >/dev/null 2>&1 || true
+  if has_level_start "$dir/a.jsonl"; then first_frame=$frames; break; fi
+done
+[ "$first_frame" -gt 0 ] || { echo "bench/program.sh: no level_start within 1024 headless frames" >&2; exit 1; }
+low=$((first_frame / 2 + 1))
+while [ "$low" -lt "$first_frame" ]; do
+  mid=$(((low + first_frame) / 2))
+  dir="$(fresh)"
+  "$game" --headless --data-dir "$dir" --frames "$mid" --analytics-log "$dir/a.jsonl" >/dev/null 2>&1 || true
+  if has_level_start "$dir/a.jsonl"; then first_frame=$mid; else low=$((mid + 1)); fi
+done
+
+: >"$work/start_ms"; : >"$work/help_ms"; : >"$work/start_kb"
+timed "$game" --help # warm-up: the binary and its libraries into the page cache
+for _ in $(seq "$runs"); do
+  timed "$game" --help
+  cut -d' ' -f1 "$work/last" >>"$work/help_ms"
+  dir="$(fresh)"
+  timed "$game" --headless --data-dir "$dir" --frames "$first_frame" --analytics-log "$dir/a.jsonl"
+  has_level_start "$dir/a.jsonl" || { echo "bench/program.sh: a run to frame $first_frame did not start the level" >&2; exit 1; }
+  cut -d' ' -f1 "$work/last" >>"$work/start_ms"
+  cut -d' ' -f4 "$work/last" >>"$work/start_kb"
+done
+start_ms=$(median <"$work/start_ms")
+help_ms=$(median <"$work/help_ms")
+echo "== program: cold start (headless, fresh data folder, median of $runs)"
+printf '  to first playable frame (frame %d, level_start): %8.1f ms\n' "$first_frame" "$start_ms"
+printf '  reference: --help (process start and exit):     %8.1f ms   ratio %s\n' "$help_ms" "$(ratio "$start_ms" "$help_ms")"
+
+# --- peak resident memory over a long headless autoplay -------------------------------
+dir="$(fresh)"
+timed "$game" --headless --data-dir "$dir" --autoplay --seed 1 --frames "$long_frames" --analytics-log "$dir/a.jsonl"
+read -r long_ms _ _ long_kb <"$work/last"
+levels=$(grep -c '"event":"level_start"' "$dir/a.jsonl" || true)
+first_kb=$(median <"$work/start_kb")
+long_mb=$(awk -v k="$long_kb" 'BEGIN {printf "%.1f", k / 1024}')
+echo "== program: peak resident memory (headless autoplay, seed 1, $long_frames frames, $levels levels started, $(awk -v m="$long_ms" 'BEGIN {printf "%.1f", m / 1000}') s)"
+printf '  peak over the long play:                 %8.1f MiB\n' "$long_mb"
+printf '  goal (headless, 100 MB):                 %8.1f MiB   ratio %s\n' 95.4 "$(ratio "$long_mb" 95.4)"
+printf '  reference: peak at first playable frame: %8.1f MiB   ratio %s\n' \
+  "$(awk -v k="$first_kb" 'BEGIN {printf "%.1f", k / 1024}')" "$(ratio "$long_kb" "$first_kb")"
+
+# --- CPU per second of an idle and of a busy screen -----------------------------------
+# These run as a window on SDL's dummy video driver: paced to the frame rate by the real
+# clock and drawn every frame, as a window is, with no display needed. A data folder past
+# the tutorial starts on the main screen; idle leaves it alone, busy lets the built-in
+# player play from there. Figure: (user + sys) CPU seconds over wall seconds.
+base="$(fresh)"
+"$game" --headless --data-dir "$base" --autoplay --seed 1 --frames 3000 >/dev/null 2>&1
+windowed=(env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy)
+: >"$work/idle"; : >"$work/busy"
+for run in $(seq "$paced_runs"); do
+  for kind in idle busy; do
+    dir="$(fresh)"
+    cp -a "$base/." "$dir/"
+    rm -f "$dir"/vistrel.lock*
+    extra=()
+    [ "$kind" = busy ] && extra=(--autoplay --seed "$((run + 1))")
+    timed "${windowed[@]}" "$game" --data-dir "$dir" --frames "$paced_frames" "${extra[@]}"
+    awk '{printf "%.4f\n", ($2 + $3) / ($1 / 1000)}' "$work/last" >>"$work/$kind"
+  done
+done
+idle=$(median <"$work/idle")
+busy=$(median <"$work/busy")
+echo "== program: CPU per second of wall time (dummy-driver window, $paced_frames frames, median of $paced_runs)"
+printf '  idle main screen:             %6.1f %% of a core\n' "$(awk -v v="$idle" 'BEGIN {print v * 100}')"
+printf '  reference: busy (autoplay):   %6.1f %% of a core   ratio idle/busy %s\n' \
+  "$(awk -v v="$busy" 'BEGIN {print v * 100}')" "$(ratio "$idle" "$busy")"
