@@ -11,7 +11,7 @@ packages=(
   libicu-dev libtweeny-dev librsvg2-dev libcairo2-dev
   fonts-noto-core fonts-noto-cjk
   libgtest-dev libgmock-dev libcpp-httplib-dev libbenchmark-dev
-  curl
+  curl time
 )
 if [ "${1:-}" = "--fuzz" ]; then
   packages+=(clang libclang-rt-14-dev)
