@@ -181,9 +181,9 @@ void CountPictures(benchmark::State& state, const std::vector<ShippedPicture>& p
     state.counters["png_bytes"] = double(pngBytes);
 }
 
-// The decode a shipped level's load runs on the bytes it read: Png::Decode within the
-// content store's limits (the defaults, as the game sets none).
-void PngDecodeShippedLevel(benchmark::State& state)
+// Decodes every picture of the set chosen by Arg 0 each iteration; `decode` gives the
+// number of pixel bytes it made.
+template <typename Decode> void DecodeShippedPictures(benchmark::State& state, Decode decode)
 {
     const std::vector<ShippedPicture> pictures = ShippedPictures(state.range(0) != 0);
     if (!HavePictures(state, pictures))
@@ -192,74 +192,66 @@ void PngDecodeShippedLevel(benchmark::State& state)
     for (auto _ : state) {
         decoded = 0;
         for (const ShippedPicture& picture : pictures) {
-            Result<RgbaImage> image = Png::Decode(picture.png, ContentStoreSettings{}.imageLimits);
-            if (!image) {
-                state.SkipWithError(image.ErrorMessage().c_str());
+            Result<size_t> bytes = decode(picture);
+            if (!bytes) {
+                state.SkipWithError(bytes.ErrorMessage().c_str());
                 return;
             }
-            decoded += image->rgba.size();
-            benchmark::DoNotOptimize(image->rgba.data());
+            decoded += *bytes;
         }
     }
     CountPictures(state, pictures, decoded);
+}
+
+Result<size_t> PixelBytes(const Result<RgbaImage>& image)
+{
+    if (!image)
+        return Error{image.ErrorMessage()};
+    benchmark::DoNotOptimize(image->rgba.data());
+    return image->rgba.size();
+}
+
+// The decode a shipped level's load runs on the bytes it read: Png::Decode within the
+// content store's limits (the defaults, as the game sets none).
+void PngDecodeShippedLevel(benchmark::State& state)
+{
+    DecodeShippedPictures(state, [](const ShippedPicture& picture) {
+        return PixelBytes(Png::Decode(picture.png, ContentStoreSettings{}.imageLimits));
+    });
 }
 
 // Raw libspng on the same bytes: one context per picture, straight to RGBA8 with the
 // transparency chunk applied (as the game asks), into a fresh buffer, no other checks.
 void PngReferenceLibspngShippedLevel(benchmark::State& state)
 {
-    const std::vector<ShippedPicture> pictures = ShippedPictures(state.range(0) != 0);
-    if (!HavePictures(state, pictures))
-        return;
-    size_t decoded = 0;
-    for (auto _ : state) {
-        decoded = 0;
-        for (const ShippedPicture& picture : pictures) {
-            spng_ctx* ctx = spng_ctx_new(0);
-            size_t size = 0;
-            int code = spng_set_png_buffer(ctx, picture.png.data(), picture.png.size());
-            if (code == 0)
-                code = spng_decoded_image_size(ctx, SPNG_FMT_RGBA8, &size);
-            std::vector<uint8_t> rgba(size);
-            if (code == 0)
-                code = spng_decode_image(ctx, rgba.data(), size, SPNG_FMT_RGBA8, SPNG_DECODE_TRNS);
-            spng_ctx_free(ctx);
-            if (code != 0) {
-                state.SkipWithError(spng_strerror(code));
-                return;
-            }
-            decoded += rgba.size();
-            benchmark::DoNotOptimize(rgba.data());
-        }
-    }
-    CountPictures(state, pictures, decoded);
+    DecodeShippedPictures(state, [](const ShippedPicture& picture) -> Result<size_t> {
+        spng_ctx* ctx = spng_ctx_new(0);
+        size_t size = 0;
+        int code = spng_set_png_buffer(ctx, picture.png.data(), picture.png.size());
+        if (code == 0)
+            code = spng_decoded_image_size(ctx, SPNG_FMT_RGBA8, &size);
+        std::vector<uint8_t> rgba(size);
+        if (code == 0)
+            code = spng_decode_image(ctx, rgba.data(), size, SPNG_FMT_RGBA8, SPNG_DECODE_TRNS);
+        spng_ctx_free(ctx);
+        if (code != 0)
+            return Error{spng_strerror(code)};
+        benchmark::DoNotOptimize(rgba.data());
+        return rgba.size();
+    });
 }
 
 // The whole built-in load of each picture by its address: the catalog lookup, reading
 // the file and the decode above (what a shipped level's load costs besides its frames).
 void PngLoadShippedLevelFromContentStore(benchmark::State& state)
 {
-    const std::vector<ShippedPicture> pictures = ShippedPictures(state.range(0) != 0);
-    if (!HavePictures(state, pictures))
-        return;
     ManualClock clock;
     Scheduler scheduler{clock};
     HttpClient http;
     ContentStore content{http, scheduler, ContentStoreSettings{ShippedContent, "", {}, {}, {}}};
-    size_t decoded = 0;
-    for (auto _ : state) {
-        decoded = 0;
-        for (const ShippedPicture& picture : pictures) {
-            Result<RgbaImage> image = content.LoadBuiltIn<RgbaImage>(picture.address);
-            if (!image) {
-                state.SkipWithError(image.ErrorMessage().c_str());
-                return;
-            }
-            decoded += image->rgba.size();
-            benchmark::DoNotOptimize(image->rgba.data());
-        }
-    }
-    CountPictures(state, pictures, decoded);
+    DecodeShippedPictures(state, [&](const ShippedPicture& picture) {
+        return PixelBytes(content.LoadBuiltIn<RgbaImage>(picture.address));
+    });
 }
 
 BENCHMARK(PngDecodeShippedLevel)->ArgName("patches")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
