@@ -1,18 +1,31 @@
 // The codecs on the sizes the game meets: a level picture (1080 x 810 PNG), 2 MB of
 // Base64 and a ~2 MB stored level record. Each group has a memcpy of the same number of
 // bytes as its reference, so the ratio to raw memory speed can be read off one run.
+// A shipped level's own pictures (its base, then all its patches; build/<type>/assets/
+// content/Levels/1) are decoded the way a level load decodes them, beside raw libspng
+// on the same bytes, so the cost of the game's checks reads off as a ratio.
 
 #include "engine/codec/Base64.h"
 #include "engine/codec/JsonRecord.h"
 #include "engine/codec/Png.h"
+#include "engine/core/Clock.h"
+#include "engine/core/Scheduler.h"
+#include "engine/io/ContentStore.h"
+#include "engine/io/HttpClient.h"
 
 #include <benchmark/benchmark.h>
 #include <nlohmann/json.hpp>
 #include <openssl/evp.h>
+#include <spng.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <random>
+#include <string>
 
 using namespace vistrel;
 
@@ -112,6 +125,146 @@ void PngEncodeLevelPicture(benchmark::State& state)
     state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(picture.rgba.size()));
 }
 BENCHMARK(PngEncodeLevelPicture)->Unit(benchmark::kMillisecond);
+
+// ---- A shipped level's pictures --------------------------------------------------
+
+const std::filesystem::path ShippedContent
+    = std::filesystem::path(VISTREL_BINARY_DIR) / "assets" / "content";
+constexpr int ShippedLevel = 1;
+
+struct ShippedPicture {
+    std::string address; // as the level load asks the content store for it
+    std::vector<uint8_t> png;
+};
+
+// Arg 0: the base picture; 1: every patch of the level, in one iteration.
+std::vector<ShippedPicture> ShippedPictures(bool patches)
+{
+    const std::filesystem::path folder = ShippedContent / "Levels" / std::to_string(ShippedLevel);
+    std::vector<std::filesystem::path> files;
+    if (std::filesystem::is_directory(folder)) {
+        for (const auto& file : std::filesystem::directory_iterator(folder)) {
+            const std::string stem = file.path().stem().string();
+            const bool wanted = patches ? stem.starts_with("mix_") : stem == "base";
+            if (wanted && file.path().extension() == ".png")
+                files.push_back(file.path());
+        }
+    }
+    std::sort(files.begin(), files.end());
+    std::vector<ShippedPicture> pictures;
+    for (const auto& file : files) {
+        std::ifstream in(file, std::ios::binary);
+        pictures.push_back({"Levels/" + std::to_string(ShippedLevel) + "/atlas.spriteatlas["
+                + file.stem().string() + "]",
+            {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()}});
+    }
+    return pictures;
+}
+
+// False (the run is marked failed) when the build drew no level pictures.
+bool HavePictures(benchmark::State& state, const std::vector<ShippedPicture>& pictures)
+{
+    if (!pictures.empty())
+        return true;
+    state.SkipWithError(("no shipped level pictures under " + ShippedContent.string()).c_str());
+    return false;
+}
+
+void CountPictures(benchmark::State& state, const std::vector<ShippedPicture>& pictures,
+    size_t decodedPerIteration)
+{
+    size_t pngBytes = 0;
+    for (const ShippedPicture& picture : pictures)
+        pngBytes += picture.png.size();
+    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(decodedPerIteration));
+    state.counters["pictures"] = double(pictures.size());
+    state.counters["png_bytes"] = double(pngBytes);
+}
+
+// Decodes every picture of the set chosen by Arg 0 each iteration; `decode` gives the
+// number of pixel bytes it made.
+template <typename Decode> void DecodeShippedPictures(benchmark::State& state, Decode decode)
+{
+    const std::vector<ShippedPicture> pictures = ShippedPictures(state.range(0) != 0);
+    if (!HavePictures(state, pictures))
+        return;
+    size_t decoded = 0;
+    for (auto _ : state) {
+        decoded = 0;
+        for (const ShippedPicture& picture : pictures) {
+            Result<size_t> bytes = decode(picture);
+            if (!bytes) {
+                state.SkipWithError(bytes.ErrorMessage().c_str());
+                return;
+            }
+            decoded += *bytes;
+        }
+    }
+    CountPictures(state, pictures, decoded);
+}
+
+Result<size_t> PixelBytes(const Result<RgbaImage>& image)
+{
+    if (!image)
+        return Error{image.ErrorMessage()};
+    benchmark::DoNotOptimize(image->rgba.data());
+    return image->rgba.size();
+}
+
+// The decode a shipped level's load runs on the bytes it read: Png::Decode within the
+// content store's limits (the defaults, as the game sets none).
+void PngDecodeShippedLevel(benchmark::State& state)
+{
+    DecodeShippedPictures(state, [](const ShippedPicture& picture) {
+        return PixelBytes(Png::Decode(picture.png, ContentStoreSettings{}.imageLimits));
+    });
+}
+
+// Raw libspng on the same bytes: one context per picture, straight to RGBA8 with the
+// transparency chunk applied (as the game asks), into a fresh buffer, no other checks.
+void PngReferenceLibspngShippedLevel(benchmark::State& state)
+{
+    DecodeShippedPictures(state, [](const ShippedPicture& picture) -> Result<size_t> {
+        spng_ctx* ctx = spng_ctx_new(0);
+        size_t size = 0;
+        int code = spng_set_png_buffer(ctx, picture.png.data(), picture.png.size());
+        if (code == 0)
+            code = spng_decoded_image_size(ctx, SPNG_FMT_RGBA8, &size);
+        std::vector<uint8_t> rgba(size);
+        if (code == 0)
+            code = spng_decode_image(ctx, rgba.data(), size, SPNG_FMT_RGBA8, SPNG_DECODE_TRNS);
+        spng_ctx_free(ctx);
+        if (code != 0)
+            return Error{spng_strerror(code)};
+        benchmark::DoNotOptimize(rgba.data());
+        return rgba.size();
+    });
+}
+
+// The whole built-in load of each picture by its address: the catalog lookup, reading
+// the file and the decode above (what a shipped level's load costs besides its frames).
+void PngLoadShippedLevelFromContentStore(benchmark::State& state)
+{
+    ManualClock clock;
+    Scheduler scheduler{clock};
+    HttpClient http;
+    ContentStore content{http, scheduler, ContentStoreSettings{ShippedContent, "", {}, {}, {}}};
+    DecodeShippedPictures(state, [&](const ShippedPicture& picture) {
+        return PixelBytes(content.LoadBuiltIn<RgbaImage>(picture.address));
+    });
+}
+
+BENCHMARK(PngDecodeShippedLevel)->ArgName("patches")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(PngReferenceLibspngShippedLevel)
+    ->ArgName("patches")
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(PngLoadShippedLevelFromContentStore)
+    ->ArgName("patches")
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond);
 
 // ---- Base64 -----------------------------------------------------------------------
 

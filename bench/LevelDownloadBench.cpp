@@ -11,7 +11,8 @@
 //   - DownloadLevelBatch: the window's files plus the checks (every picture decoded) and
 //     the Base64 records stored into the slots;
 //   - ResetLevelData of a stored remote level (no network) with the board's pictures
-//     decoded from the record, and of a shipped level read and decoded from its files.
+//     decoded from the record, and of a shipped level read and decoded from its files,
+//     with frames stepped at once and paced at 60 Hz as the game's are.
 
 #include "engine/core/Clock.h"
 #include "engine/core/Scheduler.h"
@@ -344,11 +345,11 @@ struct Levels {
         manager->levelStore = &store;
         manager->remoteLevelCount = 60;
     }
-    template <typename T> std::optional<T> Run(Task<T> task)
+    template <typename T> std::optional<T> Run(Task<T> task, bool paced = false)
     {
         std::optional<T> result;
         ScheduleHandle running = loop.scheduler.Start(Into(std::move(task), result));
-        loop.Until([&] { return result.has_value(); }, false);
+        loop.Until([&] { return result.has_value(); }, paced);
         return result;
     }
 
@@ -414,9 +415,12 @@ BENCHMARK(BM_ResetLevelDataStoredRemote)
     ->UseRealTime();
 
 // A shipped level read from its files each time (released from memory first, so its
-// pictures are decoded again), frames stepped without waiting.
+// pictures are decoded again). paced 0: frames stepped without waiting (the work
+// alone); paced 1: each frame sleeps out its 60 Hz share as the game's frames do, so the
+// frames the load spreads over show in its wall time.
 void BM_ResetLevelDataShipped(benchmark::State& state)
 {
+    const bool paced = state.range(0) != 0;
     Levels levels;
     levels.currentLevel.SetValue(1);
     int64_t frames = 0;
@@ -429,7 +433,7 @@ void BM_ResetLevelDataShipped(benchmark::State& state)
             levels.ams.UnloadAsset(address, &levels.ams, true);
         const int64_t before = levels.loop.count;
         state.ResumeTiming();
-        std::optional<bool> ready = levels.Run(levels.manager->ResetLevelData());
+        std::optional<bool> ready = levels.Run(levels.manager->ResetLevelData(), paced);
         if (!ready || !*ready || !levels.manager->LevelImage().Ok())
             state.SkipWithError("the shipped level did not load");
         frames += levels.loop.count - before;
@@ -437,6 +441,11 @@ void BM_ResetLevelDataShipped(benchmark::State& state)
     state.counters["frames"]
         = benchmark::Counter(double(frames), benchmark::Counter::kAvgIterations);
 }
-BENCHMARK(BM_ResetLevelDataShipped)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ResetLevelDataShipped)
+    ->ArgName("paced")
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 } // namespace
