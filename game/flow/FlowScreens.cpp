@@ -383,10 +383,8 @@ void FlowScreens::BuildLevelFailedPopup()
     }));
 }
 
-void FlowScreens::BuildNoLivesPopup()
+void FlowScreens::LivesOffer(Node& card, const char* descriptionKey)
 {
-    constexpr float Height = 1120;
-    Node& card = Popup("NoLivesPopup", _states.noLivesState, "no_lives_title", nullptr, Height);
     Node& heart = BuildLifeHeart(
         card, {_services.shapes, _services.textures}, _services.lifeManager, HeartScale);
     heart.Transform().SetAnchoredPosition({0, 240});
@@ -395,9 +393,16 @@ void FlowScreens::BuildNoLivesPopup()
     time.GetNode().AddComponent<LifeManagerDisplay>(
         _services.lifeManager, LifeManagerDisplayType::FullTime);
     Localized(Label(card, "Description", {0, -110}, {800, 150}, TypeScale::Body, false),
-        _services.localization, "no_lives_desc");
+        _services.localization, descriptionKey);
     Action(card, "Refill", {0, -280}, Palette::Accent, "refill_lives",
         [this] { _uiManager.RefillAndRetry(); });
+}
+
+void FlowScreens::BuildNoLivesPopup()
+{
+    constexpr float Height = 1120;
+    Node& card = Popup("NoLivesPopup", _states.noLivesState, "no_lives_title", nullptr, Height);
+    LivesOffer(card, "no_lives_desc");
     BackKey(Action(card, "Main", {0, -450}, Palette::Secondary, "main_menu", [this] {
         _uiManager.ClosePopus();
         _uiManager.ShowMainState();
@@ -408,18 +413,8 @@ void FlowScreens::BuildLifeRefillPopup()
 {
     constexpr float Height = 1120;
     Node& card = Popup("LifeRefillPopup", _states.lifeRefillState, "lives_title", nullptr, Height);
-    Node& heart = BuildLifeHeart(
-        card, {_services.shapes, _services.textures}, _services.lifeManager, HeartScale);
-    heart.Transform().SetAnchoredPosition({0, 240});
-    Text& time = Label(card, "Time", {0, 30}, {800, 90}, TypeScale::Title, false);
-    time.SetRichText(true);
-    time.GetNode().AddComponent<LifeManagerDisplay>(
-        _services.lifeManager, LifeManagerDisplayType::FullTime);
-    Localized(Label(card, "Description", {0, -110}, {800, 150}, TypeScale::Body, false),
-        _services.localization, "life_refill_desc");
     // Rewarded, the offer closes: into the level still on the game screen, else home.
-    Action(card, "Refill", {0, -280}, Palette::Accent, "refill_lives",
-        [this] { _uiManager.RefillAndRetry(); });
+    LivesOffer(card, "life_refill_desc");
     CloseControl(card, "Close", {0, -450}, Palette::Secondary, "close", _states.lifeRefillState);
 }
 

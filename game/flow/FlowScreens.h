@@ -90,6 +90,9 @@ private:
     void BuildLevelFailedPopup();
     void BuildNoLivesPopup();
     void BuildLifeRefillPopup();
+    // The heart, the time to the next life, a line of text and the refill-by-video
+    // button, on the no-lives and life-refill cards alike.
+    void LivesOffer(Node& card, const char* descriptionKey);
     void BuildNoConnectionPopup();
     void BuildHintShop();
     // A full screen root for `state` on the game's backdrop; returns its content.
