@@ -19,6 +19,7 @@
 #include <spng.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstring>
 #include <filesystem>
@@ -283,7 +284,7 @@ void Base64Decode2MB(benchmark::State& state)
 {
     const std::string text = Base64::Encode(RandomBytes(Base64Bytes, 2));
     for (auto _ : state) {
-        Result<std::vector<uint8_t>> bytes = Base64::Decode(text);
+        Result<DecodedBytes> bytes = Base64::Decode(text);
         benchmark::DoNotOptimize(bytes->data());
     }
     state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(Base64Bytes));
@@ -306,6 +307,51 @@ void Base64ReferenceOpenSslDecodeBlock2MB(benchmark::State& state)
     state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(Base64Bytes));
 }
 BENCHMARK(Base64ReferenceOpenSslDecodeBlock2MB)->Unit(benchmark::kMicrosecond);
+
+// Both decodes in turn on the same text, so a loaded machine slows them alike: the
+// counter "vs_EVP_DecodeBlock" is the game's time over OpenSSL's (at most 1 is the goal).
+void Base64DecodeBesideOpenSslDecodeBlock2MB(benchmark::State& state)
+{
+    using Clock = std::chrono::steady_clock;
+    const std::string text = Base64::Encode(RandomBytes(Base64Bytes, 3));
+    auto game = [&] {
+        Result<DecodedBytes> bytes = Base64::Decode(text);
+        benchmark::DoNotOptimize(bytes->data());
+    };
+    auto openssl = [&] {
+        std::vector<uint8_t> bytes(text.size() / 4 * 3);
+        const int written = EVP_DecodeBlock(bytes.data(),
+            reinterpret_cast<const unsigned char*>(text.data()), static_cast<int>(text.size()));
+        benchmark::DoNotOptimize(written);
+        benchmark::DoNotOptimize(bytes.data());
+    };
+    auto timed = [](const auto& decode) {
+        const Clock::time_point start = Clock::now();
+        decode();
+        return std::chrono::duration<double, std::micro>(Clock::now() - start).count();
+    };
+    std::vector<double> ours, reference;
+    bool gameFirst = true;
+    for (auto _ : state) {
+        // Taking turns at going first, so neither gains from the other's warm caches.
+        if (gameFirst) {
+            ours.push_back(timed(game));
+            reference.push_back(timed(openssl));
+        } else {
+            reference.push_back(timed(openssl));
+            ours.push_back(timed(game));
+        }
+        gameFirst = !gameFirst;
+    }
+    auto median = [](std::vector<double> values) {
+        std::nth_element(values.begin(), values.begin() + values.size() / 2, values.end());
+        return values[values.size() / 2];
+    };
+    state.counters["game_us"] = median(ours);
+    state.counters["EVP_DecodeBlock_us"] = median(reference);
+    state.counters["vs_EVP_DecodeBlock"] = median(ours) / median(reference);
+}
+BENCHMARK(Base64DecodeBesideOpenSslDecodeBlock2MB)->Unit(benchmark::kMicrosecond);
 
 void Base64ReferenceMemcpy2MB(benchmark::State& state)
 {

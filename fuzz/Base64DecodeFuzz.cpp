@@ -4,6 +4,7 @@
 
 #include "engine/codec/Base64.h"
 
+#include <cctype>
 #include <cstdint>
 #include <cstdlib>
 #include <string_view>
@@ -13,14 +14,19 @@ using namespace vistrel;
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     const std::string_view text(reinterpret_cast<const char*>(data), size);
-    Result<std::vector<uint8_t>> decoded = Base64::Decode(text);
+    Result<DecodedBytes> decoded = Base64::Decode(text);
     if (decoded) {
         const size_t padding = text.ends_with("==") ? 2 : text.ends_with("=") ? 1 : 0;
         if (size % 4 != 0 || decoded->size() != size / 4 * 3 - padding) {
             std::abort();
         }
+        for (char c : text.substr(0, size - padding)) {
+            if (!std::isalnum(static_cast<unsigned char>(c)) && c != '+' && c != '/') {
+                std::abort();
+            }
+        }
         const std::string encoded = Base64::Encode(*decoded);
-        Result<std::vector<uint8_t>> again = Base64::Decode(encoded);
+        Result<DecodedBytes> again = Base64::Decode(encoded);
         if (encoded.size() != size || !again || *again != *decoded) {
             std::abort();
         }
@@ -30,7 +36,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 
     // The same bytes as data to encode.
     const std::string encoded = Base64::Encode({data, size});
-    Result<std::vector<uint8_t>> back = Base64::Decode(encoded);
+    Result<DecodedBytes> back = Base64::Decode(encoded);
     if (!back || back->size() != size || !std::equal(back->begin(), back->end(), data)) {
         std::abort();
     }

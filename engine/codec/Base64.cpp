@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 
 namespace vistrel {
 
@@ -12,25 +13,14 @@ namespace {
 // OpenSSL counts in int; longer inputs go through in pieces that keep whole groups
 // (3 bytes in, 4 characters out).
 constexpr size_t EncodePieceBytes = size_t{3} << 28;
-constexpr size_t DecodePieceChars = size_t{4} << 28;
+// Decoding goes by pieces small enough that the search for a stray "=" leaves each one
+// in the nearest cache for the decoder.
+constexpr size_t DecodePieceChars = size_t{4} << 13;
 
-// Bitwise rather than logical operators, so there is no branch to stop vectorization.
 constexpr bool InAlphabet(unsigned char c)
 {
-    return (static_cast<unsigned char>(c - 'A') < 26) | (static_cast<unsigned char>(c - 'a') < 26)
-        | (static_cast<unsigned char>(c - '0') < 10) | (c == '+') | (c == '/');
-}
-
-// A reduction without early exit, so the compiler can vectorize it; this pass runs over
-// every stored picture and must stay well ahead of the decoder itself.
-bool AllInAlphabet(std::string_view text)
-{
-    const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
-    unsigned char invalid = 0;
-    for (size_t i = 0; i < text.size(); ++i) {
-        invalid |= static_cast<unsigned char>(!InAlphabet(bytes[i]));
-    }
-    return invalid == 0;
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '+'
+        || c == '/';
 }
 
 std::string Describe(char c)
@@ -43,6 +33,21 @@ std::string Describe(char c)
         std::snprintf(text, sizeof text, "byte 0x%02X", byte);
     }
     return text;
+}
+
+// Why a text was refused, naming the first character at fault; only run once the
+// decode failed, so the common case pays for none of it.
+Error DescribeRefusal(std::string_view body, size_t failedPiece)
+{
+    for (size_t i = 0; i < body.size(); ++i) {
+        if (InAlphabet(static_cast<unsigned char>(body[i])))
+            continue;
+        if (body[i] == '=')
+            return Error{"Base64: padding '=' at offset " + std::to_string(i) + " before the end"};
+        return Error{
+            "Base64: invalid character " + Describe(body[i]) + " at offset " + std::to_string(i)};
+    }
+    return Error{"Base64: OpenSSL refused the text at offset " + std::to_string(failedPiece)};
 }
 
 } // namespace
@@ -61,7 +66,7 @@ std::string Base64::Encode(std::span<const uint8_t> bytes)
     return text;
 }
 
-Result<std::vector<uint8_t>> Base64::Decode(std::string_view text)
+Result<DecodedBytes> Base64::Decode(std::string_view text)
 {
     if (text.size() % 4 != 0) {
         return Error{"Base64: length " + std::to_string(text.size()) + " is not a multiple of 4"};
@@ -75,29 +80,23 @@ Result<std::vector<uint8_t>> Base64::Decode(std::string_view text)
             + " padding characters at the end, at most 2 are allowed"};
     }
     const std::string_view body = text.substr(0, text.size() - padding);
-    if (!AllInAlphabet(body)) {
-        for (size_t i = 0; i < body.size(); ++i) {
-            if (!InAlphabet(static_cast<unsigned char>(body[i]))) {
-                if (body[i] == '=') {
-                    return Error{
-                        "Base64: padding '=' at offset " + std::to_string(i) + " before the end"};
-                }
-                return Error{"Base64: invalid character " + Describe(body[i]) + " at offset "
-                    + std::to_string(i)};
-            }
-        }
-    }
-
-    std::vector<uint8_t> bytes(text.size() / 4 * 3);
+    // OpenSSL's block decoder refuses every character outside the alphabet itself, but
+    // reads "=" anywhere as zero bits and trims white space at either end. So a stray "="
+    // is searched for just ahead of the decoder (memchr runs far faster than it), and
+    // trimmed white space shows as a short count; which character is at fault is only
+    // worked out once a text is refused.
+    DecodedBytes bytes(text.size() / 4 * 3);
     const auto* in = reinterpret_cast<const unsigned char*>(text.data());
     for (size_t done = 0; done < text.size(); done += DecodePieceChars) {
         const size_t piece = std::min(DecodePieceChars, text.size() - done);
+        const size_t searched = std::min(piece, body.size() - std::min(done, body.size()));
+        if (std::memchr(in + done, '=', searched) != nullptr)
+            return DescribeRefusal(body, done);
         // The result counts the zero bytes that stand for padding; they are cut below.
         const int written
             = EVP_DecodeBlock(bytes.data() + done / 4 * 3, in + done, static_cast<int>(piece));
-        if (written < 0 || static_cast<size_t>(written) != piece / 4 * 3) {
-            return Error{"Base64: OpenSSL refused the text at offset " + std::to_string(done)};
-        }
+        if (written < 0 || static_cast<size_t>(written) != piece / 4 * 3)
+            return DescribeRefusal(body, done);
     }
     bytes.resize(bytes.size() - padding);
     return bytes;

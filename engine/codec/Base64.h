@@ -5,8 +5,9 @@
 // no URL-safe alphabet, no streaming.
 //
 //     std::string text = Base64::Encode(pngBytes);
-//     Result<std::vector<uint8_t>> bytes = Base64::Decode(text);
+//     Result<DecodedBytes> bytes = Base64::Decode(text);
 
+#include "engine/codec/DecodedBytes.h"
 #include "engine/core/Result.h"
 
 #include <cstdint>
@@ -25,7 +26,7 @@ public:
     // character outside the alphabet (white space included), a length that is not a
     // multiple of 4, and "=" anywhere but as one or two final characters. Unused low
     // bits in the last group are not checked. The empty text decodes to no bytes.
-    static Result<std::vector<uint8_t>> Decode(std::string_view text);
+    static Result<DecodedBytes> Decode(std::string_view text);
 };
 
 } // namespace vistrel

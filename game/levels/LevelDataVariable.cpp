@@ -171,11 +171,11 @@ Result<std::vector<uint8_t>> LevelDataVariable::GetBaseSprite() const
 {
     if (!HasRecord())
         return Error{key + ": no level record, so no base picture"};
-    Result<std::vector<uint8_t>> bytes = Base64::Decode(Value()->BaseSpriteBase64);
+    Result<DecodedBytes> bytes = Base64::Decode(Value()->BaseSpriteBase64);
     if (!bytes)
         return Error{
             "the base picture of level " + Value()->ID + " is not Base64: " + bytes.ErrorMessage()};
-    return bytes;
+    return std::vector<uint8_t>(bytes->begin(), bytes->end());
 }
 
 Result<void> LevelDataVariable::SetDifferenceSprite(std::span<const uint8_t> png, int index)
@@ -198,11 +198,11 @@ Result<std::vector<uint8_t>> LevelDataVariable::GetDifferenceSprite(int index) c
     if (index < 0 || static_cast<size_t>(index) >= patches.size())
         return Error{"level " + Value()->ID + " has no difference picture " + std::to_string(index)
             + " (it has " + std::to_string(patches.size()) + ")"};
-    Result<std::vector<uint8_t>> bytes = Base64::Decode(patches[static_cast<size_t>(index)]);
+    Result<DecodedBytes> bytes = Base64::Decode(patches[static_cast<size_t>(index)]);
     if (!bytes)
         return Error{"difference picture " + std::to_string(index) + " of level " + Value()->ID
             + " is not Base64: " + bytes.ErrorMessage()};
-    return bytes;
+    return std::vector<uint8_t>(bytes->begin(), bytes->end());
 }
 
 void LevelDataVariable::CopyRecordFrom(const LevelDataVariable& other)

@@ -41,7 +41,7 @@ Result<LevelPicture> DecodeLevelPicture(std::span<const uint8_t> png, LevelPictu
 
 Result<LevelPicture> DecodeLevelPicture(std::string_view base64, LevelPictureKind kind)
 {
-    Result<std::vector<uint8_t>> png = Base64::Decode(base64);
+    Result<DecodedBytes> png = Base64::Decode(base64);
     if (!png)
         return Error{"the level picture is not Base64: " + png.ErrorMessage()};
     return DecodeLevelPicture(std::span<const uint8_t>(*png), kind);
@@ -90,10 +90,10 @@ Result<void> CheckStoredLevelPictures(const LevelData& record, const PictureDeco
     if (record.DifferenceSpritesBase64.size() != record.DiffPos.size())
         return Error{"holds " + std::to_string(record.DifferenceSpritesBase64.size())
             + " patch pictures for " + std::to_string(record.DiffPos.size()) + " differences"};
-    std::vector<std::vector<uint8_t>> files;
+    std::vector<DecodedBytes> files;
     std::vector<std::string> names;
     auto take = [&](const std::string& base64, std::string name) -> Result<void> {
-        Result<std::vector<uint8_t>> bytes = Base64::Decode(base64);
+        Result<DecodedBytes> bytes = Base64::Decode(base64);
         if (!bytes)
             return Error{name + " is not Base64 (" + bytes.ErrorMessage() + ")"};
         files.push_back(std::move(*bytes));

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <random>
 #include <string>
 #include <vector>
@@ -40,9 +42,9 @@ TEST(Base64Test, MatchesTheStandardTestVectorsBothWays)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
         EXPECT_EQ(Base64::Encode(c.bytes), c.text);
-        Result<std::vector<uint8_t>> decoded = Base64::Decode(c.text);
+        Result<DecodedBytes> decoded = Base64::Decode(c.text);
         ASSERT_TRUE(decoded.Ok()) << decoded.ErrorMessage();
-        EXPECT_EQ(*decoded, c.bytes);
+        EXPECT_TRUE(std::ranges::equal(*decoded, c.bytes));
     }
 }
 
@@ -64,9 +66,9 @@ TEST(Base64Test, RoundTripsRandomBytesOfManyLengths)
         }
         const std::string text = Base64::Encode(bytes);
         ASSERT_EQ(text.size(), (length + 2) / 3 * 4);
-        Result<std::vector<uint8_t>> decoded = Base64::Decode(text);
+        Result<DecodedBytes> decoded = Base64::Decode(text);
         ASSERT_TRUE(decoded.Ok()) << decoded.ErrorMessage();
-        ASSERT_EQ(*decoded, bytes);
+        ASSERT_TRUE(std::ranges::equal(*decoded, bytes));
     }
 }
 
@@ -84,6 +86,11 @@ TEST(Base64Test, RefusesMalformedTextNamingTheProblem)
         {"a space inside", "Zm 9", "invalid character byte 0x20 at offset 2"},
         {"a leading space", " Zm8", "invalid character byte 0x20 at offset 0"},
         {"a trailing space", "Zm8 ", "invalid character byte 0x20 at offset 3"},
+        // Whole groups of white space at either end, which the decoder would trim.
+        {"a leading group of spaces", "    Zm9v", "invalid character byte 0x20 at offset 0"},
+        {"a trailing group of line breaks", "Zm9v\n\n\n\n",
+            "invalid character byte 0x0A at offset 4"},
+        {"padding after an invalid character", "Z!=a", "invalid character '!' at offset 1"},
         {"a tab", "Zm9v\tm8=", "invalid character byte 0x09 at offset 4"},
         {"a zero byte", std::string("Zm\0v", 4), "invalid character byte 0x00 at offset 2"},
         {"URL-safe minus", "Zm-v", "invalid character '-' at offset 2"},
@@ -98,7 +105,7 @@ TEST(Base64Test, RefusesMalformedTextNamingTheProblem)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        Result<std::vector<uint8_t>> decoded = Base64::Decode(c.text);
+        Result<DecodedBytes> decoded = Base64::Decode(c.text);
         ASSERT_FALSE(decoded.Ok());
         EXPECT_EQ(decoded.ErrorMessage(), std::string("Base64: ") + c.message);
     }
