@@ -33,6 +33,11 @@ FramePresenter::FramePresenter(Renderer& renderer)
 
 void FramePresenter::Handle(const SDL_Event& event)
 {
+    // A GPU renderer that lost its device or its targets lost what was drawn with them.
+    if (event.type == SDL_RENDER_TARGETS_RESET || event.type == SDL_RENDER_DEVICE_RESET) {
+        Invalidate();
+        return;
+    }
     if (event.type != SDL_WINDOWEVENT)
         return;
     switch (event.window.event) {

@@ -29,7 +29,8 @@ public:
     FramePresenter(const FramePresenter&) = delete;
     FramePresenter& operator=(const FramePresenter&) = delete;
 
-    // Exposed, resized, restored and shown windows need their picture drawn again.
+    // Exposed, resized, restored and shown windows need their picture drawn again, as
+    // does a renderer whose device or targets were reset.
     void Handle(const SDL_Event& event);
     // The next frame draws whatever it holds.
     void Invalidate() { _shownValid = false; }

@@ -141,32 +141,37 @@ TEST_F(FramePresenterTest, ANewTextureAtAFreedOnesAddressIsDrawn)
     EXPECT_TRUE(Show(look, &*slot));
 }
 
-TEST_F(FramePresenterTest, WindowEventsThatDamageOrResizeTheWindowForceADraw)
+TEST_F(FramePresenterTest, EventsThatDamageOrResizeTheWindowForceADraw)
 {
     struct Case {
-        Uint8 event;
+        Uint32 type;
+        Uint8 window;
         bool draws;
     };
     const Case cases[] = {
-        {SDL_WINDOWEVENT_EXPOSED, true},
-        {SDL_WINDOWEVENT_SIZE_CHANGED, true},
-        {SDL_WINDOWEVENT_RESIZED, true},
-        {SDL_WINDOWEVENT_RESTORED, true},
-        {SDL_WINDOWEVENT_MAXIMIZED, true},
-        {SDL_WINDOWEVENT_SHOWN, true},
-        {SDL_WINDOWEVENT_MOVED, false},
-        {SDL_WINDOWEVENT_FOCUS_GAINED, false},
-        {SDL_WINDOWEVENT_ENTER, false},
+        {SDL_WINDOWEVENT, SDL_WINDOWEVENT_EXPOSED, true},
+        {SDL_WINDOWEVENT, SDL_WINDOWEVENT_SIZE_CHANGED, true},
+        {SDL_WINDOWEVENT, SDL_WINDOWEVENT_RESIZED, true},
+        {SDL_WINDOWEVENT, SDL_WINDOWEVENT_RESTORED, true},
+        {SDL_WINDOWEVENT, SDL_WINDOWEVENT_MAXIMIZED, true},
+        {SDL_WINDOWEVENT, SDL_WINDOWEVENT_SHOWN, true},
+        {SDL_RENDER_TARGETS_RESET, 0, true},
+        {SDL_RENDER_DEVICE_RESET, 0, true},
+        {SDL_WINDOWEVENT, SDL_WINDOWEVENT_MOVED, false},
+        {SDL_WINDOWEVENT, SDL_WINDOWEVENT_FOCUS_GAINED, false},
+        {SDL_WINDOWEVENT, SDL_WINDOWEVENT_ENTER, false},
+        {SDL_MOUSEMOTION, 0, false},
     };
     Look look;
     Show(look);
     for (const Case& c : cases) {
         SDL_Event event{};
-        event.type = SDL_WINDOWEVENT;
-        event.window.event = c.event;
+        event.type = c.type;
+        if (c.type == SDL_WINDOWEVENT)
+            event.window.event = c.window;
         presenter->Handle(event);
-        EXPECT_EQ(Show(look), c.draws) << "window event " << int(c.event);
-        EXPECT_FALSE(Show(look)) << "window event " << int(c.event) << ", next frame";
+        EXPECT_EQ(Show(look), c.draws) << "event " << c.type << "/" << int(c.window);
+        EXPECT_FALSE(Show(look)) << "event " << c.type << "/" << int(c.window) << ", next frame";
     }
 }
 
