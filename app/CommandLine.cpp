@@ -126,7 +126,8 @@ const std::map<std::string, Option>& Options()
         {"--script",
             {"FILE",
                 "play timed input events from FILE (positions in the 1080x1920 canvas, "
-                "or after 'upper'/'lower' in that picture's own units from its top left)",
+                "or after 'upper'/'lower' in that picture's own units from its top left; "
+                "'minimize' and 'restore' steps act on the window)",
                 [](LaunchOptions& o, const std::string& v) {
                     o.script = v;
                     return true;

@@ -50,7 +50,28 @@ constexpr StepForm Forms[] = {
     {"drag", ScriptStep::Kind::Drag, 4, 5, "drag [upper|lower] X1 Y1 X2 Y2 [SECONDS]"},
     {"pinch", ScriptStep::Kind::Pinch, 4, 5, "pinch [upper|lower] X Y FROM TO [SECONDS]"},
     {"back", ScriptStep::Kind::Back, 0, 0, "back"},
+    {"minimize", ScriptStep::Kind::Minimize, 0, 0, "minimize"},
+    {"restore", ScriptStep::Kind::Restore, 0, 0, "restore"},
 };
+
+// Steps with positions on the screen or a picture.
+bool Positioned(ScriptStep::Kind kind)
+{
+    return kind == ScriptStep::Kind::Tap || kind == ScriptStep::Kind::Drag
+        || kind == ScriptStep::Kind::Pinch;
+}
+
+// "wait, tap, ... or restore": the steps there are, for the message about one that is not.
+std::string StepNames()
+{
+    std::string names;
+    for (const StepForm& form : Forms) {
+        if (!names.empty())
+            names += &form == std::end(Forms) - 1 ? " or " : ", ";
+        names += form.name;
+    }
+    return names;
+}
 
 } // namespace
 
@@ -76,13 +97,10 @@ Result<std::vector<ScriptStep>> InputScript::Parse(std::string_view text)
         const StepForm* form = std::find_if(std::begin(Forms), std::end(Forms),
             [&](const StepForm& f) { return f.name == words[0]; });
         if (form == std::end(Forms))
-            return bad(
-                "unknown step '" + std::string(words[0]) + "' (wait, tap, drag, pinch or back)");
+            return bad("unknown step '" + std::string(words[0]) + "' (" + StepNames() + ")");
         ScriptStep step;
         size_t first = 1;
-        bool positioned = form->kind == ScriptStep::Kind::Tap
-            || form->kind == ScriptStep::Kind::Drag || form->kind == ScriptStep::Kind::Pinch;
-        if (positioned && words.size() > 1) {
+        if (Positioned(form->kind) && words.size() > 1) {
             if (words[1] == "upper")
                 step.place = ScriptStep::Place::UpperPicture;
             else if (words[1] == "lower")
@@ -129,6 +147,8 @@ Result<std::vector<ScriptStep>> InputScript::Parse(std::string_view text)
                 return bad("a pinch's spreads cannot be negative");
             break;
         case ScriptStep::Kind::Back:
+        case ScriptStep::Kind::Minimize:
+        case ScriptStep::Kind::Restore:
             break;
         }
         if (form->most > form->required && count == form->most)
@@ -141,7 +161,7 @@ Result<std::vector<ScriptStep>> InputScript::Parse(std::string_view text)
 }
 
 Result<std::unique_ptr<InputScript>> InputScript::Load(const std::filesystem::path& path,
-    const InputSystem& input, const Scene& scene, PictureLocator pictures)
+    const InputSystem& input, const Scene& scene, PictureLocator pictures, WindowControl window)
 {
     std::ifstream file(path, std::ios::binary);
     if (!file)
@@ -151,14 +171,16 @@ Result<std::unique_ptr<InputScript>> InputScript::Load(const std::filesystem::pa
     Result<std::vector<ScriptStep>> steps = Parse(text.str());
     if (!steps)
         return Error{"input script " + path.string() + ", " + steps.ErrorMessage()};
-    return std::make_unique<InputScript>(std::move(*steps), input, scene, std::move(pictures));
+    return std::make_unique<InputScript>(
+        std::move(*steps), input, scene, std::move(pictures), std::move(window));
 }
 
 InputScript::InputScript(std::vector<ScriptStep> steps, const InputSystem& input,
-    const Scene& scene, PictureLocator pictures)
+    const Scene& scene, PictureLocator pictures, WindowControl window)
     : _steps(std::move(steps))
     , _scene(scene)
     , _pictures(std::move(pictures))
+    , _window(std::move(window))
     , _plan(input)
 {
 }
@@ -181,8 +203,7 @@ void InputScript::Begin(const ScriptStep& step)
     std::optional<Vector2> to = StepPoint(step, step.to);
     std::optional<float> fromSpread = StepLength(step, step.fromSpread);
     std::optional<float> toSpread = StepLength(step, step.toSpread);
-    if (step.kind != ScriptStep::Kind::Wait && step.kind != ScriptStep::Kind::Back
-        && !(from && to && fromSpread && toSpread)) {
+    if (Positioned(step.kind) && !(from && to && fromSpread && toSpread)) {
         // The script goes on: a later step may find the board.
         VistrelLogger::Warn("input script line " + std::to_string(step.line)
             + ": no picture is shown to put it on; skipped");
@@ -203,6 +224,14 @@ void InputScript::Begin(const ScriptStep& step)
         break;
     case ScriptStep::Kind::Back:
         _plan.Key(SDLK_AC_BACK);
+        break;
+    case ScriptStep::Kind::Minimize:
+    case ScriptStep::Kind::Restore:
+        if (_window)
+            _window(step.kind == ScriptStep::Kind::Minimize);
+        else
+            VistrelLogger::Warn("input script line " + std::to_string(step.line)
+                + ": there is no window to minimize or restore; skipped");
         break;
     }
 }

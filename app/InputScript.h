@@ -13,6 +13,8 @@
 //     pinch 540 590 60 180 0.5   # centre, each finger's distance from it at the start
 //                                # and at the end, seconds (default 0.4)
 //     back                       # the back key
+//     minimize                   # the window goes to the taskbar (the app pauses)
+//     restore                    # and comes back
 //
 //     auto script = InputScript::Load(path, input, scene, locate);  // an error names the line
 //     script->Update(clock.FrameDelta());                           // each frame
@@ -34,7 +36,7 @@ class InputSystem;
 class Scene;
 
 struct ScriptStep {
-    enum class Kind { Wait, Tap, Drag, Pinch, Back };
+    enum class Kind { Wait, Tap, Drag, Pinch, Back, Minimize, Restore };
     // What the positions are measured on.
     enum class Place { Canvas, UpperPicture, LowerPicture };
     Kind kind = Kind::Wait;
@@ -52,6 +54,8 @@ struct ScriptStep {
 // Where a point of a picture (the level's units from its top left) is on the screen
 // now; none while no board is shown.
 using PictureLocator = std::function<std::optional<Vector2>(ScriptStep::Place, Vector2)>;
+// Minimises (true) or restores (false) the program's window.
+using WindowControl = std::function<void(bool minimize)>;
 
 class InputScript {
 public:
@@ -60,10 +64,11 @@ public:
     // The steps of a script's text; an error names the first bad line.
     static Result<std::vector<ScriptStep>> Parse(std::string_view text);
     static Result<std::unique_ptr<InputScript>> Load(const std::filesystem::path& path,
-        const InputSystem& input, const Scene& scene, PictureLocator pictures = {});
+        const InputSystem& input, const Scene& scene, PictureLocator pictures = {},
+        WindowControl window = {});
 
     InputScript(std::vector<ScriptStep> steps, const InputSystem& input, const Scene& scene,
-        PictureLocator pictures = {});
+        PictureLocator pictures = {}, WindowControl window = {});
 
     // Starts the next step when the last one is done, and sends what is due.
     void Update(double seconds);
@@ -82,6 +87,7 @@ private:
     size_t _next = 0;
     const Scene& _scene;
     PictureLocator _pictures;
+    WindowControl _window;
     InputPlan _plan;
     double _waitLeft = 0;
 };

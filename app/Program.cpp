@@ -70,6 +70,7 @@ Program::~Program()
     _shapes.reset();
     _textServices.reset();
     _textures.reset();
+    _presenter.reset();
     _renderer.reset(); // textures still held by the scene lose their handles here
     _fonts.reset();
     if (_nativeRenderer)
@@ -112,8 +113,11 @@ Result<void> Program::Start()
     if (!_nativeRenderer)
         return Error{std::string("cannot create a renderer: ") + SDL_GetError()};
     SDL_RendererInfo info{};
+    // SDL's software renderer reports vsync when asked for it, but its present only
+    // copies the picture into the window and waits for nothing: trusted, the loop would
+    // run as fast as the machine allows.
     if (!_options.headless && SDL_GetRendererInfo(_nativeRenderer, &info) == 0
-        && (info.flags & SDL_RENDERER_PRESENTVSYNC))
+        && (info.flags & SDL_RENDERER_PRESENTVSYNC) && !(info.flags & SDL_RENDERER_SOFTWARE))
         _pacer.SetMode(FramePacer::Mode::Vsync);
     UpdateWindowMetrics();
     if (auto drawing = StartDrawing(); !drawing)
@@ -125,8 +129,13 @@ Result<void> Program::Start()
     // Said once; the game plays on without sound.
     if (!_options.headless && _audio->Output() == AudioOutput::Off)
         std::fprintf(stderr, "vistrel: %s; playing without sound\n", _audio->Status().c_str());
-    _pauseSubscription
-        = _lifecycle.PauseChanged().Subscribe([this](bool paused) { _audio->SetPaused(paused); });
+    _pauseSubscription = _lifecycle.PauseChanged().Subscribe([this](bool paused) {
+        _audio->SetPaused(paused);
+        // A phone coming back to the foreground sends no window event, and the surface
+        // it gets back need not hold the last picture.
+        if (!paused)
+            _presenter->Invalidate();
+    });
 
     if (!_options.script.empty()) {
         // A script's picture points land wherever the board shows that picture now.
@@ -141,7 +150,8 @@ Result<void> Program::Start()
                 : board.lowerPicture;
             return picture.ScreenPointOf(at, _project->levels.levelManager.CanvasSize());
         };
-        auto script = InputScript::Load(_options.script, _input, _scene, locate);
+        auto script = InputScript::Load(_options.script, _input, _scene, locate,
+            [this](bool minimize) { MinimizeWindow(minimize); });
         if (!script)
             return Error{script.ErrorMessage()};
         _script = std::move(*script);
@@ -193,6 +203,7 @@ Result<void> Program::StartDrawing()
     _assets = *assets;
 
     _renderer = std::make_unique<Renderer>(_nativeRenderer);
+    _presenter = std::make_unique<FramePresenter>(*_renderer);
     _textures = std::make_unique<TextureCache>(*_renderer, _assets.string());
     _fonts = std::make_unique<FontLibrary>((_assets / "fonts").string());
     AddFontAliases(*_fonts);
@@ -236,6 +247,8 @@ bool Program::Frame()
     while (SDL_PollEvent(&event)) {
         if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
             UpdateWindowMetrics();
+        if (_presenter)
+            _presenter->Handle(event);
         _lifecycle.Handle(event);
         _input.Handle(event);
     }
@@ -251,43 +264,70 @@ bool Program::Frame()
     if (_options.frames && _clock.FrameNumber() >= *_options.frames)
         _quit = true;
     bool screenshot = _quit && !_options.screenshot.empty();
-    // Nobody sees a headless frame: it is drawn only when it is the screenshot, which
-    // keeps long unattended runs (autoplay, end-to-end tests) quick.
-    if (!_options.headless || screenshot)
+    // Nobody sees a headless frame, nor one of a minimised or hidden window: it is drawn
+    // only when it is the screenshot, which keeps long unattended runs (autoplay,
+    // end-to-end tests) quick and a game in the taskbar idle.
+    _shown = FramePacer::Shown::Hidden;
+    if ((!_options.headless && !_lifecycle.Paused()) || screenshot)
         Draw(screenshot);
     return !_quit;
+}
+
+void Program::MinimizeWindow(bool minimize)
+{
+    if (minimize)
+        SDL_MinimizeWindow(_window);
+    else
+        SDL_RestoreWindow(_window);
+    // A driver without a window manager (the dummy one) does neither and says nothing,
+    // so the event the window would send is sent for it; where the window did change,
+    // its own event repeats this one and changes nothing more.
+    SDL_Event event{};
+    event.type = SDL_WINDOWEVENT;
+    event.window.windowID = SDL_GetWindowID(_window);
+    event.window.event = minimize ? SDL_WINDOWEVENT_MINIMIZED : SDL_WINDOWEVENT_RESTORED;
+    SDL_PushEvent(&event);
 }
 
 Result<void> Program::SaveFrame(const std::string& path)
 {
     if (!_renderer)
         return Error{"nothing is drawn before the program has started"};
-    DrawScene();
+    // Drawn past the presenter: this picture is not put on the screen.
+    BuildDrawList();
+    _renderer->Clear(Palette::Background);
+    ReportDrawProblem(_renderer->Draw(_drawList).ErrorMessage());
     return _renderer->SaveScreenshot(path);
 }
 
-void Program::DrawScene()
+void Program::BuildDrawList()
 {
     _drawList.Clear();
     _scene.BuildDrawList(_drawList);
-    _renderer->Clear(Palette::Background);
-    Result<void> drawn = _renderer->Draw(_drawList);
-    if (!drawn && drawn.ErrorMessage() != _drawProblem)
-        std::fprintf(stderr, "vistrel: %s\n", drawn.ErrorMessage().c_str());
-    _drawProblem = drawn.ErrorMessage();
+}
+
+void Program::ReportDrawProblem(const std::string& problem)
+{
+    if (!problem.empty() && problem != _drawProblem)
+        std::fprintf(stderr, "vistrel: %s\n", problem.c_str());
+    _drawProblem = problem;
 }
 
 void Program::Draw(bool screenshot)
 {
     if (!_renderer)
         return;
-    DrawScene();
+    BuildDrawList();
+    bool drawn = _presenter->Draw(_drawList, Palette::Background, screenshot);
+    if (drawn)
+        ReportDrawProblem(_presenter->DrawProblem());
     // Read back before presenting: afterwards the back buffer is undefined.
     if (screenshot) {
         Result<void> saved = _renderer->SaveScreenshot(_options.screenshot);
         _screenshotProblem = saved.ErrorMessage();
     }
-    _renderer->Present();
+    _presenter->Present();
+    _shown = drawn ? FramePacer::Shown::Presented : FramePacer::Shown::Unchanged;
 }
 
 int Program::Run()
@@ -300,7 +340,7 @@ int Program::Run()
         double frameStart = _clock.RealTimeSinceStart();
         if (!Frame())
             break;
-        _pacer.Wait(_clock.RealTimeSinceStart() - frameStart);
+        _pacer.Wait(_clock.RealTimeSinceStart() - frameStart, _shown);
     }
     if (!_screenshotProblem.empty()) {
         std::fprintf(stderr, "vistrel: screenshot: %s\n", _screenshotProblem.c_str());

@@ -6,8 +6,10 @@
 //
 // It owns what drawing and sound need: the renderer, the texture cache, the fonts (from
 // the assets folder found beside the executable), the UI shapes and the audio (silent
-// when headless or without a device). Each frame ends by drawing the scene; with
-// --screenshot the last frame is also written as a PNG file.
+// when headless or without a device). Each frame ends by drawing the scene, unless the
+// picture on the screen already is that frame or the window is minimised or hidden (it
+// then also slows its frames down); with --screenshot the last frame is always drawn and
+// written as a PNG file.
 
 #include "app/CommandLine.h"
 #include "engine/audio/Audio.h"
@@ -21,6 +23,7 @@
 #include "engine/render/DrawList.h"
 #include "engine/render/FontLibrary.h"
 #include "engine/render/FramePacer.h"
+#include "engine/render/FramePresenter.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Shapes.h"
 #include "engine/render/TextureCache.h"
@@ -81,6 +84,8 @@ public:
     TextServices& GetTextServices() { return *_textServices; }
     Shapes& UiShapes() { return *_shapes; }
     Audio& GetAudio() { return *_audio; }
+    // What reaches the screen: frames drawn, and frames that would have repeated it.
+    const FramePresenter& Presenter() const { return *_presenter; }
 
     // Frames per second Run aims for (zero or less: as fast as possible).
     double TargetFrameRate() const { return _pacer.FramesPerSecond(); }
@@ -100,7 +105,10 @@ private:
     std::filesystem::path DataFolder() const;
     // Draws the scene; with `screenshot` the frame is also written to the screenshot file.
     void Draw(bool screenshot);
-    void DrawScene();
+    void BuildDrawList();
+    void ReportDrawProblem(const std::string& problem);
+    // What a script's minimize and restore steps do to the window.
+    void MinimizeWindow(bool minimize);
     // Reads the window's size in points and the renderer's in pixels again.
     void UpdateWindowMetrics();
 
@@ -129,6 +137,7 @@ private:
 
     std::filesystem::path _assets;
     std::unique_ptr<Renderer> _renderer;
+    std::unique_ptr<FramePresenter> _presenter;
     std::unique_ptr<TextureCache> _textures;
     std::unique_ptr<FontLibrary> _fonts;
     std::unique_ptr<TextServices> _textServices;
@@ -139,6 +148,8 @@ private:
     SoundPlayer* _soundPlayer = nullptr;
     Subscription _pauseSubscription;
     FramePacer _pacer;
+    // What the last frame did on the screen, which decides how long Run waits after it.
+    FramePacer::Shown _shown = FramePacer::Shown::Hidden;
     DrawList _drawList;
     std::unique_ptr<Project> _project;
     std::unique_ptr<Autoplay> _autoplay;

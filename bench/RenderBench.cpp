@@ -5,11 +5,18 @@
 //                             Counters: draw_ms, CPU milliseconds per frame for that
 //                             draw (without clearing and presenting); build_ms, the part
 //                             spent building the draw list from the scene.
+//   BM_StaticFrame            that screen standing still, through the frame presenter as
+//                             the program draws it: each iteration is one frame whose
+//                             unchanged picture is kept (skip_ms: the scene's update, its
+//                             draw list and the comparison) and one frame of the same
+//                             scene drawn in full (redraw_ms: the same plus clear, draw
+//                             and present), CPU milliseconds each; ratio = skip/redraw.
 //   BM_ClearAndPresent        the frame's fixed cost, for comparison.
 //   BM_TextLayoutAndRasterize what a label pays when its text changes.
 // Labels keep their layout and glyph image between frames, so steady frames only draw.
 
 #include "engine/render/FontLibrary.h"
+#include "engine/render/FramePresenter.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Shapes.h"
 #include "engine/render/TextLayout.h"
@@ -126,20 +133,38 @@ int BuildScreen(Node& canvas, Shapes& shapes)
     return nodes;
 }
 
+// The level-select screen on a renderer of its own, with what its scene needs.
+struct ScreenOnRenderer {
+    ScreenOnRenderer()
+        : renderer(MakeRenderer())
+        , shapes(*renderer, 1)
+        , text(fonts, *renderer)
+        , scheduler(clock)
+        , scene(scheduler)
+    {
+        scene.SetScreenSize({Width, Height});
+        scene.SetTextServices(&text);
+        Node& canvas = scene.CreateRoot("canvas");
+        canvas.AddComponent<Canvas>();
+        nodes = BuildScreen(canvas, shapes);
+    }
+
+    std::unique_ptr<Renderer> renderer;
+    Shapes shapes;
+    FontLibrary fonts;
+    TextServices text;
+    ManualClock clock;
+    Scheduler scheduler;
+    Scene scene;
+    int nodes = 0;
+};
+
 void BM_SceneFrame(benchmark::State& state)
 {
-    auto renderer = MakeRenderer();
-    Shapes shapes(*renderer, 1);
-    FontLibrary fonts;
-    TextServices text(fonts, *renderer);
-    ManualClock clock;
-    Scheduler scheduler(clock);
-    Scene scene(scheduler);
-    scene.SetScreenSize({Width, Height});
-    scene.SetTextServices(&text);
-    Node& canvas = scene.CreateRoot("canvas");
-    canvas.AddComponent<Canvas>();
-    int nodes = BuildScreen(canvas, shapes);
+    ScreenOnRenderer screen;
+    Renderer* renderer = screen.renderer.get();
+    Scene& scene = screen.scene;
+    int nodes = screen.nodes;
 
     DrawList list;
     // The first frame lays the labels out; steady frames reuse that.
@@ -170,6 +195,42 @@ void BM_SceneFrame(benchmark::State& state)
     state.counters["commands"] = static_cast<double>(list.Commands().size());
 }
 BENCHMARK(BM_SceneFrame)->Unit(benchmark::kMillisecond);
+
+void BM_StaticFrame(benchmark::State& state)
+{
+    ScreenOnRenderer screen;
+    Scene& scene = screen.scene;
+    FramePresenter presenter(*screen.renderer);
+    DrawList list;
+    // One frame as the program's: update, draw list, then the presenter decides.
+    auto frame = [&](bool always) {
+        scene.Update();
+        list.Clear();
+        scene.BuildDrawList(list);
+        bool drawn = presenter.Draw(list, Palette::Background, always);
+        presenter.Present();
+        return drawn;
+    };
+    frame(true);
+
+    double skipSeconds = 0;
+    double redrawSeconds = 0;
+    for (auto _ : state) {
+        double start = ThreadSeconds();
+        if (frame(false))
+            state.SkipWithError("the standing screen was drawn again");
+        double skipped = ThreadSeconds();
+        frame(true);
+        redrawSeconds += ThreadSeconds() - skipped;
+        skipSeconds += skipped - start;
+    }
+    state.counters["skip_ms"]
+        = benchmark::Counter(skipSeconds * 1000, benchmark::Counter::kAvgIterations);
+    state.counters["redraw_ms"]
+        = benchmark::Counter(redrawSeconds * 1000, benchmark::Counter::kAvgIterations);
+    state.counters["ratio"] = redrawSeconds > 0 ? skipSeconds / redrawSeconds : 0;
+}
+BENCHMARK(BM_StaticFrame)->Unit(benchmark::kMillisecond);
 
 void BM_ClearAndPresent(benchmark::State& state)
 {

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Whole-program benches of the release build, each figure printed beside its reference
 # from the same run: cold start to the first playable frame, peak resident memory over a
-# long headless autoplay, and the CPU an idle and a busy screen use per second of wall
-# time. Needs no display; every run gets a data folder of its own, removed at the end.
+# long headless autoplay, and the CPU an idle, a busy and a minimised screen use per
+# second of wall time. Needs no display; every run gets a data folder of its own,
+# removed at the end.
 # Usage: bench/program.sh [path to vistrel]   (default: build/release/app/vistrel)
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -85,29 +86,49 @@ printf '  goal (headless, 100 MB):                 %8.1f MiB   ratio %s\n' 95.4 
 printf '  reference: peak at first playable frame: %8.1f MiB   ratio %s\n' \
   "$(awk -v k="$first_kb" 'BEGIN {printf "%.1f", k / 1024}')" "$(ratio "$long_kb" "$first_kb")"
 
-# --- CPU per second of an idle and of a busy screen -----------------------------------
+# --- CPU per second of an idle, a busy and a minimised screen ------------------------
 # These run as a window on SDL's dummy video driver: paced to the frame rate by the real
-# clock and drawn every frame, as a window is, with no display needed. A data folder past
-# the tutorial starts on the main screen; idle leaves it alone, busy lets the built-in
-# player play from there. Figure: (user + sys) CPU seconds over wall seconds.
+# clock, as a window is, with no display needed. A data folder past the tutorial starts
+# on the main screen; idle leaves it alone, busy lets the built-in player play from there,
+# minimised is idle with its window minimised after a second (a script's `minimize` step;
+# the dummy driver cannot minimise, so the program sends the window's event itself).
+# Start-up is left out: each run is given $settle s, then its CPU (user + sys, from
+# /proc) is read over $measure s of wall time, and the run is ended. Figure: CPU seconds
+# over wall seconds.
 base="$(fresh)"
 "$game" --headless --data-dir "$base" --autoplay --seed 1 --frames 3000 >/dev/null 2>&1
+printf 'wait 1\nminimize\n' >"$work/minimize.txt"
 windowed=(env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy)
-: >"$work/idle"; : >"$work/busy"
+settle=2
+measure=$(awk -v f="$paced_frames" 'BEGIN {printf "%.2f", f / 60}')
+ticks=$(getconf CLK_TCK)
+cpu_ticks() { awk '{print $14 + $15}' "/proc/$1/stat"; }
+: >"$work/idle"; : >"$work/busy"; : >"$work/minimised"
 for run in $(seq "$paced_runs"); do
-  for kind in idle busy; do
+  for kind in idle busy minimised; do
     dir="$(fresh)"
     cp -a "$base/." "$dir/"
     rm -f "$dir"/vistrel.lock*
     extra=()
     [ "$kind" = busy ] && extra=(--autoplay --seed "$((run + 1))")
-    timed "${windowed[@]}" "$game" --data-dir "$dir" --frames "$paced_frames" "${extra[@]}"
-    awk '{printf "%.4f\n", ($2 + $3) / ($1 / 1000)}' "$work/last" >>"$work/$kind"
+    [ "$kind" = minimised ] && extra=(--script "$work/minimize.txt")
+    "${windowed[@]}" "$game" --data-dir "$dir" --frames 100000000 "${extra[@]}" >/dev/null 2>"$work/stderr" &
+    pid=$!
+    sleep "$settle"
+    kill -0 "$pid" 2>/dev/null || { echo "bench/program.sh: the $kind window ended early" >&2; cat "$work/stderr" >&2; exit 1; }
+    start_ticks=$(cpu_ticks "$pid"); start_ns=$(date +%s%N)
+    sleep "$measure"
+    end_ticks=$(cpu_ticks "$pid"); end_ns=$(date +%s%N)
+    kill "$pid"; wait "$pid" || true
+    awk -v t="$((end_ticks - start_ticks))" -v hz="$ticks" -v ns="$((end_ns - start_ns))" \
+      'BEGIN {printf "%.4f\n", (t / hz) / (ns / 1e9)}' >>"$work/$kind"
   done
 done
 idle=$(median <"$work/idle")
 busy=$(median <"$work/busy")
-echo "== program: CPU per second of wall time (dummy-driver window, $paced_frames frames, median of $paced_runs)"
-printf '  idle main screen:             %6.1f %% of a core\n' "$(awk -v v="$idle" 'BEGIN {print v * 100}')"
-printf '  reference: busy (autoplay):   %6.1f %% of a core   ratio idle/busy %s\n' \
-  "$(awk -v v="$busy" 'BEGIN {print v * 100}')" "$(ratio "$idle" "$busy")"
+minimised=$(median <"$work/minimised")
+percent() { awk -v v="$1" 'BEGIN {printf "%6.1f", v * 100}'; }
+echo "== program: CPU per second of wall time (dummy-driver window, ${measure} s after ${settle} s of start-up, median of $paced_runs)"
+printf '  idle main screen:             %s %% of a core   ratio idle/busy %s\n' "$(percent "$idle")" "$(ratio "$idle" "$busy")"
+printf '  minimised window:             %s %% of a core   ratio minimised/busy %s   (goal under 2 %%)\n' "$(percent "$minimised")" "$(ratio "$minimised" "$busy")"
+printf '  reference: busy (autoplay):   %s %% of a core\n' "$(percent "$busy")"

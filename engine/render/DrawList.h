@@ -37,6 +37,7 @@ struct DrawCommand {
     std::optional<ClipRect> clip;
     uint32_t firstIndex = 0;
     uint32_t indexCount = 0;
+    bool operator==(const DrawCommand&) const = default;
 };
 
 class DrawList {

@@ -1,8 +1,10 @@
 #pragma once
 // Spaces frames evenly when nothing else does (no vsync, as with the software renderer):
-// after a frame's work it says how long to sleep until the next frame is due. With vsync,
-// or in headless runs stepped by a fixed time, it never waits. It does not measure time
-// itself; the frame loop hands it the time the frame's work took.
+// after a frame's work it says how long to sleep until the next frame is due. With vsync
+// it waits only after frames that presented nothing (presenting is what waits for the
+// display); in headless runs stepped by a fixed time it never waits. A hidden window's
+// frames come at a lower rate, and their wait ends early when an event comes in. It does
+// not measure the frame's work; the frame loop hands it the time that took.
 
 namespace vistrel {
 
@@ -13,6 +15,15 @@ public:
         Vsync, // presenting already waits for the display
         FixedStep, // headless and stepped by hand: run as fast as possible
     };
+    // What a frame did on the display.
+    enum class Shown {
+        Presented, // a new picture
+        Unchanged, // the picture on the screen was kept, so nothing waited for the display
+        Hidden, // nothing: the window is minimised or hidden, or the app is in the background
+    };
+    // A hidden window's frames: few enough to cost next to nothing, often enough (and
+    // well inside the clock's longest frame) that timers and saves keep up.
+    static constexpr double HiddenFramesPerSecond = 10;
 
     explicit FramePacer(double framesPerSecond = 60, Mode mode = Mode::Paced);
 
@@ -24,12 +35,13 @@ public:
     double FrameSeconds() const;
 
     // Seconds left of the frame after `workSeconds` of work; zero when not pacing.
-    double WaitFor(double workSeconds) const;
+    double WaitFor(double workSeconds, Shown shown = Shown::Presented) const;
     // The same in whole milliseconds, carrying what rounding left over into the next
     // frame so that frames average out to the target rate.
-    int DelayMilliseconds(double workSeconds);
-    // Sleeps for DelayMilliseconds(workSeconds).
-    void Wait(double workSeconds);
+    int DelayMilliseconds(double workSeconds, Shown shown = Shown::Presented);
+    // Sleeps for DelayMilliseconds(workSeconds, shown); a hidden frame's sleep ends as
+    // soon as an event is waiting, so a restored window answers at once.
+    void Wait(double workSeconds, Shown shown = Shown::Presented);
 
 private:
     double _framesPerSecond;

@@ -52,6 +52,8 @@ public:
     {
         if (_native && _state->renderer)
             SDL_DestroyTexture(Handle());
+        if (_native)
+            MarkContentChanged();
         _native = nullptr;
     }
 
@@ -155,6 +157,8 @@ Result<void> Renderer::UpdateTexture(Texture& texture, const RgbaImage& image)
         return Error{"texture " + texture.Name() + " is not this renderer's"};
     if (image.width != texture.Width() || image.height != texture.Height() || !image.Consistent())
         return Error{"texture " + texture.Name() + ": new pixels differ in size"};
+    // Even a failed upload may have left some of the new pixels behind.
+    texture.MarkContentChanged();
     if (!Upload(own->Handle(), image))
         return Error{SdlError("cannot fill texture " + texture.Name())};
     return {};

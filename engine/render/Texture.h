@@ -3,6 +3,7 @@
 // that show it. Without a renderer (tests, tools) a texture still knows its size and
 // simply has no native handle.
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -18,6 +19,7 @@ public:
         , _height(height)
         , _native(native)
         , _name(std::move(name))
+        , _contentVersion(NextContentVersion())
     {
     }
     virtual ~Texture() = default;
@@ -30,11 +32,28 @@ public:
     // The renderer's own handle (SDL_Texture*); null when there is no renderer.
     void* Native() const { return _native; }
 
+    // Names the pixels the texture holds now. No two textures ever share a version, and
+    // a texture gets a new one whenever its pixels change, so an unchanged (texture,
+    // version) pair means an unchanged picture even where a new texture took the memory
+    // of a freed one.
+    uint64_t ContentVersion() const { return _contentVersion; }
+    // Whoever replaces the pixels (or drops the native handle) says so here.
+    void MarkContentChanged() { _contentVersion = NextContentVersion(); }
+
 protected:
     int _width;
     int _height;
     void* _native;
     std::string _name;
+
+private:
+    static uint64_t NextContentVersion()
+    {
+        static std::atomic<uint64_t> next{1};
+        return next.fetch_add(1, std::memory_order_relaxed);
+    }
+
+    uint64_t _contentVersion;
 };
 
 using TexturePtr = std::shared_ptr<Texture>;

@@ -81,7 +81,8 @@ TEST(InputScriptTest, ABadLineIsRefusedWithItsNumberAndWhy)
         const char* message;
     };
     const Case cases[] = {
-        {"wait 1\njump 3 4", "line 2: unknown step 'jump' (wait, tap, drag, pinch or back)"},
+        {"wait 1\njump 3 4",
+            "line 2: unknown step 'jump' (wait, tap, drag, pinch, back, minimize or restore)"},
         {"tap 10", "line 1: expected tap [upper|lower] X Y"},
         {"tap 10 20 30", "line 1: expected tap [upper|lower] X Y"},
         {"tap lower 10", "line 1: expected tap [upper|lower] X Y"},
@@ -98,6 +99,8 @@ TEST(InputScriptTest, ABadLineIsRefusedWithItsNumberAndWhy)
         {"wait -1", "line 1: seconds cannot be negative"},
         {"pinch 5 5 -10 20", "line 1: a pinch's spreads cannot be negative"},
         {"back now", "line 1: expected back"},
+        {"minimize 1", "line 1: expected minimize"},
+        {"restore upper", "line 1: expected restore"},
     };
     for (const Case& c : cases) {
         auto steps = InputScript::Parse(c.text);

@@ -14,6 +14,7 @@
 
 #include <cmath>
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <vector>
 
@@ -196,6 +197,35 @@ TEST(ProgramTest, HeadlessDemoSceneWritesItsLastFrameIntoTheBuildTree)
     };
     EXPECT_GT(colours[exact(Palette::TextDark)], 2000);
     EXPECT_GT(colours[exact(Palette::Background)], 10000);
+}
+
+// A window on SDL's dummy driver, drawn every frame it is seen as a window is, minimised
+// and restored by a script's steps as a person would from the taskbar.
+TEST(ProgramTest, AMinimisedWindowDrawsNothingAndARestoredOneDrawsAtOnce)
+{
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
+    SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");
+    std::filesystem::path script = TempPath("vistrel-window-script.txt");
+    std::ofstream(script) << "wait 0\nminimize\nwait 0\nwait 0\nrestore\n";
+    LaunchOptions options = TestOptions();
+    options.demoScene = true;
+    options.script = script.string();
+    Program program(options);
+    ASSERT_TRUE(program.Start().Ok());
+    // Its software renderer's present waits for no display, so frames are slept out.
+    EXPECT_EQ(program.PacingMode(), FramePacer::Mode::Paced);
+    struct Step {
+        bool paused;
+        int64_t drawn;
+    };
+    // The showcase's endless tweens change every frame it is seen.
+    const Step steps[] = {{false, 1}, {true, 1}, {true, 1}, {true, 1}, {false, 2}};
+    for (size_t frame = 0; frame < std::size(steps); ++frame) {
+        EXPECT_TRUE(program.Frame());
+        EXPECT_EQ(program.Lifecycle().Paused(), steps[frame].paused) << "frame " << frame + 1;
+        EXPECT_EQ(program.Presenter().FramesDrawn(), steps[frame].drawn) << "frame " << frame + 1;
+    }
+    std::filesystem::remove(script);
 }
 
 TEST(ProgramTest, HeadlessRunsAreSilentUnpacedAndReadTheBuildsAssets)

@@ -29,6 +29,42 @@ TEST(FramePacerTest, NeverWaitsWithVsyncOrAFixedStep)
     }
 }
 
+// A frame that kept the picture did not wait for the display even with vsync, and a
+// hidden window's frames come at the hidden rate whatever the target, except when
+// stepped by hand.
+TEST(FramePacerTest, FramesThatPresentNothingAreSleptOut)
+{
+    using Mode = FramePacer::Mode;
+    using Shown = FramePacer::Shown;
+    struct Case {
+        Mode mode;
+        double framesPerSecond;
+        Shown shown;
+        double work;
+        double wait;
+    };
+    const double hidden = 1 / FramePacer::HiddenFramesPerSecond;
+    const Case cases[] = {
+        {Mode::Vsync, 60, Shown::Presented, 0.004, 0},
+        {Mode::Vsync, 60, Shown::Unchanged, 0.004, 1.0 / 60 - 0.004},
+        {Mode::Paced, 60, Shown::Unchanged, 0.004, 1.0 / 60 - 0.004},
+        {Mode::Paced, 0, Shown::Unchanged, 0.004, 0},
+        {Mode::Paced, 60, Shown::Hidden, 0.004, hidden - 0.004},
+        {Mode::Vsync, 60, Shown::Hidden, 0.004, hidden - 0.004},
+        {Mode::Paced, 0, Shown::Hidden, 0, hidden},
+        {Mode::Paced, 5, Shown::Hidden, 0, 0.2},
+        {Mode::Paced, 60, Shown::Hidden, 0.5, 0},
+        {Mode::FixedStep, 60, Shown::Hidden, 0, 0},
+        {Mode::FixedStep, 60, Shown::Unchanged, 0, 0},
+    };
+    for (const Case& c : cases) {
+        FramePacer pacer(c.framesPerSecond, c.mode);
+        EXPECT_NEAR(pacer.WaitFor(c.work, c.shown), c.wait, 1e-9)
+            << "mode " << int(c.mode) << ", " << c.framesPerSecond << " fps, shown " << int(c.shown)
+            << ", work " << c.work;
+    }
+}
+
 TEST(FramePacerTest, WholeMillisecondsAverageToTheFrameRate)
 {
     FramePacer pacer(60);

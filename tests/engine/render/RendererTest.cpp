@@ -204,7 +204,10 @@ TEST_F(RendererTest, UpdateTextureReplacesPixelsOfTheSameSize)
     ASSERT_TRUE(texture);
     RgbaImage blue(1, 1);
     blue.rgba = {0, 0, 255, 255};
+    uint64_t redVersion = (*texture)->ContentVersion();
     ASSERT_TRUE(renderer->UpdateTexture(**texture, blue));
+    // Whoever remembers what a texture showed can tell it holds other pixels now.
+    EXPECT_NE((*texture)->ContentVersion(), redVersion);
     EXPECT_FALSE(renderer->UpdateTexture(**texture, RgbaImage(2, 2)));
 
     list.AddQuad(
