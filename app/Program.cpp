@@ -234,8 +234,13 @@ void Program::UpdateWindowMetrics()
 
 bool Program::Frame()
 {
-    if (&_clock == &_steppedClock)
+    if (&_clock == &_steppedClock) {
         _steppedClock.Advance(1.0 / DefaultFrameRate);
+        // A stepped run is the same run every time: what the workers were given last
+        // frame is back for this frame's dispatcher, however long it took them.
+        if (_project)
+            _project->levels.pictureWorkers.WaitForIdle();
+    }
     _clock.BeginFrame();
     // Its taps are polled with the frame's other events.
     if (_script)

@@ -3,6 +3,7 @@
 #include "app/ProjectParts.h"
 #include "app/ProjectServices.h"
 #include "engine/core/RandomSource.h"
+#include "framework/variables/Dispatcher.h"
 #include "framework/variables/StorageSystem.h"
 #include "game/levels/LevelDataFile.h"
 
@@ -54,9 +55,11 @@ LevelStoreSettings LevelStore(const ProjectServices& services)
 
 ProjectLevels::ProjectLevels(
     const ProjectServices& services, Dispatcher& dispatcher, SystemContext& context)
-    : content(services.http, services.scheduler,
-        ContentStoreSettings{
-            services.assetsFolder / "content", "", services.dataFolder / "content-cache", {}, {}})
+    : pictureWorkers(WorkerPool::DefaultThreadCount(),
+        [&dispatcher](std::function<void()> action) { dispatcher.RunOnMain(std::move(action)); })
+    , content(services.http, services.scheduler,
+          ContentStoreSettings{services.assetsFolder / "content", "",
+              services.dataFolder / "content-cache", {}, {}, &pictureWorkers})
     , assetManagement(context, content)
     , currentLevel(dispatcher, "PlayerData_CurrentLevel", 1)
     , foundMarkers(dispatcher, "PlayerData_FoundMarkers", 0)
@@ -89,6 +92,7 @@ void ProjectLevels::Wire(const ProjectServices& services, QuillmereGameData& gam
     levelManager.batchCount = BatchCount;
     levelManager.scheduler = &services.scheduler;
     levelManager.ams = &assetManagement;
+    levelManager.workers = &pictureWorkers;
     levelManager.levelStore = &levelStore;
     levelManager.randomIndex = [&random](int count) { return random.Range(0, count); };
     assetManagement._currentLevel = &currentLevel;

@@ -5,6 +5,7 @@
 // the level manager over all of it. What a level plays like is the play part's.
 
 #include "engine/core/CallbackList.h"
+#include "engine/core/WorkerPool.h"
 #include "engine/io/ContentStore.h"
 #include "framework/assets/AssetManagementSystem.h"
 #include "framework/variables/IntArrayVariable.h"
@@ -36,6 +37,9 @@ public:
     void Wire(const ProjectServices& services, QuillmereGameData& gameData, StorageSystem& storage,
         RandomSource& random);
 
+    // Read and decode level pictures off the main thread; their results come back through
+    // the dispatcher. Before everything that hands them work, so it is gone after them.
+    WorkerPool pictureWorkers;
     ContentStore content;
     AssetManagementSystem assetManagement;
 

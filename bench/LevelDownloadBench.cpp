@@ -12,10 +12,16 @@
 //     the Base64 records stored into the slots;
 //   - ResetLevelData of a stored remote level (no network) with the board's pictures
 //     decoded from the record, and of a shipped level read and decoded from its files,
-//     with frames stepped at once and paced at 60 Hz as the game's are.
+//     with frames stepped at once and paced at 60 Hz as the game's are;
+//   - the next level's load through the paced frame loop, shipped and stored, with its
+//     pictures decoded in the frame or on the workers: wall time, frames and the longest
+//     frame's work, beside the raw decode time of the same pictures.
 
+#include "engine/codec/Base64.h"
+#include "engine/codec/Png.h"
 #include "engine/core/Clock.h"
 #include "engine/core/Scheduler.h"
+#include "engine/core/WorkerPool.h"
 #include "engine/io/ContentStore.h"
 #include "engine/io/HttpClient.h"
 #include "engine/render/FramePacer.h"
@@ -326,9 +332,15 @@ void BM_CurlOneFile(benchmark::State& state)
 }
 BENCHMARK(BM_CurlOneFile)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// The level manager over its own variables, the shipped levels and the store.
+// The level manager over its own variables, the shipped levels and the store; with
+// worker threads wired to the dispatcher as the game wires them, or none (all in the
+// frame).
 struct Levels {
-    Levels()
+    explicit Levels(bool withWorkers = true)
+        : workers(
+            withWorkers ? std::make_unique<WorkerPool>(WorkerPool::DefaultThreadCount(),
+                [this](std::function<void()> action) { dispatcher.RunOnMain(std::move(action)); })
+                        : nullptr)
     {
         store.SetBaseUrl(Server().BaseUrl());
         ams.Initialize();
@@ -343,8 +355,11 @@ struct Levels {
         manager->scheduler = &loop.scheduler;
         manager->ams = &ams;
         manager->levelStore = &store;
+        manager->workers = workers.get();
         manager->remoteLevelCount = 60;
     }
+    // Before the dispatcher they post to.
+    ~Levels() { workers.reset(); }
     template <typename T> std::optional<T> Run(Task<T> task, bool paced = false)
     {
         std::optional<T> result;
@@ -354,11 +369,13 @@ struct Levels {
     }
 
     Frames loop;
+    std::unique_ptr<WorkerPool> workers;
     BuiltInResources resources{std::filesystem::path(VISTREL_SOURCE_DIR) / "assets" / "config"};
     SystemContext context{loop.clock, loop.scheduler, resources, {}};
     ContentStore content{loop.http, loop.scheduler,
         ContentStoreSettings{Assets / "content", "",
-            std::filesystem::temp_directory_path() / "vistrel-bench-content-cache", {}, {}}};
+            std::filesystem::temp_directory_path() / "vistrel-bench-content-cache", {}, {},
+            workers.get()}};
     AssetManagementSystem ams{context, content};
     LevelDownloads store{loop.http, loop.scheduler, {}};
     Dispatcher dispatcher{loop.scheduler};
@@ -447,5 +464,107 @@ BENCHMARK(BM_ResetLevelDataShipped)
     ->Arg(1)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
+
+// The next level's load as the game's frame loop sees it, paced at 60 Hz: from the frame
+// in which the load is asked for to the frame in which the board has its pictures (a
+// stored level's pictures asked for by the board in the frame after), in wall time and
+// frames, and the longest frame's main-thread work. Beside it, from the same run, what
+// decoding the same pictures takes on one thread (raw libspng, plus Base64 for a stored
+// level): the work the load spreads over its frames or hands to the workers.
+//   stored 0: shipped level 1; stored 1: level 21 from its stored slot.
+//   workers 0: everything in the frame; workers 1: as the game runs it.
+void BM_NextLevelInTheFrameLoop(benchmark::State& state)
+{
+    const bool stored = state.range(0) != 0;
+    Levels levels(state.range(1) != 0);
+    levels.currentLevel.SetValue(stored ? FirstLevel : 1);
+    if (std::optional<bool> first = levels.Run(levels.manager->ResetLevelData()); !first || !*first)
+        state.SkipWithError("the level did not load");
+    levels.loop.Until([&] { return !levels.manager->FillingWindow(); }, false);
+
+    // The same pictures, decoded one after the other on this thread.
+    std::vector<std::vector<uint8_t>> files;
+    std::vector<std::string> texts;
+    if (stored) {
+        const LevelData& record = *levels.currentLevelData.Value();
+        texts.push_back(record.BaseSpriteBase64);
+        for (const std::string& patch : record.DifferenceSpritesBase64)
+            texts.push_back(patch);
+    } else {
+        const std::filesystem::path folder = Assets / "content" / "Levels" / "1";
+        for (const auto& entry : std::filesystem::directory_iterator(folder))
+            if (entry.path().extension() == ".png") {
+                std::string bytes = ReadFile(entry.path());
+                files.emplace_back(bytes.begin(), bytes.end());
+            }
+    }
+    auto rawDecode = [&] {
+        auto start = std::chrono::steady_clock::now();
+        bool decoded = true;
+        for (const std::string& text : texts) {
+            Result<DecodedBytes> png = Base64::Decode(text);
+            decoded = decoded && png && Png::Decode(*png).Ok();
+        }
+        for (const std::vector<uint8_t>& png : files)
+            decoded = decoded && Png::Decode(png).Ok();
+        if (!decoded || (texts.empty() && files.empty()))
+            state.SkipWithError("the pictures did not decode");
+        return MillisecondsSince(start);
+    };
+
+    std::vector<double> walls, longest, frames, raw;
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        std::optional<bool> ready;
+        // The frame that asks: the load's first step runs in it.
+        ScheduleHandle running
+            = levels.loop.scheduler.Start(Into(levels.manager->ResetLevelData(), ready));
+        double frameWork = MillisecondsSince(start);
+        double worst = 0;
+        int64_t count = 0;
+        bool asked = false;
+        for (;;) {
+            if (ready && !asked) {
+                // The board builds in the frame after the load: it asks for every picture.
+                const auto building = std::chrono::steady_clock::now();
+                bool shown = levels.manager->LevelImage().Ok();
+                for (int patch = 0; patch < levels.manager->DifferenceCount(); ++patch)
+                    shown = shown && levels.manager->GetLevelDifference(patch).Ok();
+                if (!*ready || !shown)
+                    state.SkipWithError("the level did not load");
+                frameWork += MillisecondsSince(building);
+                asked = true;
+            }
+            worst = std::max(worst, frameWork);
+            if (asked)
+                break;
+            levels.loop.pacer.Wait(frameWork / 1000);
+            const auto frame = std::chrono::steady_clock::now();
+            levels.loop.Step();
+            ++count;
+            frameWork = MillisecondsSince(frame);
+        }
+        walls.push_back(MillisecondsSince(start));
+        state.SetIterationTime(walls.back() / 1000);
+        longest.push_back(worst);
+        frames.push_back(double(count));
+        state.PauseTiming();
+        raw.push_back(rawDecode());
+        state.ResumeTiming();
+    }
+    state.counters["wall_ms"] = Median(walls);
+    state.counters["frames"] = Median(frames);
+    state.counters["longest_frame_ms"] = Median(longest);
+    state.counters["raw_decode_ms"] = Median(raw);
+}
+BENCHMARK(BM_NextLevelInTheFrameLoop)
+    ->ArgNames({"stored", "workers"})
+    ->Args({0, 0})
+    ->Args({0, 1})
+    ->Args({1, 0})
+    ->Args({1, 1})
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->MinTime(1.0);
 
 } // namespace

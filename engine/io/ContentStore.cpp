@@ -189,23 +189,30 @@ bool ContentStore::IsCached(const ContentEntry& entry) const
     return !error && size == entry.size;
 }
 
-Result<std::vector<std::uint8_t>> ContentStore::ReadBuiltIn(const ContentEntry& entry) const
+ContentStore::Readable ContentStore::ReadableBuiltIn(const ContentEntry& entry) const
 {
-    std::filesystem::path path = _settings.builtInFolder / entry.file;
-    if (!Inside(_settings.builtInFolder, path))
-        return Error{entry.file + " leads outside the built-in content folder"};
-    return Verified(ContentFiles::Read(path), entry);
+    return Readable{entry, _settings.builtInFolder, _settings.builtInFolder / entry.file, true};
 }
 
-Result<std::vector<std::uint8_t>> ContentStore::ReadCached(const ContentEntry& entry) const
+Result<std::vector<std::uint8_t>> ContentStore::ReadBuiltIn(const ContentEntry& entry) const
 {
+    return Read(ReadableBuiltIn(entry));
+}
+
+Result<std::vector<std::uint8_t>> ContentStore::Read(const Readable& readable)
+{
+    const ContentEntry& entry = readable.entry;
+    if (readable.builtIn) {
+        if (!Inside(readable.folder, readable.path))
+            return Error{entry.file + " leads outside the built-in content folder"};
+        return Verified(ContentFiles::Read(readable.path), entry);
+    }
     if (entry.size == 0)
         return Verified(std::vector<std::uint8_t>{}, entry);
-    std::filesystem::path path = CachePath(entry);
-    auto bytes = Verified(ContentFiles::Read(path), entry);
+    auto bytes = Verified(ContentFiles::Read(readable.path), entry);
     if (!bytes) {
         std::error_code ignored;
-        std::filesystem::remove(path, ignored);
+        std::filesystem::remove(readable.path, ignored);
         return Error{"the cached copy is damaged and was deleted: " + bytes.ErrorMessage()};
     }
     return bytes;
@@ -291,21 +298,23 @@ ContentOperation<std::uint64_t> ContentStore::DownloadDependencies(const std::st
     return ContentOperation<std::uint64_t>(std::move(state));
 }
 
-Task<Result<std::vector<std::uint8_t>>> ContentStore::FetchBytes(std::string address)
+Task<Result<ContentStore::Readable>> ContentStore::MakeReadable(
+    std::string address, bool waitAFrame)
 {
-    co_await _scheduler.NextFrame();
+    if (waitAFrame)
+        co_await _scheduler.NextFrame();
     auto located = Locate(address);
     if (!located)
         co_return Error{located.ErrorMessage()};
     if (located->builtIn)
-        co_return ReadBuiltIn(located->entry);
+        co_return ReadableBuiltIn(located->entry);
     if (!IsCached(located->entry)) {
         ContentOperation<std::uint64_t> download = DownloadDependencies(address);
         co_await download;
         if (download.Status() != ContentStatus::Succeeded)
             co_return Error{download.Error()};
     }
-    co_return ReadCached(located->entry);
+    co_return Readable{located->entry, _settings.cacheFolder, CachePath(located->entry), false};
 }
 
 } // namespace vistrel

@@ -18,12 +18,15 @@
 // kept in the cache only after its size and hash matched; a cached file that no longer
 // matches when read is deleted, so the next download fetches it again. Loads always end
 // in a later frame than the one they were asked in, as a platform's asynchronous load.
+// Given worker threads, a load reads, checks and decodes its file there and ends when the
+// main thread's mailbox hands its result back, never inside the call that asked for it.
 
 #include "engine/codec/Png.h"
 #include "engine/codec/RgbaImage.h"
 #include "engine/core/Result.h"
 #include "engine/core/Scheduler.h"
 #include "engine/core/Task.h"
+#include "engine/core/WorkerPool.h"
 #include "engine/io/ContentCatalog.h"
 #include "engine/io/ContentOperation.h"
 #include "engine/io/HttpClient.h"
@@ -52,6 +55,8 @@ struct ContentStoreSettings {
     // Pictures over these are refused before any pixel memory is taken.
     PngLimits imageLimits;
     HttpOptions httpOptions;
+    // Where loads read and decode their files; none: on the main thread, in the frame.
+    WorkerPool* workers = nullptr;
 };
 
 // What LoadAsset can turn content into.
@@ -104,16 +109,27 @@ private:
     std::filesystem::path CachedCatalogPath() const;
     bool IsCached(const ContentEntry& entry) const;
     Result<std::vector<std::uint8_t>> ReadBuiltIn(const ContentEntry& entry) const;
-    Result<std::vector<std::uint8_t>> ReadCached(const ContentEntry& entry) const;
     Result<std::uint64_t> Keep(
         const ContentEntry& entry, const std::string& address, const HttpResponse& response) const;
     void PruneCache() const;
     void Track(const std::shared_ptr<detail::ContentOperationState>& state);
-    Task<Result<std::vector<std::uint8_t>>> FetchBytes(std::string address);
+    // Where an address's bytes can be read once it is on the device: a plain value, so a
+    // worker can read it while the store goes on (or goes away).
+    struct Readable {
+        ContentEntry entry;
+        std::filesystem::path folder;
+        std::filesystem::path path;
+        bool builtIn = false;
+    };
+    // Finds the address and downloads it when it is not on the device yet.
+    Task<Result<Readable>> MakeReadable(std::string address, bool waitAFrame);
+    Readable ReadableBuiltIn(const ContentEntry& entry) const;
+    static Result<std::vector<std::uint8_t>> Read(const Readable& readable);
     template <ContentAssetType T>
     Task<void> RunLoad(std::string address, detail::ContentResultState<T>* state);
     template <ContentAssetType T>
-    Result<T> Decode(std::string_view address, std::vector<std::uint8_t> bytes) const;
+    static Result<T> Decode(
+        std::string_view address, std::vector<std::uint8_t> bytes, const PngLimits& limits);
 
     HttpClient& _http;
     Scheduler& _scheduler;
@@ -130,14 +146,15 @@ private:
 // ---- Templates ----------------------------------------------------------------------
 
 template <ContentAssetType T>
-Result<T> ContentStore::Decode(std::string_view address, std::vector<std::uint8_t> bytes) const
+Result<T> ContentStore::Decode(
+    std::string_view address, std::vector<std::uint8_t> bytes, const PngLimits& limits)
 {
     if constexpr (std::same_as<T, std::string>) {
         return std::string(bytes.begin(), bytes.end());
     } else if constexpr (std::same_as<T, std::vector<std::uint8_t>>) {
         return bytes;
     } else {
-        auto image = Png::Decode(bytes, _settings.imageLimits);
+        auto image = Png::Decode(bytes, limits);
         if (!image)
             return Error{
                 std::string(address) + " is not a usable picture: " + image.ErrorMessage()};
@@ -158,17 +175,34 @@ ContentOperation<T> ContentStore::LoadAsset(const std::string& address)
 template <ContentAssetType T>
 Task<void> ContentStore::RunLoad(std::string address, detail::ContentResultState<T>* state)
 {
-    auto bytes = co_await FetchBytes(address);
-    if (!bytes) {
-        state->Fail(bytes.ErrorMessage());
+    WorkerPool* workers = _settings.workers;
+    // A worker's answer comes back through the mailbox in a later call anyway; without
+    // one the load waits a frame itself.
+    Result<Readable> readable = co_await MakeReadable(address, !workers);
+    if (!readable) {
+        state->Fail(readable.ErrorMessage());
         co_return;
     }
-    auto asset = Decode<T>(address, std::move(*bytes));
-    if (!asset) {
-        state->Fail(asset.ErrorMessage());
+    auto load = [address, limits = _settings.imageLimits, from = std::move(*readable)] {
+        auto bytes = Read(from);
+        return bytes ? Decode<T>(address, std::move(*bytes), limits)
+                     : Result<T>(Error{bytes.ErrorMessage()});
+    };
+    // The awaiter is named and awaited on its own: GCC 12 destroys temporaries of a
+    // full-expression that suspends (a conditional, a call around co_await) twice.
+    std::optional<Result<T>> asset;
+    if (workers) {
+        auto reading = workers->Run(std::move(load));
+        Result<T> read = co_await reading;
+        asset.emplace(std::move(read));
+    } else {
+        asset.emplace(load());
+    }
+    if (!*asset) {
+        state->Fail(asset->ErrorMessage());
         co_return;
     }
-    state->result.emplace(std::move(*asset));
+    state->result.emplace(std::move(**asset));
     state->Succeed();
 }
 
@@ -180,7 +214,7 @@ template <ContentAssetType T> Result<T> ContentStore::LoadBuiltIn(std::string_vi
     auto bytes = ReadBuiltIn(*entry);
     if (!bytes)
         return Error{bytes.ErrorMessage()};
-    return Decode<T>(address, std::move(*bytes));
+    return Decode<T>(address, std::move(*bytes), _settings.imageLimits);
 }
 
 } // namespace vistrel

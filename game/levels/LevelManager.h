@@ -24,6 +24,7 @@
 #include "engine/core/Scheduler.h"
 #include "engine/core/Task.h"
 #include "engine/core/Vector2.h"
+#include "engine/core/WorkerPool.h"
 #include "framework/assets/AssetManagementSystem.h"
 #include "framework/variables/IntArrayVariable.h"
 #include "framework/variables/IntVariable.h"
@@ -147,7 +148,10 @@ public:
     AssetManagementSystem* ams = nullptr;
     LevelDownloads* levelStore = nullptr;
     // Decodes the pictures checked before a level is stored or played; none: Png::Decode.
+    // Called on the workers when there are any.
     PictureDecoder pictureDecoder;
+    // Where a stored level's pictures are decoded while it loads; none: in the frame.
+    WorkerPool* workers = nullptr;
     // The current local level's pictures, read by DownloadData.
     std::shared_ptr<const LevelPicture> levelImage;
     std::vector<std::shared_ptr<const LevelPicture>> differenceImages;
@@ -180,10 +184,12 @@ public:
     // slot that describes its level when it arrives, if that slot is still empty and in
     // the window; never into a slot that meanwhile describes another level.
     Task<void> DownloadFutureLevels();
-    // A local level's pictures into levelImage and differenceImages.
+    // A local level's pictures into levelImage and differenceImages, all asked for at
+    // once and handed over together once every one has arrived.
     Task<void> DownloadData(int levelID);
     Task<std::string> GetTextAsset(int levelID);
-    // The picture of a local level's atlas; null when the asset is not a picture.
+    // The picture of a local level's atlas; null when the asset is not a picture. The
+    // asset system's hold on it ends here: the picture owns its pixels from then on.
     Task<std::shared_ptr<const LevelPicture>> GetRemoteSprite(int level, std::string sprite);
     // Level store files in parallel (LevelDownloads::DownloadMultipleFiles), progress
     // reported to onLevelLoadingProgress.
@@ -192,8 +198,9 @@ public:
     // If every difference of the current level is found, loads it again.
     Task<void> GetNewLevelIfWon();
 
-    // The pictures of the current level: the loaded ones of a local level, otherwise
-    // decoded anew from the record on every call. An error when there is none to show.
+    // The pictures of the current level: the loaded ones of a local level, otherwise the
+    // record's: those decoded while it loaded, or (the record changed since) decoded anew.
+    // An error when there is none to show.
     Result<std::shared_ptr<const LevelPicture>> LevelImage() const;
     Result<std::shared_ptr<const LevelPicture>> GetLevelDifference(int i) const;
     // The same for the level just won, once the win has advanced currentLevel.
@@ -257,8 +264,31 @@ private:
     void ShiftWindow(int by);
     void DropRecordsOfOtherLevels();
     // Empties slot 0 when it holds the level to play in a record that fails the checks
-    // of its data or pictures, so that the level is downloaded again.
-    void DropUnusableRecordToPlay(int level);
+    // of its data or pictures, so that the level is downloaded again; otherwise keeps
+    // the pictures the check decoded, ready for the board.
+    Task<void> DropUnusableRecordToPlay(int level);
+    // A stored picture's text told apart from another by its size and hash.
+    struct TextPrint {
+        size_t size = 0;
+        size_t hash = 0;
+        friend bool operator==(const TextPrint&, const TextPrint&) = default;
+    };
+    static TextPrint PrintOf(std::string_view text);
+    // A stored record's pictures decoded for the board: the base, then each patch.
+    struct ReadyPictures {
+        std::vector<TextPrint> prints;
+        std::vector<std::shared_ptr<const LevelPicture>> pictures;
+    };
+    Task<Result<ReadyPictures>> DecodeStoredPictures(std::vector<StoredPicture> planned);
+    // The local level's pictures, the base first; progress reported as each arrives.
+    Task<std::vector<std::shared_ptr<const LevelPicture>>> LoadLocalPictures(
+        int levelID, int count);
+    void HandOverLocalPictures(
+        int levelID, std::vector<std::shared_ptr<const LevelPicture>> pictures);
+    // A local level's record from its data file, a frame after the file was read.
+    // `keep` writes back what the level keeps over a reload; none when it keeps nothing.
+    Task<void> LoadLocalRecord(
+        std::string text, int level, int content, std::function<void(LevelData&)> keep);
     // A level number computed in 64 bits, brought back within int and MaxLevel.
     static int ClampedLevel(int64_t level);
     void ReportProgress(float progress) { onLevelLoadingProgress.Invoke(progress); }
@@ -269,6 +299,8 @@ private:
         bool local, std::optional<int> difference) const;
 
     std::mt19937_64 _random{std::random_device{}()};
+    // The current stored record's pictures, decoded while it loaded.
+    ReadyPictures _ready;
     // Levels a background fill is fetching, so a second fill does not ask for them again.
     std::set<int> _fetching;
     // Kept files by address; their size in all stays under a budget.

@@ -21,7 +21,10 @@
 #include "game/levels/LevelManager.h"
 
 #include <algorithm>
+#include <any>
 #include <exception>
+#include <functional>
+#include <iterator>
 #include <utility>
 
 namespace vistrel {
@@ -244,26 +247,76 @@ void LevelManager::DropRecordsOfOtherLevels()
     }
 }
 
-void LevelManager::DropUnusableRecordToPlay(int level)
+Task<void> LevelManager::DropUnusableRecordToPlay(int level)
 {
     // A record stored by an older build, or damaged in the store since, would otherwise
     // be played (or fail to show) every time: it goes, and the level comes again.
+    _ready = {};
     if (IsLocalLevel(level) || !WindowUsableFor(level))
-        return;
-    LevelDataVariable* first = BatchSlot(0);
-    const LevelData& record = *first->Value();
+        co_return;
     const std::string name = LevelName(level);
-    Result<void> usable = CheckLevelData(record, name);
+    Result<void> usable = CheckLevelData(*BatchSlot(0)->Value(), name);
     if (usable) {
-        usable = CheckStoredLevelPictures(record, pictureDecoder);
-        if (!usable)
-            usable = Error{"level " + name + ": the stored record " + usable.ErrorMessage()};
+        // The check decodes every picture anyway: what it decodes is what the board shows.
+        Result<std::vector<StoredPicture>> planned
+            = PlanStoredLevelPictures(*BatchSlot(0)->Value());
+        std::string problem = planned.ErrorMessage();
+        if (planned) {
+            Result<ReadyPictures> ready = co_await DecodeStoredPictures(std::move(*planned));
+            if (ready)
+                _ready = std::move(*ready);
+            problem = ready.ErrorMessage();
+        }
+        if (!problem.empty())
+            usable = Error{"level " + name + ": the stored record " + problem};
     }
     if (usable)
-        return;
+        co_return;
+    LevelDataVariable* first = BatchSlot(0);
+    // The window may have moved on while the pictures decoded; only the record judged goes.
+    if (!WindowUsableFor(level) || first->Value()->levelID != level)
+        co_return;
     VistrelLogger::Error(usable.ErrorMessage() + "; dropped, to be downloaded again");
     first->SetValue(LevelData{});
     first->ForceSerialize();
+}
+
+LevelManager::TextPrint LevelManager::PrintOf(std::string_view text)
+{
+    return {text.size(), std::hash<std::string_view>{}(text)};
+}
+
+Task<Result<LevelManager::ReadyPictures>> LevelManager::DecodeStoredPictures(
+    std::vector<StoredPicture> planned)
+{
+    struct Decoded {
+        TextPrint print;
+        Result<LevelPicture> picture;
+    };
+    auto decodeOne
+        = [](StoredPicture picture, PictureDecoder decode, WorkerPool* workers) -> Task<Decoded> {
+        auto job = [picture = std::move(picture), decode = std::move(decode)] {
+            return Decoded{PrintOf(picture.base64), DecodeStoredPicture(picture, decode)};
+        };
+        if (!workers)
+            co_return job();
+        // Named, not a temporary of the co_await expression (see ContentStore::RunLoad).
+        auto decoding = workers->Run(std::move(job));
+        Decoded decoded = co_await decoding;
+        co_return decoded;
+    };
+    std::vector<Task<Decoded>> decodes;
+    for (StoredPicture& picture : planned)
+        decodes.push_back(decodeOne(std::move(picture), pictureDecoder, workers));
+    std::vector<Decoded> decoded = co_await WhenAll(std::move(decodes));
+    ReadyPictures ready;
+    for (Decoded& one : decoded) {
+        if (!one.picture)
+            co_return Error{one.picture.ErrorMessage()};
+        ready.prints.push_back(one.print);
+        ready.pictures.push_back(std::make_shared<const LevelPicture>(std::move(*one.picture)));
+    }
+    co_return ready;
 }
 
 void LevelManager::StartFill()
@@ -285,7 +338,7 @@ Task<void> LevelManager::RunFill()
 
 Task<bool> LevelManager::ResetLevelData()
 {
-    Scheduler& frames = RequireScheduler();
+    RequireScheduler();
     // The stored game is loaded by now, which may be after the launch's reading began.
     UseLastRemoteLevelCount();
     if (currentLevel.Value() < 1)
@@ -299,11 +352,13 @@ Task<bool> LevelManager::ResetLevelData()
     const int64_t distance = int64_t{level} - batchOffset.Value();
     if (distance >= 1 && distance < batchCount)
         ShiftWindow(static_cast<int>(distance));
-    DropUnusableRecordToPlay(level);
+    co_await DropUnusableRecordToPlay(level);
 
     if (!WindowUsableFor(level) && !IsLocalLevel(level)) {
         if (!co_await DownloadLevelBatch())
             co_return false;
+        // Checked as they arrived; decoded once more on the workers, for the board.
+        co_await DropUnusableRecordToPlay(level);
     }
     batchOffset.SetValue(level);
     DropRecordsOfOtherLevels();
@@ -326,15 +381,18 @@ Task<bool> LevelManager::ResetLevelData()
     if (local) {
         std::string text = co_await GetTextAsset(content);
         ReportProgress(0.6f);
-        co_await frames.NextFrame();
-        if (Result<void> loaded = currentLevelData.LoadLevelFile(text, LevelName(level)); !loaded)
-            throw LevelLoadError(loaded.ErrorMessage());
-        ResetCurrentLevel();
+        // The pictures are asked for now and decode on the workers while the frame
+        // passes and the record loads; the record's own failure is the one reported.
+        Result<LevelData> parsed = ParseLevelDataFile(text, LevelName(level));
+        const int count
+            = parsed ? std::clamp(parsed->DiffCount, 0, LevelDataFile::MaxDiffCount) : 0;
+        std::function<void(LevelData&)> writeBack;
         if (keep)
-            kept.WriteBack(*Record());
-        Record()->levelID = content;
-        MarkForSaving();
-        co_await DownloadData(content);
+            writeBack = [kept](LevelData& record) { kept.WriteBack(record); };
+        auto loaded = co_await WhenAll(
+            LoadLocalRecord(std::move(text), level, content, std::move(writeBack)),
+            LoadLocalPictures(content, count));
+        HandOverLocalPictures(content, std::move(std::get<1>(loaded)));
         co_return true;
     }
 
@@ -343,6 +401,9 @@ Task<bool> LevelManager::ResetLevelData()
         throw LevelLoadError(
             "level " + LevelName(level) + " is not in the window after its download");
     currentLevelData.CopyRecordFrom(*first);
+    // The last local level's pictures are off the screen for good.
+    levelImage.reset();
+    differenceImages.clear();
     ResetCurrentLevel();
     if (keep) {
         kept.WriteBack(*Record());
@@ -710,44 +771,81 @@ Task<std::shared_ptr<const LevelPicture>> LevelManager::GetRemoteSprite(
     AssetInjector injector
         = co_await AssetInjector::Create(*ams, LevelAddresses::LocalSprite(level, sprite));
     std::shared_ptr<AssetInMemory> entry = co_await injector.LoadAsset<RgbaImage>(ams, false);
-    const RgbaImage* image = entry ? entry->As<RgbaImage>() : nullptr;
+    RgbaImage* image = entry ? std::any_cast<RgbaImage>(&entry->asset) : nullptr;
     if (!image)
         co_return nullptr;
     auto picture = std::make_shared<LevelPicture>();
-    picture->pixels = *image;
     picture->filter
         = sprite == LevelAddresses::BaseSpriteName() ? TextureFilter::Linear : TextureFilter::Point;
+    // The picture keeps the pixels for as long as the level is shown; the asset system
+    // lets go of them now. Held by nobody else, they move instead of being copied, and
+    // the emptied entry goes at once so no later load finds it.
+    const bool onlyHolder = entry->references.size() == 1 && entry->references.contains(ams);
+    if (onlyHolder) {
+        picture->pixels = std::move(*image);
+        injector.UnloadAsset(ams, true);
+    } else {
+        picture->pixels = *image;
+        injector.UnloadAsset(ams);
+    }
     co_return picture;
+}
+
+Task<std::vector<std::shared_ptr<const LevelPicture>>> LevelManager::LoadLocalPictures(
+    int levelID, int count)
+{
+    // The progress climbs with each picture that arrives, whichever it is.
+    auto arrived = std::make_shared<int>(0);
+    auto load = [this, levelID, count, arrived](
+                    std::string sprite) -> Task<std::shared_ptr<const LevelPicture>> {
+        std::shared_ptr<const LevelPicture> picture = co_await GetRemoteSprite(levelID, sprite);
+        const int read = ++*arrived;
+        // The last report is exactly 1, whatever the rounding of the steps before.
+        ReportProgress(read == count + 1
+                ? 1.0f
+                : 0.6f + 0.4f * static_cast<float>(read) / static_cast<float>(count + 1));
+        co_return picture;
+    };
+    std::vector<Task<std::shared_ptr<const LevelPicture>>> loads;
+    loads.push_back(load(LevelAddresses::BaseSpriteName()));
+    for (int patch = 0; patch < count; ++patch)
+        loads.push_back(load(LevelAddresses::PatchSpriteName(patch)));
+    co_return co_await WhenAll(std::move(loads));
+}
+
+void LevelManager::HandOverLocalPictures(
+    int levelID, std::vector<std::shared_ptr<const LevelPicture>> pictures)
+{
+    auto missing = [levelID](const std::string& sprite) {
+        return LevelLoadError(LevelAddresses::LocalSprite(levelID, sprite) + " is not a picture");
+    };
+    if (pictures.empty() || !pictures.front())
+        throw missing(LevelAddresses::BaseSpriteName());
+    for (size_t patch = 1; patch < pictures.size(); ++patch)
+        if (!pictures[patch])
+            throw missing(LevelAddresses::PatchSpriteName(static_cast<int>(patch - 1)));
+    levelImage = std::move(pictures.front());
+    differenceImages.assign(
+        std::make_move_iterator(pictures.begin() + 1), std::make_move_iterator(pictures.end()));
+}
+
+Task<void> LevelManager::LoadLocalRecord(
+    std::string text, int level, int content, std::function<void(LevelData&)> keep)
+{
+    co_await RequireScheduler().NextFrame();
+    if (Result<void> loaded = currentLevelData.LoadLevelFile(text, LevelName(level)); !loaded)
+        throw LevelLoadError(loaded.ErrorMessage());
+    ResetCurrentLevel();
+    if (keep)
+        keep(*Record());
+    Record()->levelID = content;
+    MarkForSaving();
 }
 
 Task<void> LevelManager::DownloadData(int levelID)
 {
-    Scheduler& frames = RequireScheduler();
-    auto missing = [levelID](const std::string& sprite) {
-        return LevelLoadError(LevelAddresses::LocalSprite(levelID, sprite) + " is not a picture");
-    };
-    std::shared_ptr<const LevelPicture> base
-        = co_await GetRemoteSprite(levelID, LevelAddresses::BaseSpriteName());
-    if (!base)
-        throw missing(LevelAddresses::BaseSpriteName());
-    levelImage = std::move(base);
     const int count = std::clamp(DifferenceCount(), 0, LevelDataFile::MaxDiffCount);
-    ReportProgress(0.6f + 0.4f / static_cast<float>(count + 1));
-    co_await frames.NextFrame();
-
-    differenceImages.assign(static_cast<size_t>(count), nullptr);
-    for (int patch = 1; patch <= count; ++patch) {
-        const std::string sprite = LevelAddresses::PatchSpriteName(patch - 1);
-        std::shared_ptr<const LevelPicture> image = co_await GetRemoteSprite(levelID, sprite);
-        if (!image)
-            throw missing(sprite);
-        differenceImages[static_cast<size_t>(patch - 1)] = std::move(image);
-        // The last report is exactly 1, whatever the rounding of the steps before.
-        ReportProgress(patch == count
-                ? 1.0f
-                : 0.6f + 0.4f * static_cast<float>(patch + 1) / static_cast<float>(count + 1));
-        co_await frames.NextFrame();
-    }
+    HandOverLocalPictures(levelID, co_await LoadLocalPictures(levelID, count));
 }
 
 // ---- Pictures -------------------------------------------------------------------------
@@ -772,6 +870,12 @@ Result<std::shared_ptr<const LevelPicture>> LevelManager::Picture(
     if (difference && !InRange(*difference, record->DifferenceSpritesBase64.size()))
         return Error{
             "level " + record->ID + " has no picture of difference " + std::to_string(*difference)};
+    const std::string& text = difference
+        ? record->DifferenceSpritesBase64[static_cast<size_t>(*difference)]
+        : record->BaseSpriteBase64;
+    const size_t index = difference ? static_cast<size_t>(*difference) + 1 : 0;
+    if (index < _ready.pictures.size() && _ready.prints[index] == PrintOf(text))
+        return _ready.pictures[index];
     Result<LevelPicture> decoded = difference
         ? DecodeLevelPicture(record->DifferenceSpritesBase64[static_cast<size_t>(*difference)],
             LevelPictureKind::Patch)

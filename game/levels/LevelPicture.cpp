@@ -85,31 +85,83 @@ Result<void> CheckLevelPictures(const LevelData& level,
     return {};
 }
 
-Result<void> CheckStoredLevelPictures(const LevelData& record, const PictureDecoder& decode)
+namespace {
+
+// A PNG's signature and header chunk: all that its size is read from.
+constexpr size_t HeaderBytes = 33;
+// Their Base64 text (whole groups of three bytes, so no padding).
+constexpr size_t HeaderBase64 = HeaderBytes / 3 * 4;
+
+} // namespace
+
+Result<std::vector<StoredPicture>> PlanStoredLevelPictures(const LevelData& record)
 {
     if (record.DifferenceSpritesBase64.size() != record.DiffPos.size())
         return Error{"holds " + std::to_string(record.DifferenceSpritesBase64.size())
             + " patch pictures for " + std::to_string(record.DiffPos.size()) + " differences"};
-    std::vector<DecodedBytes> files;
-    std::vector<std::string> names;
-    auto take = [&](const std::string& base64, std::string name) -> Result<void> {
-        Result<DecodedBytes> bytes = Base64::Decode(base64);
+    std::vector<StoredPicture> planned;
+    std::vector<PictureSize> sizes;
+    auto plan
+        = [&](const std::string& base64, std::string name, LevelPictureKind kind) -> Result<void> {
+        const std::string_view head = std::string_view(base64).substr(0, HeaderBase64);
+        Result<DecodedBytes> bytes = Base64::Decode(head);
         if (!bytes)
             return Error{name + " is not Base64 (" + bytes.ErrorMessage() + ")"};
-        files.push_back(std::move(*bytes));
-        names.push_back(std::move(name));
+        Result<PngHeader> header = Png::ReadHeader(*bytes);
+        if (!header)
+            return Error{name + " is not a usable picture (" + header.ErrorMessage() + ")"};
+        sizes.push_back({header->width, header->height});
+        StoredPicture& picture = planned.emplace_back();
+        picture.base64 = base64;
+        picture.name = std::move(name);
+        picture.kind = kind;
+        picture.limits.maxWidth = header->width;
+        picture.limits.maxHeight = header->height;
+        picture.limits.maxDecodedBytes = static_cast<size_t>(sizes.back().DecodedBytes());
         return {};
     };
-    if (Result<void> taken = take(record.BaseSpriteBase64, "base.png"); !taken)
-        return taken;
+    if (Result<void> planned = plan(record.BaseSpriteBase64, "base.png", LevelPictureKind::Base);
+        !planned)
+        return Error{planned.ErrorMessage()};
     for (size_t patch = 0; patch < record.DifferenceSpritesBase64.size(); ++patch) {
-        Result<void> taken = take(record.DifferenceSpritesBase64[patch],
-            LevelAddresses::PatchSpriteName(static_cast<int>(patch)) + ".png");
+        Result<void> taken = plan(record.DifferenceSpritesBase64[patch],
+            LevelAddresses::PatchSpriteName(static_cast<int>(patch)) + ".png",
+            LevelPictureKind::Patch);
         if (!taken)
-            return taken;
+            return Error{taken.ErrorMessage()};
     }
-    std::vector<std::span<const uint8_t>> pictures(files.begin(), files.end());
-    return CheckLevelPictures(record, pictures, names, decode);
+    const std::string problem = LevelChecks::PictureProblem(record.DesignSize, record.DiffPos,
+        sizes.front(), std::span<const PictureSize>(sizes).subspan(1));
+    if (!problem.empty())
+        return Error{problem};
+    return planned;
+}
+
+Result<LevelPicture> DecodeStoredPicture(const StoredPicture& picture, const PictureDecoder& decode)
+{
+    Result<DecodedBytes> png = Base64::Decode(picture.base64);
+    if (!png)
+        return Error{picture.name + " is not Base64 (" + png.ErrorMessage() + ")"};
+    Result<RgbaImage> pixels = Decode(decode, *png, picture.limits);
+    if (!pixels)
+        return Error{picture.name + " is not a usable picture (" + pixels.ErrorMessage() + ")"};
+    LevelPicture decoded;
+    decoded.pixels = std::move(*pixels);
+    decoded.filter
+        = picture.kind == LevelPictureKind::Patch ? TextureFilter::Point : TextureFilter::Linear;
+    return decoded;
+}
+
+Result<void> CheckStoredLevelPictures(const LevelData& record, const PictureDecoder& decode)
+{
+    Result<std::vector<StoredPicture>> planned = PlanStoredLevelPictures(record);
+    if (!planned)
+        return Error{planned.ErrorMessage()};
+    for (const StoredPicture& picture : *planned) {
+        if (Result<LevelPicture> decoded = DecodeStoredPicture(picture, decode); !decoded)
+            return Error{decoded.ErrorMessage()};
+    }
+    return {};
 }
 
 } // namespace vistrel

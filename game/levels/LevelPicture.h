@@ -22,6 +22,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace vistrel {
 
@@ -60,5 +61,21 @@ Result<void> CheckLevelPictures(const LevelData& level,
 // The same for the pictures a stored record carries in Base64 (a record an older build
 // stored may not pass): also an error when one is not Base64 or is missing.
 Result<void> CheckStoredLevelPictures(const LevelData& record, const PictureDecoder& decode = {});
+
+// That check in two steps, so the slow one can run on other threads: planning reads each
+// picture's size from the first bytes of its text and holds the sizes to the level; each
+// planned picture then decodes on its own, within exactly the size it declared. A plan
+// owns copies of the texts, so it does not depend on the record once made.
+struct StoredPicture {
+    std::string base64;
+    // What the picture is called in messages ("base.png", "mix_3.png").
+    std::string name;
+    LevelPictureKind kind = LevelPictureKind::Base;
+    PngLimits limits;
+};
+// The base first, then the patches in order; the check's error when the sizes fail.
+Result<std::vector<StoredPicture>> PlanStoredLevelPictures(const LevelData& record);
+Result<LevelPicture> DecodeStoredPicture(
+    const StoredPicture& picture, const PictureDecoder& decode = {});
 
 } // namespace vistrel

@@ -5,6 +5,7 @@
 // the analytics events and loading progress it reports; and store folders made to order.
 
 #include "engine/codec/Png.h"
+#include "engine/core/WorkerPool.h"
 #include "engine/io/ContentStore.h"
 #include "engine/io/HttpClient.h"
 #include "engine/io/TempFolder.h"
@@ -153,7 +154,17 @@ public:
     static constexpr auto IoDeadline = std::chrono::seconds(30);
 
     explicit LoadingWorld(const std::filesystem::path& storeRoot = BuiltLevelStore())
+        : LoadingWorld(storeRoot, 0)
+    {
+    }
+    // With `workerThreads` threads reading and decoding pictures, their results handed
+    // back through the dispatcher, as the game is wired; 0: all in the frame.
+    LoadingWorld(const std::filesystem::path& storeRoot, int workerThreads)
         : server(storeRoot)
+        , workers(
+              workerThreads > 0 ? std::make_unique<WorkerPool>(workerThreads,
+                  [this](std::function<void()> action) { dispatcher.RunOnMain(std::move(action)); })
+                                : nullptr)
     {
         Facade::ResetInstance();
         Facade::Instance().AddSystem(
@@ -166,12 +177,18 @@ public:
         manager.scheduler = &frames.scheduler;
         manager.ams = &ams;
         manager.levelStore = &store;
+        manager.workers = workers.get();
         // The built store's own size; tests that read index.json set it back.
         manager.remoteLevelCount = 60;
         progressWatch = manager.SubscribeToLevelLoadingProgress(
             [this](float value) { progress.push_back(value); });
     }
-    ~LoadingWorld() { Facade::ResetInstance(); }
+    ~LoadingWorld()
+    {
+        // Before the dispatcher it posts to.
+        workers.reset();
+        Facade::ResetInstance();
+    }
     LoadingWorld(const LoadingWorld&) = delete;
     LoadingWorld& operator=(const LoadingWorld&) = delete;
 
@@ -248,11 +265,14 @@ public:
     ContentServer server;
     FrameStepper frames;
     HttpClient http;
+    // Posts to the dispatcher below, which is built later but only used once running.
+    std::unique_ptr<WorkerPool> workers;
     BuiltInResources resources{std::filesystem::path(VISTREL_SOURCE_DIR) / "assets" / "config"};
     SystemContext context{frames.clock, frames.scheduler, resources, {}};
     TempFolder temp;
     ContentStore content{http, frames.scheduler,
-        ContentStoreSettings{BuiltContent(), "", temp.Path() / "content-cache", {}, {}}};
+        ContentStoreSettings{
+            BuiltContent(), "", temp.Path() / "content-cache", {}, {}, workers.get()}};
     AssetManagementSystem ams{context, content};
     LevelDownloads store{http, frames.scheduler, {}};
 

@@ -475,7 +475,7 @@ TEST(LevelLoadingTest, AStoreThatComesBackIsReadAgainAndItsSizeUsedFromThenOn)
 // Pictures for the board and the win screen
 // ============================================================================
 
-TEST(LevelLoadingTest, ARemoteLevelsPicturesAreDecodedAnewFromItsRecord)
+TEST(LevelLoadingTest, ARemoteLevelsPicturesAreItsRecordsAndFollowItsChanges)
 {
     LoadingWorld world;
     world.currentLevel.SetValue(21);
@@ -484,8 +484,11 @@ TEST(LevelLoadingTest, ARemoteLevelsPicturesAreDecodedAnewFromItsRecord)
     auto base = world.manager.LevelImage();
     auto again = world.manager.LevelImage();
     ASSERT_TRUE(base && again) << base.ErrorMessage();
-    EXPECT_NE(*base, *again);
-    EXPECT_EQ((*base)->pixels, (*again)->pixels);
+    EXPECT_EQ(*base, *again) << "decoded while the level loaded, once";
+    auto decoded = DecodeLevelPicture(
+        world.currentLevelData.Value()->BaseSpriteBase64, LevelPictureKind::Base);
+    ASSERT_TRUE(decoded);
+    EXPECT_EQ((*base)->pixels, decoded->pixels);
     EXPECT_EQ((*base)->filter, TextureFilter::Linear);
     EXPECT_EQ((*base)->pivot, (Vector2{0.5f, 0.5f}));
     EXPECT_EQ((*base)->pixels.width, 1080);
@@ -495,6 +498,14 @@ TEST(LevelLoadingTest, ARemoteLevelsPicturesAreDecodedAnewFromItsRecord)
     EXPECT_FALSE(world.manager.GetLevelDifference(-1));
     EXPECT_FALSE(world.manager.GetLevelDifference(world.manager.DifferenceCount()));
 
+    // A record changed since is decoded anew, its faults included.
+    std::string& patchText = world.currentLevelData.MutableValue()->DifferenceSpritesBase64[0];
+    patchText = world.currentLevelData.Value()->DifferenceSpritesBase64.back();
+    auto swapped = world.manager.GetLevelDifference(0);
+    ASSERT_TRUE(swapped);
+    EXPECT_NE(*swapped, *patch);
+    EXPECT_EQ((*swapped)->pixels,
+        (*world.manager.GetLevelDifference(world.manager.DifferenceCount() - 1))->pixels);
     world.currentLevelData.MutableValue()->BaseSpriteBase64 = "not base64!";
     EXPECT_FALSE(world.manager.LevelImage());
 }
