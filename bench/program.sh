@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Whole-program benches of the release build, each figure printed beside its reference
 # from the same run: cold start to the first playable frame, peak resident memory over a
-# long headless autoplay, and the CPU an idle and a busy screen use per second of wall
-# time. Needs no display; every run gets a data folder of its own, removed at the end.
+# long autoplay (headless, and in a window on SDL's dummy driver), and the CPU an idle and
+# a busy screen use per second of wall time. Needs no display; every run gets a data
+# folder of its own, removed at the end.
 # Usage: bench/program.sh [path to vistrel]   (default: build/release/app/vistrel)
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -14,6 +15,8 @@ runs="${VISTREL_BENCH_RUNS:-7}"
 paced_runs="${VISTREL_BENCH_PACED_RUNS:-3}"
 paced_frames="${VISTREL_BENCH_PACED_FRAMES:-600}"
 long_frames="${VISTREL_BENCH_LONG_FRAMES:-60000}"
+# A window on the dummy driver plays about 1,700 frames a level: this reaches level 25.
+window_frames="${VISTREL_BENCH_WINDOW_FRAMES:-48000}"
 
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
@@ -85,6 +88,21 @@ printf '  goal (headless, 100 MB):                 %8.1f MiB   ratio %s\n' 95.4 
 printf '  reference: peak at first playable frame: %8.1f MiB   ratio %s\n' \
   "$(awk -v k="$first_kb" 'BEGIN {printf "%.1f", k / 1024}')" "$(ratio "$long_kb" "$first_kb")"
 
+# --- peak resident memory over a long play in a window --------------------------------
+# The same player in a window on SDL's dummy video driver (sound on the dummy driver too):
+# paced by the real clock, drawn and presented every frame, as a player's window is.
+windowed=(env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy)
+dir="$(fresh)"
+timed "${windowed[@]}" "$game" --data-dir "$dir" --autoplay --seed 1 --frames "$window_frames" --analytics-log "$dir/a.jsonl"
+read -r window_ms _ _ window_kb <"$work/last"
+window_levels=$(grep -c '"event":"level_start"' "$dir/a.jsonl" || true)
+window_mb=$(awk -v k="$window_kb" 'BEGIN {printf "%.1f", k / 1024}')
+echo "== program: peak resident memory (dummy-driver window, autoplay, seed 1, $window_frames frames, $window_levels levels started, $(awk -v m="$window_ms" 'BEGIN {printf "%.1f", m / 1000}') s)"
+printf '  peak over the long play:                 %8.1f MiB\n' "$window_mb"
+printf '  goal (window, 150 MB):                   %8.1f MiB   ratio %s\n' 143.1 "$(ratio "$window_mb" 143.1)"
+printf '  reference: headless long play above:     %8.1f MiB   ratio %s\n' "$long_mb" "$(ratio "$window_kb" "$long_kb")"
+[ "$window_levels" -gt 20 ] || echo "  (the window run did not get past level 20: raise VISTREL_BENCH_WINDOW_FRAMES)"
+
 # --- CPU per second of an idle and of a busy screen -----------------------------------
 # These run as a window on SDL's dummy video driver: paced to the frame rate by the real
 # clock and drawn every frame, as a window is, with no display needed. A data folder past
@@ -92,7 +110,6 @@ printf '  reference: peak at first playable frame: %8.1f MiB   ratio %s\n' \
 # player play from there. Figure: (user + sys) CPU seconds over wall seconds.
 base="$(fresh)"
 "$game" --headless --data-dir "$base" --autoplay --seed 1 --frames 3000 >/dev/null 2>&1
-windowed=(env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy)
 : >"$work/idle"; : >"$work/busy"
 for run in $(seq "$paced_runs"); do
   for kind in idle busy; do
