@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # Whole-program benches of the release build, each figure printed beside its reference
 # from the same run: cold start to the first playable frame, peak resident memory over a
-# long headless autoplay, and the CPU an idle, a busy and a minimised screen use per
-# second of wall time. Needs no display; every run gets a data folder of its own,
-# removed at the end.
+# long autoplay (headless, and in a window on SDL's dummy driver), and the CPU an idle, a
+# busy and a minimised screen use per second of wall time. Needs no display; every run
+# gets a data folder of its own, removed at the end.
 # Usage: bench/program.sh [path to vistrel]   (default: build/release/app/vistrel)
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -15,6 +15,9 @@ runs="${VISTREL_BENCH_RUNS:-7}"
 paced_runs="${VISTREL_BENCH_PACED_RUNS:-3}"
 paced_frames="${VISTREL_BENCH_PACED_FRAMES:-600}"
 long_frames="${VISTREL_BENCH_LONG_FRAMES:-60000}"
+# A window on the dummy driver plays about 1,700 frames a level: this reaches level 25.
+window_frames="${VISTREL_BENCH_WINDOW_FRAMES:-9000}"
+window_lead_frames="${VISTREL_BENCH_WINDOW_LEAD_FRAMES:-12000}"
 
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
@@ -86,6 +89,28 @@ printf '  goal (headless, 100 MB):                 %8.1f MiB   ratio %s\n' 95.4 
 printf '  reference: peak at first playable frame: %8.1f MiB   ratio %s\n' \
   "$(awk -v k="$first_kb" 'BEGIN {printf "%.1f", k / 1024}')" "$(ratio "$long_kb" "$first_kb")"
 
+# --- peak resident memory over a long play in a window --------------------------------
+# The same player in a window on SDL's dummy video driver (sound on the dummy driver too):
+# paced by the real clock, drawn and presented when the picture changes, as a player's
+# window is. A window plays at the real pace, so the first levels are played headless
+# into its data folder beforehand; the window then plays on across the shipped levels'
+# end into stored ones, and its figure is that run's own peak.
+windowed=(env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy)
+dir="$(fresh)"
+"$game" --headless --data-dir "$dir" --autoplay --seed 1 --frames "$window_lead_frames" --analytics-log "$dir/lead.jsonl" >/dev/null 2>&1
+lead_levels=$(grep -c '"event":"level_start"' "$dir/lead.jsonl" || true)
+rm -f "$dir"/vistrel.lock*
+timed "${windowed[@]}" "$game" --data-dir "$dir" --autoplay --seed 2 --frames "$window_frames" --analytics-log "$dir/a.jsonl"
+read -r window_ms _ _ window_kb <"$work/last"
+window_levels=$(grep -c '"event":"level_start"' "$dir/a.jsonl" || true)
+window_last=$(grep -o '"level_id":"\?[0-9]*' "$dir/a.jsonl" | grep -o '[0-9]*$' | sort -n | tail -1)
+window_mb=$(awk -v k="$window_kb" 'BEGIN {printf "%.1f", k / 1024}')
+echo "== program: peak resident memory (dummy-driver window, autoplay after $lead_levels levels headless, $window_frames frames, $window_levels levels started up to level ${window_last:-?}, $(awk -v m="$window_ms" 'BEGIN {printf "%.1f", m / 1000}') s)"
+printf '  peak over the play in the window:        %8.1f MiB\n' "$window_mb"
+printf '  goal (window, 150 MB):                   %8.1f MiB   ratio %s\n' 143.1 "$(ratio "$window_mb" 143.1)"
+printf '  reference: headless long play above:     %8.1f MiB   ratio %s\n' "$long_mb" "$(ratio "$window_kb" "$long_kb")"
+[ "${window_last:-0}" -gt 20 ] || echo "  (the window run did not get past level 20: raise VISTREL_BENCH_WINDOW_FRAMES)"
+
 # --- CPU per second of an idle, a busy and a minimised screen ------------------------
 # These run as a window on SDL's dummy video driver: paced to the frame rate by the real
 # clock, as a window is, with no display needed. A data folder past the tutorial starts
@@ -98,7 +123,6 @@ printf '  reference: peak at first playable frame: %8.1f MiB   ratio %s\n' \
 base="$(fresh)"
 "$game" --headless --data-dir "$base" --autoplay --seed 1 --frames 3000 >/dev/null 2>&1
 printf 'wait 1\nminimize\n' >"$work/minimize.txt"
-windowed=(env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy)
 settle=2
 measure=$(awk -v f="$paced_frames" 'BEGIN {printf "%.2f", f / 60}')
 ticks=$(getconf CLK_TCK)

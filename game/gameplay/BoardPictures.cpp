@@ -58,8 +58,10 @@ void RecordPictures::Refresh()
     if (!record || (record->ID == _loadedID && _base.Valid()))
         return;
     _loadedID = record->ID;
-    _base = MakeSprite(_textures, record->BaseSpriteBase64, LevelPictureKind::Base, "base");
+    // The last level's textures go first, so the two levels' are never held at once.
+    _base = {};
     _patches.clear();
+    _base = MakeSprite(_textures, record->BaseSpriteBase64, LevelPictureKind::Base, "base");
     for (size_t i = 0; i < record->DifferenceSpritesBase64.size(); ++i)
         _patches.push_back(MakeSprite(_textures, record->DifferenceSpritesBase64[i],
             LevelPictureKind::Patch, "mix_" + std::to_string(i + 1)));

@@ -97,8 +97,11 @@ void LevelUI::ReturnBoard()
         markerPool->InsertObject(*marker);
     for (TickDisplay* tick : _tickDisplays)
         tickPool->InsertObject(*tick);
-    for (Image* patch : _imageDifferences)
+    // A pooled patch would otherwise keep its level's texture for as long as it waits.
+    for (Image* patch : _imageDifferences) {
+        patch->SetSprite({});
         imageDifferencePool->InsertObject(*patch);
+    }
     _primaryMarkers.clear();
     _secondaryMarkers.clear();
     _tickDisplays.clear();
@@ -111,6 +114,12 @@ void LevelUI::GenerateUI()
         || !secondaryMarkerParent || !tickCounterTransform)
         return;
     ReturnBoard();
+    // The last level's picture goes before the next one is made, so the two are never
+    // held at once; the board is built within this frame, so nothing shows the gap.
+    for (ImageGestureDisplay* display : {upperImageGestures, lowerImageGestures}) {
+        if (display)
+            display->SetImage({});
+    }
 
     int n = _levelManager.DifferenceCount();
     Vector2 area = primaryMarkerParent->Transform().Size();

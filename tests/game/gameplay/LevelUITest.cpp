@@ -6,6 +6,11 @@
 
 #include "BoardTestSupport.h"
 
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <vector>
+
 using namespace vistrel;
 using namespace vistrel::testing;
 
@@ -386,6 +391,67 @@ TEST_F(LevelUITest, ThePraiseCountCarriesOverToTheNextBoard)
     EXPECT_EQ(praise.WordsShown(), before);
     Tap(DifferencePoint(2));
     EXPECT_EQ(praise.WordsShown(), before + 1) << "the third find, across two boards";
+}
+
+// Level pictures made by the board: how many are alive, and how many of an earlier
+// board's were still alive when the current board made its first one.
+class PictureTextures final : public TextureFactory {
+public:
+    Result<TexturePtr> CreateTexture(const RgbaImage& image, std::string name = {}) override
+    {
+        auto texture = std::make_shared<Texture>(image.width, image.height, nullptr, name);
+        if (name == "base" || name.starts_with("mix_")) {
+            if (!_madeSinceMark) {
+                _madeSinceMark = true;
+                earlierAliveAtFirst = Alive();
+            }
+            _made.push_back(texture);
+        }
+        return TexturePtr(texture);
+    }
+    int Alive() const
+    {
+        return static_cast<int>(std::count_if(
+            _made.begin(), _made.end(), [](const auto& made) { return !made.expired(); }));
+    }
+    // The textures made from here on belong to the next board.
+    void Mark() { _madeSinceMark = false; }
+
+    int earlierAliveAtFirst = -1;
+
+private:
+    std::vector<std::weak_ptr<Texture>> _made;
+    bool _madeSinceMark = false;
+};
+
+// Constructed before the board fixture, which makes its textures as it is built.
+struct WithPictureTextures {
+    PictureTextures pictureTextures;
+};
+
+class LevelUIPicturesTest : public WithPictureTextures, public BoardFixture {
+protected:
+    LevelUIPicturesTest()
+        : BoardFixture(&pictureTextures)
+    {
+    }
+};
+
+TEST_F(LevelUIPicturesTest, TheNextBoardLetsGoOfTheLastLevelsPicturesBeforeMakingItsOwn)
+{
+    // From three patches to five and back: patches left in the pool must not keep theirs.
+    for (int asset : {2, 1, 3}) {
+        SCOPED_TRACE("level asset " + std::to_string(asset));
+        world.currentLevelData.SetValue(ShippedLevel(asset));
+        board().Deactivated();
+        pictureTextures.Mark();
+        board().Activated();
+        Frame();
+        EXPECT_EQ(pictureTextures.earlierAliveAtFirst, 0);
+        EXPECT_EQ(pictureTextures.Alive(), 1 + world.manager.DifferenceCount());
+        EXPECT_TRUE(
+            board().upperImageGestures->GetNode().GetComponent<Image>()->GetSprite().Valid());
+    }
 }
 
 } // namespace
