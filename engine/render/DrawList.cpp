@@ -1,6 +1,7 @@
 #include "engine/render/DrawList.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace vistrel {
 
@@ -13,6 +14,13 @@ ClipRect ClipRect::Intersect(const ClipRect& other) const
     return {left, top, std::max(0.0f, right - left), std::max(0.0f, bottom - top)};
 }
 
+ClipRect ClipRect::WholePixels() const
+{
+    float left = std::round(x);
+    float top = std::round(y);
+    return {left, top, std::round(x + width) - left, std::round(y + height) - top};
+}
+
 DrawCommand& DrawList::CommandFor(Texture* texture, TextureFilter filter)
 {
     std::optional<ClipRect> clip;
@@ -21,7 +29,8 @@ DrawCommand& DrawList::CommandFor(Texture* texture, TextureFilter filter)
     // Consecutive draws with the same texture, filter and clip share one command.
     if (!_commands.empty()) {
         DrawCommand& last = _commands.back();
-        if (last.texture == texture && last.filter == filter && last.clip == clip)
+        if (last.step == DrawStep::Triangles && last.texture == texture && last.filter == filter
+            && last.clip == clip)
             return last;
     }
     DrawCommand command;
@@ -71,12 +80,63 @@ void DrawList::PopClip()
         _clips.pop_back();
 }
 
+void DrawList::PushLayer()
+{
+    DrawCommand command;
+    command.step = DrawStep::BeginLayer;
+    if (!_clips.empty())
+        command.clip = _clips.back();
+    command.firstIndex = static_cast<uint32_t>(_indices.size());
+    _layers.push_back({_commands.size(), _vertices.size(), _indices.size()});
+    _commands.push_back(command);
+}
+
+void DrawList::PopLayer(float alpha)
+{
+    if (_layers.empty())
+        return;
+    OpenLayer open = _layers.back();
+    _layers.pop_back();
+
+    // The layer is as large as what it holds, in whole pixels, and never reaches past
+    // the clip around it: a picture zoomed inside its frame costs the frame's pixels.
+    std::optional<ClipRect> bounds;
+    if (open.firstVertex < _vertices.size()) {
+        Vector2 least = _vertices[open.firstVertex].position;
+        Vector2 most = least;
+        for (size_t i = open.firstVertex; i < _vertices.size(); ++i) {
+            Vector2 at = _vertices[i].position;
+            least = {std::min(least.x, at.x), std::min(least.y, at.y)};
+            most = {std::max(most.x, at.x), std::max(most.y, at.y)};
+        }
+        float left = std::floor(least.x), top = std::floor(least.y);
+        bounds = ClipRect{left, top, std::ceil(most.x) - left, std::ceil(most.y) - top};
+        const DrawCommand& begin = _commands[open.command];
+        if (begin.clip)
+            bounds = bounds->Intersect(begin.clip->WholePixels());
+    }
+    if (!bounds || bounds->Empty()) {
+        _commands.resize(open.command);
+        _vertices.resize(open.firstVertex);
+        _indices.resize(open.firstIndex);
+        return;
+    }
+    DrawCommand& begin = _commands[open.command];
+    begin.layerBounds = *bounds;
+    begin.layerAlpha = alpha;
+    DrawCommand end = begin;
+    end.step = DrawStep::EndLayer;
+    end.firstIndex = static_cast<uint32_t>(_indices.size());
+    _commands.push_back(end);
+}
+
 void DrawList::Clear()
 {
     _vertices.clear();
     _indices.clear();
     _commands.clear();
     _clips.clear();
+    _layers.clear();
 }
 
 } // namespace vistrel

@@ -1,8 +1,9 @@
 #pragma once
 // One frame's drawing as the renderer receives it: textured, tinted triangles in window
 // pixels (origin at the top-left, y down, as the renderer counts), grouped into
-// commands that share a texture, filter and clip rectangle. The scene fills it; the
-// renderer only reads it, so drawing never changes game state.
+// commands that share a texture, filter and clip rectangle, and layers: runs of
+// commands drawn together off screen and then put on the frame once, faded as one.
+// The scene fills it; the renderer only reads it, so drawing never changes game state.
 
 #include "engine/core/Color.h"
 #include "engine/core/Vector2.h"
@@ -23,6 +24,9 @@ struct ClipRect {
     bool operator==(const ClipRect&) const = default;
     ClipRect Intersect(const ClipRect& other) const;
     bool Empty() const { return width <= 0 || height <= 0; }
+    // The whole pixels the renderer clips to: each edge rounded to the nearest, so
+    // neighbouring clips neither overlap nor leave a gap.
+    ClipRect WholePixels() const;
 };
 
 struct DrawVertex {
@@ -31,12 +35,25 @@ struct DrawVertex {
     Vector2 uv; // 0..1 across the texture
 };
 
+enum class DrawStep : uint8_t {
+    Triangles,
+    // The commands up to the matching EndLayer draw at full opacity into a layer of their
+    // own; EndLayer then puts the layer on what lies beneath with the layer's alpha.
+    BeginLayer,
+    EndLayer,
+};
+
 struct DrawCommand {
+    DrawStep step = DrawStep::Triangles;
     Texture* texture = nullptr; // null: untextured
     TextureFilter filter = TextureFilter::Linear;
+    // Layer steps: the clip around the layer, which also holds its composite.
     std::optional<ClipRect> clip;
     uint32_t firstIndex = 0;
     uint32_t indexCount = 0;
+    // Layer steps: the whole window pixels the layer covers, and its alpha.
+    ClipRect layerBounds;
+    float layerAlpha = 1;
     bool operator==(const DrawCommand&) const = default;
 };
 
@@ -54,6 +71,13 @@ public:
     void PushClip(const ClipRect& rect);
     void PopClip();
 
+    // Everything added until the matching Pop forms one layer, faded with `alpha` as a
+    // whole: overlapping opaque parts of it show only the topmost. The layer covers the
+    // bounds of what was added, within the enclosing clip; a layer with nothing visible
+    // leaves no trace in the list.
+    void PushLayer();
+    void PopLayer(float alpha);
+
     void Clear();
 
     const std::vector<DrawVertex>& Vertices() const { return _vertices; }
@@ -67,6 +91,12 @@ private:
     std::vector<uint32_t> _indices;
     std::vector<DrawCommand> _commands;
     std::vector<ClipRect> _clips;
+    struct OpenLayer {
+        size_t command;
+        size_t firstVertex;
+        size_t firstIndex;
+    };
+    std::vector<OpenLayer> _layers;
 };
 
 } // namespace vistrel

@@ -1,7 +1,8 @@
 #pragma once
 // Puts each frame's DrawList on the screen, unless the screen already shows exactly the
-// picture it would draw: the same triangles, colours, clips and filters, the same
-// textures holding the same pixels, the same background and output size. Such a frame
+// picture it would draw: the same triangles, colours, clips and filters, the same layers
+// faded by the same alpha, the same textures holding the same pixels, the same
+// background and output size. Such a frame
 // costs a comparison instead of a raster and a present. Window events that damage or
 // resize the window make the next frame draw in full. It does not decide what is drawn,
 // nor when the window is hidden, nor how frames are paced.

@@ -1,5 +1,6 @@
 #include "engine/render/Renderer.h"
 
+#include "engine/render/LayerTargetPool.h"
 #include "engine/render/PngFile.h"
 
 #include <SDL2/SDL.h>
@@ -96,6 +97,7 @@ Renderer::Renderer(SDL_Renderer* renderer, SDL_Surface* ownedSurface)
     : _renderer(renderer)
     , _ownedSurface(ownedSurface)
     , _state(std::make_shared<RendererState>())
+    , _layers(std::make_unique<LayerTargetPool>(renderer))
 {
     _state->renderer = renderer;
     SDL_RendererInfo info{};
@@ -126,6 +128,7 @@ Renderer::~Renderer()
     // Textures still held elsewhere stay valid objects, just without a handle.
     for (RendererTexture* texture : _state->textures)
         texture->Release();
+    _layers.reset();
     _state->renderer = nullptr;
     if (_ownedSurface) {
         SDL_DestroyRenderer(_renderer);
@@ -183,29 +186,127 @@ void Renderer::Clear(Color color)
     SDL_RenderClear(_renderer);
 }
 
+namespace {
+
+// Where drawing goes now: the frame, or a layer's texture whose top-left corner lies at
+// `origin` in window pixels.
+struct DrawTarget {
+    SDL_Texture* texture = nullptr;
+    SDL_Point origin{0, 0};
+    SDL_Point size{0, 0};
+    bool own = false; // false: the layer could not have a texture and draws straight on
+};
+
+SDL_Rect Moved(const ClipRect& rect, SDL_Point origin)
+{
+    ClipRect whole = rect.WholePixels();
+    return {static_cast<int>(whole.x) - origin.x, static_cast<int>(whole.y) - origin.y,
+        static_cast<int>(whole.width), static_cast<int>(whole.height)};
+}
+
+} // namespace
+
 Result<void> Renderer::Draw(const DrawList& list)
 {
+    // Layer textures count the frames drawn, with layers or without.
+    struct FrameEnd {
+        LayerTargetPool& layers;
+        ~FrameEnd() { layers.EndFrame(); }
+    } frameEnd{*_layers};
     const std::vector<DrawVertex>& source = list.Vertices();
     if (source.empty() || list.Commands().empty())
         return {};
     std::vector<SDL_Vertex>& vertices = _state->vertices;
     vertices.resize(source.size());
-    for (size_t i = 0; i < source.size(); ++i) {
-        const DrawVertex& from = source[i];
+    auto place = [&](uint32_t index, SDL_Point origin) {
+        const DrawVertex& from = source[index];
         Vector2 at = from.position;
         if (_state->wholePixels)
             at = {std::round(at.x), std::round(at.y)};
-        vertices[i] = SDL_Vertex{{at.x, at.y},
+        vertices[index] = SDL_Vertex{{at.x - float(origin.x), at.y - float(origin.y)},
             {ToByte(from.color.r), ToByte(from.color.g), ToByte(from.color.b),
                 ToByte(from.color.a)},
             {from.uv.x, from.uv.y}};
-    }
+    };
+    for (uint32_t i = 0; i < source.size(); ++i)
+        place(i, {0, 0});
 
     std::string problems;
-    SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_BLEND);
+    PixelSize output = OutputSize();
+    std::vector<DrawTarget> targets{{nullptr, {0, 0}, {output.width, output.height}, true}};
+
+    // SDL's clip is the current target's own and is reset when the target changes.
     std::optional<ClipRect> currentClip;
+    bool clipKnown = false;
+    // False when nothing under the clip can show.
+    auto clipTo = [&](const std::optional<ClipRect>& clip) {
+        if (!clipKnown || clip != currentClip) {
+            currentClip = clip;
+            clipKnown = true;
+            if (clip) {
+                SDL_Rect rect = Moved(*clip, targets.back().origin);
+                SDL_RenderSetClipRect(_renderer, &rect);
+            } else {
+                SDL_RenderSetClipRect(_renderer, nullptr);
+            }
+        }
+        // SDL takes an empty clip rectangle to mean "no clipping"; nothing of such a
+        // command is visible, so it is not drawn at all.
+        if (!currentClip)
+            return true;
+        SDL_Rect rect;
+        SDL_RenderGetClipRect(_renderer, &rect);
+        return rect.w > 0 && rect.h > 0;
+    };
+    auto switchTo = [&](SDL_Texture* texture) {
+        SDL_SetRenderTarget(_renderer, texture);
+        SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_BLEND);
+        clipKnown = false;
+    };
+
+    SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_BLEND);
     SDL_RenderSetClipRect(_renderer, nullptr);
     for (const DrawCommand& command : list.Commands()) {
+        if (command.step == DrawStep::BeginLayer) {
+            const DrawTarget& outer = targets.back();
+            // A layer never reaches past what it is drawn onto.
+            ClipRect area = command.layerBounds.Intersect({float(outer.origin.x),
+                float(outer.origin.y), float(outer.size.x), float(outer.size.y)});
+            SDL_Texture* texture = area.Empty()
+                ? nullptr
+                : _layers->Acquire(static_cast<int>(area.width), static_cast<int>(area.height));
+            if (!texture) {
+                if (!area.Empty())
+                    problems += SdlError("a layer drew unfaded without a texture") + "; ";
+                DrawTarget straight = outer;
+                straight.own = false;
+                targets.push_back(straight);
+                continue;
+            }
+            targets.push_back(
+                {texture, {int(area.x), int(area.y)}, {int(area.width), int(area.height)}, true});
+            switchTo(texture);
+            SDL_SetRenderDrawColor(_renderer, 0, 0, 0, 0);
+            SDL_RenderClear(_renderer);
+            continue;
+        }
+        if (command.step == DrawStep::EndLayer) {
+            if (targets.size() < 2)
+                continue;
+            DrawTarget layer = targets.back();
+            targets.pop_back();
+            if (!layer.own)
+                continue;
+            switchTo(targets.back().texture);
+            if (!clipTo(command.clip))
+                continue;
+            SDL_Rect to{layer.origin.x - targets.back().origin.x,
+                layer.origin.y - targets.back().origin.y, layer.size.x, layer.size.y};
+            SDL_SetTextureAlphaMod(layer.texture, ToByte(command.layerAlpha));
+            if (SDL_RenderCopy(_renderer, layer.texture, nullptr, &to) != 0)
+                problems += SdlError("a layer was not drawn") + "; ";
+            continue;
+        }
         if (command.indexCount == 0)
             continue;
         SDL_Texture* texture = nullptr;
@@ -221,41 +322,35 @@ Result<void> Renderer::Draw(const DrawList& list)
                 command.filter == TextureFilter::Point ? SDL_ScaleModeNearest
                                                        : SDL_ScaleModeLinear);
         }
-        if (command.clip != currentClip) {
-            currentClip = command.clip;
-            if (currentClip) {
-                // Whole pixels, rounded the same way on every edge so neighbouring clips
-                // neither overlap nor leave a gap.
-                int left = static_cast<int>(std::lround(currentClip->x));
-                int top = static_cast<int>(std::lround(currentClip->y));
-                int right = static_cast<int>(std::lround(currentClip->x + currentClip->width));
-                int bottom = static_cast<int>(std::lround(currentClip->y + currentClip->height));
-                SDL_Rect rect{left, top, right - left, bottom - top};
-                SDL_RenderSetClipRect(_renderer, &rect);
-            } else {
-                SDL_RenderSetClipRect(_renderer, nullptr);
-            }
-        }
-        // SDL takes an empty clip rectangle to mean "no clipping"; nothing of such a
-        // command is visible, so it is not drawn at all.
-        if (currentClip) {
-            SDL_Rect rect;
-            SDL_RenderGetClipRect(_renderer, &rect);
-            if (rect.w <= 0 || rect.h <= 0)
-                continue;
+        if (!clipTo(command.clip))
+            continue;
+        const uint32_t* indices = list.Indices().data() + command.firstIndex;
+        if (SDL_Point origin = targets.back().origin; origin.x != 0 || origin.y != 0) {
+            // Every vertex belongs to one command, so moving it into the layer's own
+            // pixels here disturbs no other command.
+            for (uint32_t i = 0; i < command.indexCount; ++i)
+                place(indices[i], origin);
         }
         const SDL_Vertex* first = vertices.data();
         if (SDL_RenderGeometryRaw(_renderer, texture, &first->position.x, sizeof(SDL_Vertex),
                 &first->color, sizeof(SDL_Vertex), &first->tex_coord.x, sizeof(SDL_Vertex),
-                static_cast<int>(vertices.size()), list.Indices().data() + command.firstIndex,
-                static_cast<int>(command.indexCount), sizeof(uint32_t))
+                static_cast<int>(vertices.size()), indices, static_cast<int>(command.indexCount),
+                sizeof(uint32_t))
             != 0)
             problems += SdlError("draw failed") + "; ";
     }
+    // A list that left a layer open still ends on the frame.
+    if (SDL_GetRenderTarget(_renderer))
+        SDL_SetRenderTarget(_renderer, nullptr);
     SDL_RenderSetClipRect(_renderer, nullptr);
     if (!problems.empty())
         return Error{problems};
     return {};
+}
+
+int Renderer::LayerTargetCount() const
+{
+    return _layers->Count();
 }
 
 void Renderer::Present()

@@ -21,6 +21,7 @@ struct SDL_Surface;
 
 namespace vistrel {
 
+class LayerTargetPool;
 struct RendererState;
 
 struct PixelSize {
@@ -50,9 +51,12 @@ public:
     // Pixels drawn to; the scene maps canvas units onto this.
     PixelSize OutputSize() const;
     void Clear(Color color);
-    // Draws the commands in order. Commands whose texture is not this renderer's are
+    // Draws the commands in order, each layer into an offscreen texture first and then
+    // onto the frame faded as one. Commands whose texture is not this renderer's are
     // skipped and reported in the result; the rest are still drawn.
     Result<void> Draw(const DrawList& list);
+    // Offscreen textures kept for layers; each goes after some frames without its layer.
+    int LayerTargetCount() const;
     void Present();
 
     // The frame drawn so far as opaque RGBA. Read it before Present: afterwards the back
@@ -68,6 +72,7 @@ private:
     SDL_Renderer* _renderer;
     SDL_Surface* _ownedSurface = nullptr; // with the renderer, when offscreen
     std::shared_ptr<RendererState> _state;
+    std::unique_ptr<LayerTargetPool> _layers;
 };
 
 } // namespace vistrel

@@ -198,9 +198,25 @@ void Scene::DrawNode(const Node& node, DrawList& list, const Matrix2D& parentToW
     if (!node.ActiveInHierarchy() || (!isLayerRoot && CanvasOf(node)))
         return;
     Matrix2D toWindow = parentToWindow * node.Transform().LocalMatrix();
-    if (auto* group = node.GetComponent<CanvasGroup>(); group && group->Enabled())
+    bool layer = false;
+    if (auto* group = node.GetComponent<CanvasGroup>(); group && group->Enabled()) {
         alpha *= group->Alpha();
+        layer = group->Flatten() && alpha < 1;
+    }
+    if (layer) {
+        if (alpha <= 0)
+            return;
+        list.PushLayer();
+        DrawContents(node, list, toWindow, 1);
+        list.PopLayer(alpha);
+        return;
+    }
+    DrawContents(node, list, toWindow, alpha);
+}
 
+void Scene::DrawContents(
+    const Node& node, DrawList& list, const Matrix2D& toWindow, float alpha) const
+{
     DrawContext context{list, toWindow, alpha, std::sqrt(std::abs(toWindow.Determinant()))};
     for (auto& component : node.Components()) {
         if (component->ActiveAndEnabled())

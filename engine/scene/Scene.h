@@ -85,6 +85,9 @@ private:
     void CollectLayers(Node& node, std::vector<Layer>& layers, size_t& order) const;
     void DrawNode(const Node& node, DrawList& list, const Matrix2D& parentToWindow, float alpha,
         bool isLayerRoot) const;
+    // The node's own drawing and its children's, in place.
+    void DrawContents(
+        const Node& node, DrawList& list, const Matrix2D& toWindow, float alpha) const;
     bool RaycastNode(const Node& node, Vector2 world, bool isLayerRoot, RaycastHit& hit) const;
     void UpdateNode(Node& node);
     void ScheduleDestroy(Node& node);

@@ -127,6 +127,11 @@ Picture BuildPicture(Node& root, const char* name, const BoardArt& art)
     mask.AddComponent<Mask>();
     Node& picture = Child(mask, "Picture", size);
     AddImage(picture, {}, Color::White());
+    // The lower copy is the base with opaque patches over it: faded element by element
+    // (as the screen fades in and out) each patch would show as a darker box over a
+    // see-through base and give the differences away. Both copies fade as one picture,
+    // so they also look alike while fading.
+    picture.AddComponent<CanvasGroup>().SetFlatten(true);
     auto& display = picture.AddComponent<ImageGestureDisplay>();
     Node& markers = picture.CreateChild("Markers");
     Stretch(markers);

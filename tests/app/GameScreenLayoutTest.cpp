@@ -44,7 +44,8 @@ struct PixelBox {
 class GameScreenLayoutTest : public ::testing::Test {
 protected:
     // No level: a first start, which opens the tutorial.
-    void Launch(WindowSize window, std::optional<int> level = 2, const char* ads = "")
+    void Launch(WindowSize window, std::optional<int> level = 2, const char* ads = "",
+        bool pastFadeIn = true)
     {
         LaunchOptions options;
         options.ads = ads;
@@ -58,7 +59,7 @@ protected:
             ASSERT_TRUE(vistrel::testing::FrameTowardsPlay(*program));
         ASSERT_TRUE(Playing());
         // Past the screen's fade in.
-        for (int frame = 0; frame < 90; ++frame)
+        for (int frame = 0; pastFadeIn && frame < 90; ++frame)
             program->Frame();
     }
     bool Playing()
@@ -85,9 +86,14 @@ protected:
         Node* frame = picture.GetNode().Parent()->Parent();
         Node* card = frame->Find("Card");
         EXPECT_NE(card, nullptr);
+        return card ? Pixels(*card) : PixelBox{};
+    }
+    // A node's rectangle in screen pixels, rows from the top.
+    PixelBox Pixels(Node& node)
+    {
         float screenHeight = program->GetScene().ScreenSize().y;
         Vector2 low{1e9f, 1e9f}, high{-1e9f, -1e9f};
-        for (Vector2 corner : card->Transform().WorldCorners()) {
+        for (Vector2 corner : node.Transform().WorldCorners()) {
             Vector2 at = program->GetScene().WorldToScreen(corner);
             low = {std::min(low.x, at.x), std::min(low.y, at.y)};
             high = {std::max(high.x, at.x), std::max(high.y, at.y)};
@@ -272,6 +278,66 @@ TEST_F(GameScreenLayoutTest, WithTheBannerShownBothPicturesStayClearOfItAndAlike
         EXPECT_LE(Card(Board().upperPicture).bottom, stripTopRow);
         program.reset();
     }
+}
+
+// While the game screen fades in, the lower picture fades as one picture: inside every
+// patch, what matches the upper copy once the screen is opaque matches it mid-fade too,
+// instead of the whole patch showing as a darker box over a see-through base.
+TEST_F(GameScreenLayoutTest, WhileTheScreenFadesInThePatchesDoNotShowAsBoxes)
+{
+    // The first level, as a new player meets it.
+    Launch({540, 960}, std::nullopt, "", false);
+    Node* screen = program->GetScene().Find("GameScreen");
+    ASSERT_NE(screen, nullptr);
+    CanvasGroup* fade = screen->GetComponent<CanvasGroup>();
+    ASSERT_NE(fade, nullptr);
+    ASSERT_TRUE(FramesUntil([&] { return fade->Alpha() >= 0.4f; }));
+    ASSERT_LE(fade->Alpha(), 0.8f) << "the fade went by too fast to be seen mid-way";
+    std::filesystem::path shots = std::filesystem::path(VISTREL_BINARY_DIR) / "screenshots";
+    std::filesystem::create_directories(shots);
+    ASSERT_TRUE(program->SaveFrame((shots / "fade-in-mid.png").string()));
+    Result<RgbaImage> midway = program->GetRenderer().ReadPixels();
+    ASSERT_TRUE(midway) << midway.ErrorMessage();
+    ASSERT_TRUE(FramesUntil([&] { return fade->Alpha() >= 1; }));
+    ASSERT_TRUE(program->SaveFrame((shots / "fade-in-done.png").string()));
+    Result<RgbaImage> opaque = program->GetRenderer().ReadPixels();
+    ASSERT_TRUE(opaque) << opaque.ErrorMessage();
+
+    PixelBox upper = Card(Board().upperPicture);
+    PixelBox lower = Card(Board().lowerPicture);
+    int dx = upper.left - lower.left, dy = upper.top - lower.top;
+    auto same = [](const RgbaImage& frame, int x, int y, int ox, int oy) {
+        const uint8_t* a = &frame.rgba[size_t(4 * (y * frame.width + x))];
+        const uint8_t* b = &frame.rgba[size_t(4 * ((y + oy) * frame.width + x + ox))];
+        return std::equal(a, a + 4, b);
+    };
+    Node* markers = Board().lowerPicture.GetNode().Find("Markers");
+    ASSERT_NE(markers, nullptr);
+    int patches = 0;
+    for (size_t i = 0; i < markers->ChildCount(); ++i) {
+        Node& patch = markers->Child(i);
+        if (patch.Name() != "Patch" || !patch.ActiveSelf())
+            continue;
+        ++patches;
+        SCOPED_TRACE("patch " + std::to_string(patches));
+        // The patch's outermost pixels blend with the base around it.
+        constexpr int Rim = 1;
+        PixelBox box = Pixels(patch);
+        int matching = 0, boxed = 0, area = 0;
+        for (int y = box.top + Rim; y < box.bottom - Rim; ++y)
+            for (int x = box.left + Rim; x < box.right - Rim; ++x) {
+                ++area;
+                if (!same(*opaque, x, y, dx, dy))
+                    continue;
+                ++matching;
+                if (!same(*midway, x, y, dx, dy))
+                    ++boxed;
+            }
+        // Most of a patch repeats the base around what it changes.
+        EXPECT_GT(matching, area / 4);
+        EXPECT_EQ(boxed, 0) << "of " << matching << " pixels that match the upper copy";
+    }
+    EXPECT_EQ(patches, program->GetProject()->levels.levelManager.DifferenceCount());
 }
 
 TEST_F(GameScreenLayoutTest, TheTutorialsTapPromptIsOnBothPictures)

@@ -126,6 +126,29 @@ TEST_F(FramePresenterTest, AnyVisibleChangeIsDrawn)
     }
 }
 
+// A fading layer changes nothing but its alpha from frame to frame: every step shows.
+TEST_F(FramePresenterTest, ALayerWhoseAlphaAloneChangesIsDrawn)
+{
+    auto faded = [&](float alpha) {
+        DrawList list;
+        list.PushLayer();
+        list.AddQuad(texture.get(), TextureFilter::Point,
+            {Vector2{4, 2}, Vector2{12, 2}, Vector2{12, 10}, Vector2{4, 10}}, WholeTexture,
+            Color::White());
+        list.PopLayer(alpha);
+        bool drawn = presenter->Draw(list, Color::Black());
+        presenter->Present();
+        return drawn;
+    };
+    EXPECT_TRUE(faded(0.25f));
+    EXPECT_FALSE(faded(0.25f));
+    for (float alpha : {0.5f, 0.75f, 0.76f}) {
+        EXPECT_TRUE(faded(alpha)) << alpha;
+        EXPECT_NEAR(Screen().Pixel(6, 4)[0], 200 * alpha, 1) << alpha;
+        EXPECT_FALSE(faded(alpha)) << alpha << ", repeated";
+    }
+}
+
 // A texture made where a freed one was is the same pointer with other pixels.
 TEST_F(FramePresenterTest, ANewTextureAtAFreedOnesAddressIsDrawn)
 {

@@ -1,5 +1,6 @@
 #include "engine/render/Renderer.h"
 
+#include "engine/render/LayerTargetPool.h"
 #include "engine/render/PngFile.h"
 
 #include <SDL2/SDL.h>
@@ -214,6 +215,91 @@ TEST_F(RendererTest, UpdateTextureReplacesPixelsOfTheSameSize)
         texture->get(), TextureFilter::Point, Box(0, 0, 4, 4), WholeTexture, Color::White());
     ASSERT_TRUE(renderer->Draw(list));
     EXPECT_EQ(Frame().Pixel(1, 1), (Rgba{0, 0, 255, 255}));
+}
+
+// `top` at `alpha` over `under`, per channel.
+Rgba Blend(Rgba top, Rgba under, float alpha)
+{
+    Rgba out{};
+    for (int i = 0; i < 3; ++i)
+        out[size_t(i)] = static_cast<uint8_t>(
+            std::lround(top[size_t(i)] * alpha + under[size_t(i)] * (1 - alpha)));
+    out[3] = 255;
+    return out;
+}
+
+// Layers inside layers, and layers reaching past the frame's edges, each land where
+// their contents would have been drawn straight.
+TEST_F(RendererTest, LayersComposeWhereTheirContentsWouldBe)
+{
+    const Rgba black{0, 0, 0, 255}, red{255, 0, 0, 255}, green{0, 255, 0, 255};
+    renderer->Clear(Color::Black());
+    // Outer layer: a red square at (-10, -6) past the top-left corner, and an inner
+    // layer of two overlapping green squares half over it.
+    list.PushLayer();
+    list.AddQuad(nullptr, TextureFilter::Linear, Box(-10, -6, 30, 30), WholeTexture,
+        Color::FromHex(0xFF0000));
+    list.PushLayer();
+    list.AddQuad(nullptr, TextureFilter::Linear, Box(10, 10, 20, 20), WholeTexture,
+        Color::FromHex(0x00FF00));
+    list.AddQuad(nullptr, TextureFilter::Linear, Box(15, 15, 30, 10), WholeTexture,
+        Color::FromHex(0x00FF00));
+    list.PopLayer(0.5f);
+    list.PopLayer(0.5f);
+    // Past the bottom-right corner, straight on the frame's own layer.
+    list.PushLayer();
+    list.AddQuad(nullptr, TextureFilter::Linear, Box(50, 40, 30, 30), WholeTexture,
+        Color::FromHex(0xFF0000));
+    list.PopLayer(0.5f);
+    ASSERT_TRUE(renderer->Draw(list));
+    RgbaImage frame = Frame();
+
+    Rgba greenOverRed = Blend(green, red, 0.5f);
+    EXPECT_LE(Distance(frame.Pixel(2, 2), Blend(red, black, 0.5f)), 2);
+    // The inner squares overlap without showing it.
+    EXPECT_LE(Distance(frame.Pixel(12, 12), Blend(greenOverRed, black, 0.5f)), 2);
+    EXPECT_EQ(frame.Pixel(17, 17), frame.Pixel(12, 12));
+    // Where a layer holds only a partly transparent pixel, the standard blend into its
+    // transparent texture weighs that pixel's colour by its alpha, and the layer's own
+    // blend then does so again: darker than drawn straight. Over opaque contents (as
+    // inside the outer layer's red) it is exact.
+    EXPECT_LE(Distance(frame.Pixel(27, 17), Blend(Blend(green, black, 0.5f), black, 0.25f)), 2);
+    EXPECT_EQ(frame.Pixel(40, 20), frame.Pixel(27, 17));
+    EXPECT_EQ(frame.Pixel(46, 20), black);
+    EXPECT_LE(Distance(frame.Pixel(60, 45), Blend(red, black, 0.5f)), 2);
+    EXPECT_EQ(frame.Pixel(48, 45), black);
+}
+
+// A fade of many frames makes its layer textures once; unused, they go after a while.
+TEST_F(RendererTest, LayerTexturesAreKeptWhileUsedAndGoAfterAWhileUnused)
+{
+    auto layers = [&](int count) {
+        list.Clear();
+        for (int i = 0; i < count; ++i) {
+            list.PushLayer();
+            list.AddQuad(nullptr, TextureFilter::Linear, Box(4.0f + 20 * float(i), 4, 16, 8),
+                WholeTexture, Color::White());
+            list.PopLayer(0.5f);
+        }
+        list.AddQuad(
+            nullptr, TextureFilter::Linear, Box(0, 40, 4, 4), WholeTexture, Color::White());
+        renderer->Clear(Color::Black());
+        EXPECT_TRUE(renderer->Draw(list));
+    };
+    for (int frame = 0; frame < 10; ++frame)
+        layers(2);
+    EXPECT_EQ(renderer->LayerTargetCount(), 2);
+    for (uint64_t frame = 1; frame < LayerTargetPool::KeptFrames; ++frame)
+        layers(1);
+    EXPECT_EQ(renderer->LayerTargetCount(), 2);
+    layers(1);
+    EXPECT_EQ(renderer->LayerTargetCount(), 1);
+    for (uint64_t frame = 0; frame < LayerTargetPool::KeptFrames; ++frame)
+        layers(0);
+    EXPECT_EQ(renderer->LayerTargetCount(), 0);
+    // Frames drawn after the layers show what those frames hold, on the frame itself.
+    EXPECT_EQ(Frame().Pixel(2, 42), (Rgba{255, 255, 255, 255}));
+    EXPECT_EQ(Frame().Pixel(8, 8), (Rgba{0, 0, 0, 255}));
 }
 
 // The program's own set-up: the dummy video driver and a software renderer on a window.

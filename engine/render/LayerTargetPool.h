@@ -1,0 +1,50 @@
+#pragma once
+// The offscreen textures a renderer draws layers into, kept from frame to frame so a
+// fade of many frames makes its texture once. A texture fits its layer exactly; one
+// that no frame has drawn into for a while goes. It draws nothing itself.
+
+#include <cstdint>
+#include <vector>
+
+struct SDL_Renderer;
+struct SDL_Texture;
+
+namespace vistrel {
+
+class LayerTargetPool {
+public:
+    // Frames a layer texture is kept without being drawn into.
+    static constexpr uint64_t KeptFrames = 120;
+
+    explicit LayerTargetPool(SDL_Renderer* renderer)
+        : _renderer(renderer)
+    {
+    }
+    ~LayerTargetPool() { ReleaseAll(); }
+    LayerTargetPool(const LayerTargetPool&) = delete;
+    LayerTargetPool& operator=(const LayerTargetPool&) = delete;
+
+    // A target of exactly this size not yet taken in this frame, made when none is
+    // free; null when the renderer cannot draw into textures.
+    SDL_Texture* Acquire(int width, int height);
+    // Every target is free again; those left unused for too long are destroyed.
+    void EndFrame();
+    // Destroys every target (the renderer is going, or lost its targets).
+    void ReleaseAll();
+    int Count() const { return static_cast<int>(_targets.size()); }
+
+private:
+    struct Target {
+        SDL_Texture* texture;
+        int width;
+        int height;
+        uint64_t lastFrame;
+        bool taken;
+    };
+
+    SDL_Renderer* _renderer;
+    std::vector<Target> _targets;
+    uint64_t _frame = 0;
+};
+
+} // namespace vistrel
