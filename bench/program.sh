@@ -167,11 +167,11 @@ for kind in shipped stored; do
     "${windowed[@]}" "$game" --data-dir "$dir" --autoplay --seed "$run" --frames "$change_frames" \
       --frame-log "$dir/frames.txt" --analytics-log "$dir/a.jsonl" "${extra[@]}" >/dev/null 2>"$work/stderr" \
       || { echo "bench/program.sh: the $kind level-change run failed" >&2; cat "$work/stderr" >&2; exit 1; }
-    read -r longest p99 over count median_frame game run_longest < <(change_stats "$dir/frames.txt")
+    read -r longest p99 over count median_frame game_work run_longest < <(change_stats "$dir/frames.txt")
     [ "$count" -gt 0 ] || { echo "bench/program.sh: the $kind run changed no level in $change_frames frames" >&2; exit 1; }
     echo "$longest" >>"$work/${kind}_longest"; echo "$p99" >>"$work/${kind}_p99"
     echo "$median_frame" >>"$work/${kind}_median"; echo "$over/$count" >>"$work/${kind}_over"
-    echo "$game" >>"$work/${kind}_game"; echo "$run_longest" >>"$work/${kind}_run"
+    echo "$game_work" >>"$work/${kind}_game"; echo "$run_longest" >>"$work/${kind}_run"
     printf -v "${kind}_levels" '%s' "$(grep -c '"event":"level_start"' "$dir/a.jsonl" || true)"
   done
 done
@@ -182,7 +182,7 @@ for kind in shipped stored; do
   printf '  %-7s (%s levels a run): longest %6.2f ms  p99 %6.2f ms   ratio to the 25 ms budget %s   frames over it %s\n' \
     "$kind" "${!levels_name}" "$longest" "$p99" "$(ratio "$longest" 25)" "$(paste -sd' ' "$work/${kind}_over")"
   printf '  %-7s reference: median frame of the run %6.2f ms   longest/median %s\n' "$kind" "$median_frame" "$(ratio "$longest" "$median_frame")"
-  game=$(median <"$work/${kind}_game"); run_longest=$(median <"$work/${kind}_run")
-  printf '  %-7s the game'"'"'s own work (longest frame less its drawing, whole run) %6.2f ms   ratio to the budget %s\n' "$kind" "$game" "$(ratio "$game" 25)"
+  game_work=$(median <"$work/${kind}_game"); run_longest=$(median <"$work/${kind}_run")
+  printf '  %-7s the game'"'"'s own work (longest frame less its drawing, whole run) %6.2f ms   ratio to the budget %s\n' "$kind" "$game_work" "$(ratio "$game_work" 25)"
   printf '  %-7s longest frame of the whole run after the first (start-up and loading included) %6.2f ms\n' "$kind" "$run_longest"
 done
