@@ -87,6 +87,15 @@ const std::map<std::string, Option>& Options()
                     o.analyticsLog = v;
                     return true;
                 }}},
+        {"--frame-log",
+            {"FILE",
+                "write one line per frame: its main-thread work in ms (not the pacing wait), the "
+                "part of that spent drawing, whether it was presented, unchanged or hidden, the "
+                "level, the attempts started and whether one is being played",
+                [](LaunchOptions& o, const std::string& v) {
+                    o.frameLog = v;
+                    return !v.empty();
+                }}},
         {"--level",
             {"N", "make level N the current level first",
                 [](LaunchOptions& o, const std::string& v) {

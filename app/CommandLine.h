@@ -24,6 +24,8 @@ struct LaunchOptions {
     std::optional<int64_t> frames;
     std::string screenshot;
     std::string analyticsLog;
+    // One line per frame: its main-thread work time, what it showed, where the game stood.
+    std::string frameLog;
     std::optional<int> level;
     bool autoplay = false;
     // The built-in player also zooms, pans and taps beside the differences now and then.

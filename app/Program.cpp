@@ -14,6 +14,7 @@
 #include <SDL2/SDL.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 
 namespace vistrel {
@@ -92,6 +93,12 @@ Result<void> Program::Start()
             return Error{"another copy of the game is running on the same data folder ("
                 + _dataLock.Problem()
                 + "); close it first, or start this one with another --data-dir"};
+    }
+    if (!_options.frameLog.empty()) {
+        auto log = FrameLog::Open(_options.frameLog);
+        if (!log)
+            return Error{log.ErrorMessage()};
+        _frameLog = std::move(*log);
     }
     if (_options.headless) {
         SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
@@ -241,6 +248,8 @@ bool Program::Frame()
         if (_project)
             _project->levels.pictureWorkers.WaitForIdle();
     }
+    // The real clock even in a stepped run: the frame log tells the machine's time.
+    const auto workBegan = std::chrono::steady_clock::now();
     _clock.BeginFrame();
     // Its taps are polled with the frame's other events.
     if (_script)
@@ -273,9 +282,32 @@ bool Program::Frame()
     // only when it is the screenshot, which keeps long unattended runs (autoplay,
     // end-to-end tests) quick and a game in the taskbar idle.
     _shown = FramePacer::Shown::Hidden;
+    const auto drawBegan = std::chrono::steady_clock::now();
     if ((!_options.headless && !_lifecycle.Paused()) || screenshot)
         Draw(screenshot);
+    if (_frameLog) {
+        const auto ended = std::chrono::steady_clock::now();
+        using Milliseconds = std::chrono::duration<double, std::milli>;
+        LogFrame(Milliseconds(ended - workBegan).count(), Milliseconds(ended - drawBegan).count());
+    }
     return !_quit;
+}
+
+void Program::LogFrame(double workMilliseconds, double drawMilliseconds)
+{
+    FrameLogLine line;
+    line.frame = _clock.FrameNumber();
+    line.workMilliseconds = workMilliseconds;
+    line.drawMilliseconds = drawMilliseconds;
+    line.shown = _shown;
+    if (_project) {
+        line.level = _project->levels.levelManager.CurrentLevelID();
+        if (ProjectFlow* flow = _project->playFlow.get()) {
+            line.attempts = flow->AttemptsStarted();
+            line.playing = flow->Playing();
+        }
+    }
+    _frameLog->Write(line);
 }
 
 void Program::MinimizeWindow(bool minimize)

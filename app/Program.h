@@ -12,6 +12,7 @@
 // written as a PNG file.
 
 #include "app/CommandLine.h"
+#include "app/FrameLog.h"
 #include "engine/audio/Audio.h"
 #include "engine/core/Clock.h"
 #include "engine/core/Scheduler.h"
@@ -107,6 +108,7 @@ private:
     void Draw(bool screenshot);
     void BuildDrawList();
     void ReportDrawProblem(const std::string& problem);
+    void LogFrame(double workMilliseconds, double drawMilliseconds);
     // What a script's minimize and restore steps do to the window.
     void MinimizeWindow(bool minimize);
     // Reads the window's size in points and the renderer's in pixels again.
@@ -154,6 +156,8 @@ private:
     std::unique_ptr<Project> _project;
     std::unique_ptr<Autoplay> _autoplay;
     std::unique_ptr<InputScript> _script;
+    // --frame-log's file; null without it.
+    std::unique_ptr<FrameLog> _frameLog;
     std::string _drawProblem; // the last one reported, so a broken frame is told once
     std::string _screenshotProblem;
 };

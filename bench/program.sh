@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Whole-program benches of the release build, each figure printed beside its reference
 # from the same run: cold start to the first playable frame, peak resident memory over a
-# long autoplay (headless, and in a window on SDL's dummy driver), and the CPU an idle, a
-# busy and a minimised screen use per second of wall time. Needs no display; every run
-# gets a data folder of its own, removed at the end.
+# long autoplay (headless, and in a window on SDL's dummy driver), the CPU an idle, a
+# busy and a minimised screen use per second of wall time, and the longest frames of
+# level changes in a window. Needs no display; every run gets a data folder of its own,
+# removed at the end.
 # Usage: bench/program.sh [path to vistrel]   (default: build/release/app/vistrel)
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -15,9 +16,11 @@ runs="${VISTREL_BENCH_RUNS:-7}"
 paced_runs="${VISTREL_BENCH_PACED_RUNS:-3}"
 paced_frames="${VISTREL_BENCH_PACED_FRAMES:-600}"
 long_frames="${VISTREL_BENCH_LONG_FRAMES:-60000}"
-# A window on the dummy driver plays about 1,700 frames a level: this reaches level 25.
+# The window's long play goes on from levels played headless first (12000 frames: to
+# level 19); its 9000 frames at the real pace (2.5 minutes) take it to about level 30.
 window_frames="${VISTREL_BENCH_WINDOW_FRAMES:-9000}"
 window_lead_frames="${VISTREL_BENCH_WINDOW_LEAD_FRAMES:-12000}"
+# The level-change runs: VISTREL_BENCH_CHANGE_RUNS, VISTREL_BENCH_CHANGE_FRAMES (below).
 
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
@@ -156,3 +159,56 @@ echo "== program: CPU per second of wall time (dummy-driver window, ${measure} s
 printf '  idle main screen:             %s %% of a core   ratio idle/busy %s\n' "$(percent "$idle")" "$(ratio "$idle" "$busy")"
 printf '  minimised window:             %s %% of a core   ratio minimised/busy %s   (goal under 2 %%)\n' "$(percent "$minimised")" "$(ratio "$minimised" "$busy")"
 printf '  reference: busy (autoplay):   %s %% of a core\n' "$(percent "$busy")"
+
+# --- the longest frames of level changes in a window ----------------------------------
+# Windowed --autoplay runs on the dummy video driver (paced by the real clock, drawn by
+# SDL's software renderer) write a --frame-log. A level change is every frame after the
+# first attempt started in which no attempt is being played: from a level's win through
+# its win screen, ads and loading to the next level's first frame of play. Shipped levels
+# play from a fresh data folder; stored levels from level 21, whose window is downloaded
+# from the build's level store at start, each next level then taken from the window while
+# its gaps are fetched in the background. Figures: the longest frame and the 99th
+# percentile of those frames (median over the runs); references: the 25 ms budget and the
+# median frame of the same runs.
+change_runs="${VISTREL_BENCH_CHANGE_RUNS:-3}"
+change_frames="${VISTREL_BENCH_CHANGE_FRAMES:-2400}"
+# "longest p99 over_budget change_frames median_frame game_longest run_longest" of one
+# frame log: over the whole run but its first frame (so the first level's download and
+# loading count too), game_longest is the longest frame less its drawing (the game's own
+# work) and run_longest the longest frame.
+change_stats() {
+  awk 'NR > 1 {all[++n] = $2; if ($1 > 1 && $2 > run) run = $2; if ($1 > 1 && $2 - $3 > game) game = $2 - $3}
+    NR > 1 && $6 >= 1 && $7 == 0 {change[++m] = $2; if ($2 > 25) over++}
+    function sortv(a, k,   i, j, t) {for (i = 2; i <= k; i++) {t = a[i]; for (j = i - 1; j >= 1 && a[j] > t; j--) a[j + 1] = a[j]; a[j + 1] = t}}
+    END {sortv(all, n); sortv(change, m)
+      p = int(m * 0.99 + 0.5); if (p < 1) p = 1
+      printf "%.2f %.2f %d %d %.2f %.2f %.2f\n", change[m], change[p], over, m, all[int((n + 1) / 2)], game, run}' "$1"
+}
+for kind in shipped stored; do
+  for figure in longest p99 median over game run; do : >"$work/${kind}_$figure"; done
+  for run in $(seq "$change_runs"); do
+    dir="$(fresh)"
+    extra=()
+    [ "$kind" = stored ] && extra=(--level 21)
+    "${windowed[@]}" "$game" --data-dir "$dir" --autoplay --seed "$run" --frames "$change_frames" \
+      --frame-log "$dir/frames.txt" --analytics-log "$dir/a.jsonl" "${extra[@]}" >/dev/null 2>"$work/stderr" \
+      || { echo "bench/program.sh: the $kind level-change run failed" >&2; cat "$work/stderr" >&2; exit 1; }
+    read -r longest p99 over count median_frame game_work run_longest < <(change_stats "$dir/frames.txt")
+    [ "$count" -gt 0 ] || { echo "bench/program.sh: the $kind run changed no level in $change_frames frames" >&2; exit 1; }
+    echo "$longest" >>"$work/${kind}_longest"; echo "$p99" >>"$work/${kind}_p99"
+    echo "$median_frame" >>"$work/${kind}_median"; echo "$over/$count" >>"$work/${kind}_over"
+    echo "$game_work" >>"$work/${kind}_game"; echo "$run_longest" >>"$work/${kind}_run"
+    printf -v "${kind}_levels" '%s' "$(grep -c '"event":"level_start"' "$dir/a.jsonl" || true)"
+  done
+done
+echo "== program: frames of level changes in a window (dummy driver, autoplay, $change_frames frames, median of $change_runs runs)"
+for kind in shipped stored; do
+  longest=$(median <"$work/${kind}_longest"); p99=$(median <"$work/${kind}_p99"); median_frame=$(median <"$work/${kind}_median")
+  levels_name="${kind}_levels"
+  printf '  %-7s (%s levels a run): longest %6.2f ms  p99 %6.2f ms   ratio to the 25 ms budget %s   frames over it %s\n' \
+    "$kind" "${!levels_name}" "$longest" "$p99" "$(ratio "$longest" 25)" "$(paste -sd' ' "$work/${kind}_over")"
+  printf '  %-7s reference: median frame of the run %6.2f ms   longest/median %s\n' "$kind" "$median_frame" "$(ratio "$longest" "$median_frame")"
+  game_work=$(median <"$work/${kind}_game"); run_longest=$(median <"$work/${kind}_run")
+  printf '  %-7s the game'"'"'s own work (longest frame less its drawing, whole run) %6.2f ms   ratio to the budget %s\n' "$kind" "$game_work" "$(ratio "$game_work" 25)"
+  printf '  %-7s longest frame of the whole run after the first (start-up and loading included) %6.2f ms\n' "$kind" "$run_longest"
+done

@@ -239,6 +239,17 @@ private:
     // The levels' data files, checked; none when a file did not arrive (`problem` says why).
     Task<std::optional<std::vector<FetchedLevel>>> FetchLevelData(std::vector<int> levels,
         float progressOffset, float progressTotal, double deadline, std::string& problem);
+    // A downloaded level's pictures held to its data (CheckLevelPictures), with all it
+    // reads owned, so the check runs on the workers when there are any.
+    struct PictureCheck {
+        LevelData record;
+        std::vector<std::vector<uint8_t>> files;
+        std::vector<std::string> names;
+        // Where the files came from in the download's list, and go back to.
+        size_t first = 0;
+        Result<void> usable;
+    };
+    Task<PictureCheck> CheckPictures(PictureCheck check);
     // The pictures of the levels whose data was usable, checked and put into their
     // records; false when a file did not arrive.
     Task<bool> FetchLevelPictures(std::vector<FetchedLevel>& levels, float progressOffset,

@@ -573,6 +573,21 @@ Task<std::optional<std::vector<LevelManager::FetchedLevel>>> LevelManager::Fetch
     }
 }
 
+Task<LevelManager::PictureCheck> LevelManager::CheckPictures(PictureCheck check)
+{
+    auto job = [check = std::move(check), decode = pictureDecoder]() mutable {
+        const std::vector<std::span<const uint8_t>> files(check.files.begin(), check.files.end());
+        check.usable = CheckLevelPictures(check.record, files, check.names, decode);
+        return std::move(check);
+    };
+    if (!workers)
+        co_return job();
+    // Named, not a temporary of the co_await expression (see WorkerPool).
+    auto checking = workers->Run(std::move(job));
+    PictureCheck checked = co_await checking;
+    co_return checked;
+}
+
 Task<bool> LevelManager::FetchLevelPictures(std::vector<FetchedLevel>& levels, float progressOffset,
     float progressTotal, double deadline, std::string& problem)
 {
@@ -586,42 +601,74 @@ Task<bool> LevelManager::FetchLevelPictures(std::vector<FetchedLevel>& levels, f
     DownloadedFiles pictures = co_await FetchFiles(paths, progressOffset, progressTotal, deadline);
 
     // A level's pictures are held to its data and budget, then decoded once, so a stored
-    // level is known to show; one level a frame, as a base picture takes some
-    // milliseconds. The pictures of a download that stopped short are kept as they came
-    // for the next try, and judged once their level is whole.
+    // level is known to show. A base picture takes some milliseconds: on the workers every
+    // whole level is checked at once; without them, one level a frame. The pictures of a
+    // download that stopped short are kept as they came for the next try, and judged
+    // once their level is whole.
+    struct Span {
+        size_t first = 0;
+        size_t count = 0;
+    };
+    std::vector<Span> spans;
+    std::vector<Task<PictureCheck>> checks;
     size_t next = 0;
     for (FetchedLevel& level : levels) {
         if (!level.record)
             continue;
-        const size_t count = 1 + static_cast<size_t>(level.record->DiffCount);
-        std::vector<std::span<const uint8_t>> files;
-        for (size_t picture = next; picture < next + count; ++picture)
-            if (pictures.files[picture])
-                files.emplace_back(*pictures.files[picture]);
-        const bool whole = files.size() == count;
-        if (whole) {
-            const std::span<const std::string> fileNames(paths.data() + next, count);
-            if (Result<void> usable
-                = CheckLevelPictures(*level.record, files, fileNames, pictureDecoder);
-                !usable)
-                level.problem = "level " + LevelName(level.level) + ": " + usable.ErrorMessage();
+        const Span span{next, 1 + static_cast<size_t>(level.record->DiffCount)};
+        next += span.count;
+        spans.push_back(span);
+        bool whole = true;
+        for (size_t picture = span.first; picture < span.first + span.count; ++picture)
+            whole = whole && pictures.files[picture].has_value();
+        if (!whole)
+            continue;
+        // The check owns what it reads, so it may outlive this download.
+        PictureCheck check;
+        check.record = *level.record;
+        for (size_t picture = span.first; picture < span.first + span.count; ++picture) {
+            check.files.push_back(std::move(*pictures.files[picture]));
+            check.names.push_back(paths[picture]);
         }
+        check.first = span.first;
+        checks.push_back(CheckPictures(std::move(check)));
+    }
+    std::vector<PictureCheck> checked;
+    if (workers) {
+        checked = co_await WhenAll(std::move(checks));
+    } else {
+        for (Task<PictureCheck>& check : checks) {
+            PictureCheck one = co_await check;
+            checked.push_back(std::move(one));
+            co_await RequireScheduler().NextFrame();
+        }
+    }
+    for (PictureCheck& check : checked)
+        for (size_t file = 0; file < check.files.size(); ++file)
+            pictures.files[check.first + file] = std::move(check.files[file]);
+
+    size_t span = 0;
+    for (FetchedLevel& level : levels) {
+        if (!level.record)
+            continue;
+        const auto [first, count] = spans[span++];
+        auto found = std::find_if(checked.begin(), checked.end(),
+            [first](const PictureCheck& check) { return check.first == first; });
+        if (found != checked.end() && !found->usable)
+            level.problem = "level " + LevelName(level.level) + ": " + found->usable.ErrorMessage();
         if (level.problem.empty() && pictures.Complete()) {
-            level.record->BaseSpriteBase64 = Base64::Encode(*pictures.files[next]);
+            level.record->BaseSpriteBase64 = Base64::Encode(*pictures.files[first]);
             for (size_t patch = 1; patch < count; ++patch)
                 level.record->DifferenceSpritesBase64.push_back(
-                    Base64::Encode(*pictures.files[next + patch]));
+                    Base64::Encode(*pictures.files[first + patch]));
         } else if (!level.problem.empty()) {
             ForgetFilesOf(level);
             level.record.reset();
         } else {
-            for (size_t picture = next; picture < next + count; ++picture)
+            for (size_t picture = first; picture < first + count; ++picture)
                 if (pictures.files[picture])
                     KeepFile(paths[picture], *pictures.files[picture]);
         }
-        next += count;
-        if (whole)
-            co_await RequireScheduler().NextFrame();
     }
     if (!pictures.Complete()) {
         problem = pictures.problem;

@@ -6,10 +6,11 @@ using namespace vistrel;
 
 TEST(CommandLineTest, ReadsEveryOptionInBothSpellings)
 {
-    auto options = CommandLine::Parse({"--data-dir", "/tmp/v",
-        "--level-store=file:///store/levels/", "--headless", "--frames", "120", "--screenshot",
-        "shot.png", "--analytics-log", "a.jsonl", "--level=21", "--autoplay-gestures", "--seed",
-        "7", "--demo-scene", "--remote-config", "https://example.org/tuning.json"});
+    auto options
+        = CommandLine::Parse({"--data-dir", "/tmp/v", "--level-store=file:///store/levels/",
+            "--headless", "--frames", "120", "--screenshot", "shot.png", "--analytics-log",
+            "a.jsonl", "--level=21", "--autoplay-gestures", "--seed", "7", "--demo-scene",
+            "--remote-config", "https://example.org/tuning.json", "--frame-log", "frames.txt"});
     ASSERT_TRUE(options.Ok()) << options.ErrorMessage();
     EXPECT_EQ(options->dataDir, "/tmp/v");
     EXPECT_EQ(options->levelStore, "file:///store/levels/");
@@ -23,6 +24,7 @@ TEST(CommandLineTest, ReadsEveryOptionInBothSpellings)
     EXPECT_EQ(options->seed, 7u);
     EXPECT_TRUE(options->demoScene);
     EXPECT_EQ(options->remoteConfig, "https://example.org/tuning.json");
+    EXPECT_EQ(options->frameLog, "frames.txt");
 }
 
 TEST(CommandLineTest, EachOfTheBuiltInPlayersExtrasAlsoTurnsThePlayerOn)

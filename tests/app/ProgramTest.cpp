@@ -228,6 +228,66 @@ TEST(ProgramTest, AMinimisedWindowDrawsNothingAndARestoredOneDrawsAtOnce)
     std::filesystem::remove(script);
 }
 
+// The frame log of a window's run: a line for every frame, in order, saying what reached
+// the screen; a frame's drawing is part of its work.
+TEST(ProgramTest, TheFrameLogHasALinePerFrameSayingWhatWasShown)
+{
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
+    SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");
+    std::filesystem::path script = TempPath("vistrel-frame-log-script.txt");
+    std::filesystem::path log = TempPath("vistrel-frame-log.txt");
+    std::ofstream(script) << "wait 0\nminimize\nwait 0\nrestore\n";
+    LaunchOptions options = TestOptions();
+    options.demoScene = true;
+    options.script = script.string();
+    options.frameLog = log.string();
+    options.frames = 4;
+    {
+        Program program(options);
+        ASSERT_TRUE(program.Start().Ok());
+        while (program.Frame()) { }
+    }
+    std::ifstream in(log);
+    std::string header;
+    std::getline(in, header);
+    EXPECT_EQ(header, "# frame work_ms draw_ms shown level attempts playing");
+    const char* shown[] = {"presented", "hidden", "hidden", "presented"};
+    for (int frame = 1; frame <= 4; ++frame) {
+        SCOPED_TRACE("frame " + std::to_string(frame));
+        int64_t number = 0;
+        double work = -1, draw = -1;
+        std::string what;
+        int level = -1, attempts = -1, playing = -1;
+        ASSERT_TRUE(in >> number >> work >> draw >> what >> level >> attempts >> playing);
+        EXPECT_EQ(number, frame);
+        EXPECT_GE(draw, 0);
+        EXPECT_GE(work, draw);
+        EXPECT_EQ(what, shown[frame - 1]);
+        // The showcase plays no level.
+        EXPECT_EQ(level, 0);
+        EXPECT_EQ(attempts, 0);
+        EXPECT_EQ(playing, 0);
+    }
+    std::string rest;
+    EXPECT_FALSE(in >> rest) << "one line a frame";
+    std::filesystem::remove(script);
+    std::filesystem::remove(log);
+}
+
+TEST(ProgramTest, AFrameLogThatCannotBeWrittenStopsTheStart)
+{
+    LaunchOptions options = TestOptions();
+    options.headless = true;
+    options.frameLog = "/nonexistent-folder/frames.txt";
+    Program program(options);
+    Result<void> started = program.Start();
+    ASSERT_FALSE(started);
+    EXPECT_NE(
+        started.ErrorMessage().find("cannot write the frame log /nonexistent-folder/frames.txt"),
+        std::string::npos)
+        << started.ErrorMessage();
+}
+
 TEST(ProgramTest, HeadlessRunsAreSilentUnpacedAndReadTheBuildsAssets)
 {
     LaunchOptions options = TestOptions();

@@ -15,15 +15,19 @@
 #include <functional>
 #include <future>
 #include <memory>
+#include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 using namespace vistrel;
 using vistrel::testing::BuiltLevelStore;
 using vistrel::testing::Capture;
+using vistrel::testing::ContentFixture;
 using vistrel::testing::LoadingWorld;
 using vistrel::testing::Nothing;
 using vistrel::testing::Outcome;
+using vistrel::testing::StoreFixture;
 
 namespace {
 
@@ -63,6 +67,35 @@ std::unique_ptr<LoadingWorld> AtStoredLevel()
     world->FinishFill();
     return world;
 }
+
+// The threads the level manager's picture decoder was called on.
+class DecoderThreads {
+public:
+    PictureDecoder Decoder()
+    {
+        return [this](std::span<const uint8_t> png, const PngLimits& limits) {
+            {
+                std::lock_guard lock(_mutex);
+                _threads.push_back(std::this_thread::get_id());
+            }
+            return Png::Decode(png, limits);
+        };
+    }
+    size_t Calls() const
+    {
+        std::lock_guard lock(_mutex);
+        return _threads.size();
+    }
+    size_t CallsOn(std::thread::id thread) const
+    {
+        std::lock_guard lock(_mutex);
+        return static_cast<size_t>(std::count(_threads.begin(), _threads.end(), thread));
+    }
+
+private:
+    mutable std::mutex _mutex;
+    std::vector<std::thread::id> _threads;
+};
 
 } // namespace
 
@@ -184,5 +217,85 @@ TEST(LevelLoadingWorkersTest, ALoadThatIsGoneWhileItsPicturesDecodeCallsNothing)
             world->frames.Step();
         EXPECT_FALSE(outcome.ended);
         EXPECT_EQ(world->progress.size(), reports);
+    }
+}
+
+// A downloaded window's pictures are all checked on the workers, every level at once,
+// and the level is played only once the checks are back through the dispatcher.
+TEST(LevelLoadingWorkersTest, ADownloadedWindowsPicturesAreCheckedOnTheWorkersAllAtOnce)
+{
+    LoadingWorld world(BuiltLevelStore(), 1);
+    DecoderThreads decoded;
+    world.manager.pictureDecoder = decoded.Decoder();
+    world.currentLevel.SetValue(21);
+
+    Gate gate;
+    ScheduleHandle holding = world.frames.scheduler.Start(gate.Hold(*world.workers));
+    Outcome<bool> outcome;
+    ScheduleHandle running
+        = world.frames.scheduler.Start(Capture(world.manager.ResetLevelData(), outcome));
+    // Behind the gate: one check for each of the window's ten levels.
+    EXPECT_TRUE(world.StepUntil([&] { return world.workers->Pending() == 1 + 10; }))
+        << world.workers->Pending() << " jobs";
+    EXPECT_EQ(decoded.Calls(), 0u);
+    EXPECT_FALSE(world.Slot(0).HasRecord() && !world.Slot(0).Value()->IsEmpty())
+        << "nothing is stored before its pictures have passed";
+
+    gate.Open();
+    ASSERT_TRUE(world.StepUntil([&] { return outcome.ended; }));
+    EXPECT_EQ(outcome.value, true) << outcome.ErrorText();
+    EXPECT_EQ(decoded.CallsOn(std::this_thread::get_id()), 0u) << "none in the frame";
+    size_t pictures = 0;
+    for (int slot = 0; slot < 10; ++slot) {
+        ASSERT_TRUE(world.Slot(slot).HasRecord());
+        const LevelData& record = *world.Slot(slot).Value();
+        EXPECT_EQ(record.levelID, 21 + slot);
+        EXPECT_FALSE(record.BaseSpriteBase64.empty());
+        EXPECT_EQ(record.DifferenceSpritesBase64.size(), size_t(record.DiffCount));
+        pictures += 1 + size_t(record.DiffCount);
+    }
+    // Each checked once, and the level to play's decoded once more for the board.
+    EXPECT_EQ(decoded.Calls(), pictures + 1 + size_t(world.manager.DifferenceCount()));
+}
+
+// Decoded on the workers or in the frame, a damaged downloaded picture is refused with
+// the same words: the level to play fails to load, a later level keeps its slot empty.
+TEST(LevelLoadingWorkersTest, ADamagedDownloadedPictureIsRefusedOnTheWorkersAsInTheFrame)
+{
+    struct Case {
+        const char* what;
+        int folder;
+        std::string error;
+    };
+    const Case cases[] = {
+        {"the level to play", 21, "level 21: 21/mix_2.png is not a usable picture (PNG decode"},
+        {"a later level", 24, ""},
+    };
+    for (int threads : {0, 2}) {
+        for (const Case& test : cases) {
+            SCOPED_TRACE(std::string(test.what) + ", " + std::to_string(threads) + " threads");
+            TempFolder temp;
+            StoreFixture store(temp.Path());
+            store.WriteLevels(21, 30, 2);
+            // Its header still reads, so only decoding it finds the damage.
+            std::vector<uint8_t> cut = ContentFixture::Picture(12, 10, 7);
+            cut.resize(cut.size() / 2);
+            store.WriteFile("levels/" + std::to_string(test.folder) + "/mix_2.png", cut);
+            LoadingWorld world(store.Root(), threads);
+            world.currentLevel.SetValue(21);
+
+            Outcome<bool> loaded = world.Run(world.manager.ResetLevelData());
+            if (!test.error.empty()) {
+                ASSERT_TRUE(loaded.error);
+                EXPECT_NE(loaded.ErrorText().find(test.error), std::string::npos)
+                    << loaded.ErrorText();
+                EXPECT_TRUE(world.SlotId(0).empty()) << "nothing stored";
+                continue;
+            }
+            EXPECT_EQ(loaded.value, true) << loaded.ErrorText();
+            EXPECT_EQ(world.SlotId(0), "F21");
+            EXPECT_EQ(world.SlotId(test.folder - 21), "") << "refused, left empty";
+            EXPECT_EQ(world.SlotId(test.folder - 20), "F" + std::to_string(test.folder + 1));
+        }
     }
 }
