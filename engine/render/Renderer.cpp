@@ -28,6 +28,11 @@ struct RendererState {
     // pixels, each on its own, so neighbours meeting between pixels leave a gap. Its
     // vertices are rounded first, and shared edges then meet exactly.
     bool wholePixels = false;
+    // Pictures with no transparent pixel are kept in the format of the surface the
+    // software renderer draws on, and drawn without blending when not faded: its scaled
+    // copies then go straight onto the frame instead of through a blended copy in
+    // between. GPU renderers keep every texture in TextureFormat.
+    Uint32 opaqueFormat = SDL_PIXELFORMAT_ARGB8888;
 };
 
 namespace {
@@ -47,6 +52,15 @@ public:
         Release();
     }
     SDL_Texture* Handle() const { return static_cast<SDL_Texture*>(_native); }
+    // Every pixel fully opaque: drawn without blending unless faded.
+    bool Opaque() const { return _opaque; }
+    void SetOpaque(bool opaque) { _opaque = opaque; }
+    // Puts `texture` in place of the SDL texture held now, which is destroyed.
+    void Replace(SDL_Texture* texture)
+    {
+        Release();
+        _native = texture;
+    }
     const RendererState* Owner() const { return _state.get(); }
     // Destroys the SDL texture now; the object stays as a texture with no handle.
     void Release()
@@ -60,6 +74,7 @@ public:
 
 private:
     std::shared_ptr<RendererState> _state;
+    bool _opaque = false;
 };
 
 Uint8 ToByte(float channel)
@@ -78,12 +93,40 @@ constexpr Uint32 TextureFormat = SDL_PIXELFORMAT_ARGB8888;
 
 bool Upload(SDL_Texture* texture, const RgbaImage& image)
 {
+    Uint32 format = TextureFormat;
+    if (SDL_QueryTexture(texture, &format, nullptr, nullptr, nullptr) != 0)
+        return false;
     std::vector<uint8_t> converted(image.rgba.size());
     if (SDL_ConvertPixels(image.width, image.height, SDL_PIXELFORMAT_RGBA32, image.rgba.data(),
-            image.Pitch(), TextureFormat, converted.data(), image.Pitch())
+            image.Pitch(), format, converted.data(), image.Pitch())
         != 0)
         return false;
     return SDL_UpdateTexture(texture, nullptr, converted.data(), image.Pitch()) == 0;
+}
+
+// A reduction without early exit, so the compiler can vectorize it.
+bool IsOpaque(const RgbaImage& image)
+{
+    uint8_t all = 255;
+    for (size_t i = 3; i < image.rgba.size(); i += 4)
+        all &= image.rgba[i];
+    return all == 255;
+}
+
+// The 32-bit formats whose colour channels are TextureFormat's own, so keeping an
+// opaque picture in them loses nothing.
+bool KeepsColours(Uint32 format)
+{
+    return format == SDL_PIXELFORMAT_RGB888 || format == SDL_PIXELFORMAT_ARGB8888;
+}
+
+// Whether the command's vertices all leave its texture unfaded.
+bool Unfaded(const std::vector<SDL_Vertex>& vertices, const uint32_t* indices, uint32_t count)
+{
+    bool unfaded = true;
+    for (uint32_t i = 0; i < count; ++i)
+        unfaded &= vertices[indices[i]].color.a == 255;
+    return unfaded;
 }
 
 } // namespace
@@ -103,6 +146,16 @@ Renderer::Renderer(SDL_Renderer* renderer, SDL_Surface* ownedSurface)
     SDL_RendererInfo info{};
     _state->wholePixels
         = SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
+    if (_state->wholePixels) {
+        SDL_Window* window = SDL_RenderGetWindow(renderer);
+        Uint32 surface = SDL_PIXELFORMAT_UNKNOWN;
+        if (ownedSurface)
+            surface = ownedSurface->format->format;
+        else if (window)
+            surface = SDL_GetWindowPixelFormat(window);
+        if (KeepsColours(surface))
+            _state->opaqueFormat = surface;
+    }
     // Untextured geometry blends with straight alpha like the textures do.
     SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_BLEND);
 }
@@ -140,17 +193,21 @@ Result<TexturePtr> Renderer::CreateTexture(const RgbaImage& image, std::string n
 {
     if (!image.Consistent())
         return Error{"texture " + name + ": no pixels"};
-    SDL_Texture* texture = SDL_CreateTexture(
-        _renderer, TextureFormat, SDL_TEXTUREACCESS_STATIC, image.width, image.height);
+    const bool opaque = IsOpaque(image);
+    SDL_Texture* texture
+        = SDL_CreateTexture(_renderer, opaque ? _state->opaqueFormat : TextureFormat,
+            SDL_TEXTUREACCESS_STATIC, image.width, image.height);
     if (!texture)
         return Error{SdlError("cannot create texture " + name)};
-    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureBlendMode(texture, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     if (!Upload(texture, image)) {
         SDL_DestroyTexture(texture);
         return Error{SdlError("cannot fill texture " + name)};
     }
-    return TexturePtr(std::make_shared<RendererTexture>(
-        image.width, image.height, texture, std::move(name), _state));
+    auto made = std::make_shared<RendererTexture>(
+        image.width, image.height, texture, std::move(name), _state);
+    made->SetOpaque(opaque);
+    return TexturePtr(std::move(made));
 }
 
 Result<void> Renderer::UpdateTexture(Texture& texture, const RgbaImage& image)
@@ -162,6 +219,16 @@ Result<void> Renderer::UpdateTexture(Texture& texture, const RgbaImage& image)
         return Error{"texture " + texture.Name() + ": new pixels differ in size"};
     // Even a failed upload may have left some of the new pixels behind.
     texture.MarkContentChanged();
+    if (own->Opaque() && !IsOpaque(image)) {
+        // An opaque picture's format may have no alpha to keep the new pixels' in.
+        SDL_Texture* replacement = SDL_CreateTexture(
+            _renderer, TextureFormat, SDL_TEXTUREACCESS_STATIC, image.width, image.height);
+        if (!replacement)
+            return Error{SdlError("cannot fill texture " + texture.Name())};
+        SDL_SetTextureBlendMode(replacement, SDL_BLENDMODE_BLEND);
+        own->Replace(replacement);
+        own->SetOpaque(false);
+    }
     if (!Upload(own->Handle(), image))
         return Error{SdlError("cannot fill texture " + texture.Name())};
     return {};
@@ -325,6 +392,10 @@ Result<void> Renderer::Draw(const DrawList& list)
         if (!clipTo(command.clip))
             continue;
         const uint32_t* indices = list.Indices().data() + command.firstIndex;
+        if (auto* own = static_cast<RendererTexture*>(command.texture); own && own->Opaque())
+            SDL_SetTextureBlendMode(texture,
+                Unfaded(vertices, indices, command.indexCount) ? SDL_BLENDMODE_NONE
+                                                               : SDL_BLENDMODE_BLEND);
         if (SDL_Point origin = targets.back().origin; origin.x != 0 || origin.y != 0) {
             // Every vertex belongs to one command, so moving it into the layer's own
             // pixels here disturbs no other command.

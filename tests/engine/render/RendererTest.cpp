@@ -228,6 +228,33 @@ Rgba Blend(Rgba top, Rgba under, float alpha)
     return out;
 }
 
+// Pictures with no transparent pixel are drawn without blending; fading one, or giving
+// it pixels that are not opaque, must still blend.
+TEST_F(RendererTest, AnOpaquePictureBlendsWhenFadedAndOnceItsPixelsAreNot)
+{
+    RgbaImage red(1, 1);
+    red.rgba = {255, 0, 0, 255};
+    auto texture = renderer->CreateTexture(red);
+    ASSERT_TRUE(texture);
+    const Rgba black{0, 0, 0, 255};
+    auto drawnOverBlack = [&](float alpha) {
+        renderer->Clear(Color{0, 0, 0, 1});
+        list.Clear();
+        list.AddQuad(texture->get(), TextureFilter::Point, Box(0, 0, 4, 4), WholeTexture,
+            Color{1, 1, 1, alpha});
+        EXPECT_TRUE(renderer->Draw(list));
+        return Frame().Pixel(1, 1);
+    };
+    EXPECT_EQ(drawnOverBlack(1), (Rgba{255, 0, 0, 255}));
+    EXPECT_LE(Distance(drawnOverBlack(0.5f), Blend({255, 0, 0, 255}, black, 0.5f)), 2);
+    EXPECT_EQ(drawnOverBlack(1), (Rgba{255, 0, 0, 255})) << "unfaded again";
+
+    RgbaImage halfGreen(1, 1);
+    halfGreen.rgba = {0, 255, 0, 128};
+    ASSERT_TRUE(renderer->UpdateTexture(**texture, halfGreen));
+    EXPECT_LE(Distance(drawnOverBlack(1), Blend({0, 255, 0, 255}, black, 128 / 255.0f)), 2);
+}
+
 // Layers inside layers, and layers reaching past the frame's edges, each land where
 // their contents would have been drawn straight.
 TEST_F(RendererTest, LayersComposeWhereTheirContentsWouldBe)
