@@ -40,7 +40,8 @@ double FramePacer::WaitFor(double workSeconds, Shown shown) const
     if (shown == Shown::Hidden)
         // Even an unlimited frame rate does not spin a window no one sees.
         frame = std::max(frame, 1.0 / HiddenFramesPerSecond);
-    else if (_mode == Mode::Vsync && shown == Shown::Presented)
+    else if (_mode == Mode::Vsync && shown == Shown::Presented
+        && workSeconds >= frame * PresentWaitedShare)
         return 0;
     if (frame <= 0)
         return 0;

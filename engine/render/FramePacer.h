@@ -2,9 +2,9 @@
 // Spaces frames evenly when nothing else does (no vsync, as with the software renderer):
 // after a frame's work it says how long to sleep until the next frame is due. With vsync
 // it waits only after frames that presented nothing (presenting is what waits for the
-// display); in headless runs stepped by a fixed time it never waits. A hidden window's
-// frames come at a lower rate, and their wait ends early when an event comes in. It does
-// not measure the frame's work; the frame loop hands it the time that took.
+// display) or whose present plainly did not wait; in headless runs stepped by a fixed time it never
+// waits. A hidden window's frames come at a lower rate, and their wait ends early when an event
+// comes in. It does not measure the frame's work; the frame loop hands it the time that took.
 
 namespace vistrel {
 
@@ -24,6 +24,10 @@ public:
     // A hidden window's frames: few enough to cost next to nothing, often enough (and
     // well inside the clock's longest frame) that timers and saves keep up.
     static constexpr double HiddenFramesPerSecond = 10;
+    // Some renderers say they wait for the display and do not (an offscreen or virtual
+    // display's GL): a presented frame shorter than this share of a frame did not wait,
+    // so it is slept out like an unsynchronised one rather than spinning a core.
+    static constexpr double PresentWaitedShare = 0.75;
 
     explicit FramePacer(double framesPerSecond = 60, Mode mode = Mode::Paced);
 

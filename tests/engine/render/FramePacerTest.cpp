@@ -20,13 +20,11 @@ TEST(FramePacerTest, WaitsOutTheRestOfTheFrame)
     }
 }
 
-TEST(FramePacerTest, NeverWaitsWithVsyncOrAFixedStep)
+TEST(FramePacerTest, NeverWaitsWithAFixedStep)
 {
-    for (FramePacer::Mode mode : {FramePacer::Mode::Vsync, FramePacer::Mode::FixedStep}) {
-        FramePacer pacer(60, mode);
-        EXPECT_EQ(pacer.WaitFor(0), 0);
-        EXPECT_EQ(pacer.DelayMilliseconds(0), 0);
-    }
+    FramePacer pacer(60, FramePacer::Mode::FixedStep);
+    EXPECT_EQ(pacer.WaitFor(0), 0);
+    EXPECT_EQ(pacer.DelayMilliseconds(0), 0);
 }
 
 // A frame that kept the picture did not wait for the display even with vsync, and a
@@ -45,7 +43,10 @@ TEST(FramePacerTest, FramesThatPresentNothingAreSleptOut)
     };
     const double hidden = 1 / FramePacer::HiddenFramesPerSecond;
     const Case cases[] = {
-        {Mode::Vsync, 60, Shown::Presented, 0.004, 0},
+        // A present that waited for the display took about a frame; one that came back
+        // at once did not wait, and the frame is slept out.
+        {Mode::Vsync, 60, Shown::Presented, 0.016, 0},
+        {Mode::Vsync, 60, Shown::Presented, 0.004, 1.0 / 60 - 0.004},
         {Mode::Vsync, 60, Shown::Unchanged, 0.004, 1.0 / 60 - 0.004},
         {Mode::Paced, 60, Shown::Unchanged, 0.004, 1.0 / 60 - 0.004},
         {Mode::Paced, 0, Shown::Unchanged, 0.004, 0},
