@@ -61,15 +61,20 @@ class Gate {
 public:
     std::function<int()> Job()
     {
-        return [future = _opened.get_future().share()] {
+        // Owns what it touches, so it may outlive the gate.
+        return [started = _started, future = _opened.get_future().share()] {
+            *started = true;
             future.wait();
             return 0;
         };
     }
     void Open() { _opened.set_value(); }
+    // A worker is inside the job, held until Open.
+    bool Started() const { return *_started; }
 
 private:
     std::promise<void> _opened;
+    std::shared_ptr<std::atomic<bool>> _started = std::make_shared<std::atomic<bool>>(false);
 };
 
 } // namespace
@@ -178,6 +183,9 @@ TEST(WorkerPoolTest, DestroyingThePoolDropsQueuedJobsAndWaitsForTheRunningOne)
     for (int index = 0; index < 3; ++index)
         tasks.push_back(frames.scheduler.Start(job([&ran] { return ++ran; })));
     ASSERT_EQ(pool->Pending(), 4u);
+    // Only a job already running holds the pool's end back until the gate opens.
+    while (!gate.Started())
+        std::this_thread::yield();
 
     // The running job is let go only once the pool, going away, has dropped the queue.
     WorkerPool* going = pool.get();
