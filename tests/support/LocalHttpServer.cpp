@@ -9,6 +9,10 @@ namespace vistrel::testing {
 
 namespace {
 
+// Well over what any test keeps open at once: parallel transfers, cached connections and
+// held answers together.
+constexpr size_t ServerThreads = 48;
+
 // The server's TLS context takes references of its own.
 std::unique_ptr<httplib::Server> MakeTlsServer(const TlsIdentity& identity)
 {
@@ -39,6 +43,11 @@ LocalHttpServer::LocalHttpServer(std::unique_ptr<httplib::Server> server, bool t
     // Headers and body go out in separate writes; with Nagle's algorithm the body would
     // wait for the client's delayed acknowledgement, 40 ms per reply.
     _server->set_tcp_nodelay(true);
+    // Every open keep-alive connection takes a server thread for as long as it stays
+    // open (up to 5 s idle), and so does every held answer. With the default pool (8
+    // threads on a small machine) a new connection could wait for a thread while the
+    // older ones went on being served, so answers came in an order no client asked for.
+    _server->new_task_queue = [] { return new httplib::ThreadPool(ServerThreads); };
 }
 
 LocalHttpServer::~LocalHttpServer()

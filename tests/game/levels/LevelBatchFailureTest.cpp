@@ -125,7 +125,9 @@ TEST(LevelBatchFailureTest, AMissingPictureStopsTheRestAndTryAgainAsksOnlyForWha
     EXPECT_FALSE(Contains(came, "22/base.png"));
 
     // With the picture back, the next press asks for each file that did not come, once,
-    // and for nothing that did.
+    // and for nothing that did. A request the first press had sent and then stopped may
+    // reach the server's count only after the snapshot below, so a file that did not come
+    // is asked at least once more, and at most twice in all.
     world.server.Server().Release();
     store.WriteLevel(23, 3);
     const std::vector<std::string> pictures = PicturePaths(21, 30, 3);
@@ -133,10 +135,15 @@ TEST(LevelBatchFailureTest, AMissingPictureStopsTheRestAndTryAgainAsksOnlyForWha
     for (const std::string& path : pictures)
         before[path] = world.server.Requests("levels/" + path);
     EXPECT_EQ(world.Load(), true);
-    for (const std::string& path : pictures)
-        EXPECT_EQ(
-            world.server.Requests("levels/" + path) - before[path], Contains(came, path) ? 0 : 1)
-            << path;
+    for (const std::string& path : pictures) {
+        const int asked = world.server.Requests("levels/" + path);
+        if (Contains(came, path)) {
+            EXPECT_EQ(asked - before[path], 0) << path;
+        } else {
+            EXPECT_GE(asked - before[path], 1) << path;
+            EXPECT_LE(asked, 2) << path;
+        }
+    }
     for (int folder = 21; folder <= 30; ++folder) {
         EXPECT_EQ(world.server.Requests("levels/" + std::to_string(folder) + "/data.json"), 1)
             << folder;
