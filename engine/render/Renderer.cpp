@@ -392,8 +392,14 @@ Result<void> Renderer::Draw(const DrawList& list)
         if (!clipTo(command.clip))
             continue;
         const uint32_t* indices = list.Indices().data() + command.firstIndex;
+        // Opaque pixels need no blending, which a software renderer pays for per pixel:
+        // an opaque texture or a fill, in both cases unfaded.
         if (auto* own = static_cast<RendererTexture*>(command.texture); own && own->Opaque())
             SDL_SetTextureBlendMode(texture,
+                Unfaded(vertices, indices, command.indexCount) ? SDL_BLENDMODE_NONE
+                                                               : SDL_BLENDMODE_BLEND);
+        else if (!texture)
+            SDL_SetRenderDrawBlendMode(_renderer,
                 Unfaded(vertices, indices, command.indexCount) ? SDL_BLENDMODE_NONE
                                                                : SDL_BLENDMODE_BLEND);
         if (SDL_Point origin = targets.back().origin; origin.x != 0 || origin.y != 0) {

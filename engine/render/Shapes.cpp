@@ -46,6 +46,26 @@ void RoundedPath(cairo_t* cairo, double x, double y, double width, double height
     cairo_close_path(cairo);
 }
 
+// What the pixels between a nine-slice image's borders hold.
+SliceMiddle MiddleOf(const RgbaImage& image, SpriteBorder border)
+{
+    const int x0 = static_cast<int>(border.left), x1 = image.width - static_cast<int>(border.right);
+    const int y0 = static_cast<int>(border.top),
+              y1 = image.height - static_cast<int>(border.bottom);
+    if (x1 <= x0 || y1 <= y0)
+        return SliceMiddle::Texture;
+    bool white = true, clear = true;
+    for (int y = y0; y < y1; ++y) {
+        for (int x = x0; x < x1; ++x) {
+            const uint8_t* pixel = &image.rgba[(size_t(y) * size_t(image.width) + size_t(x)) * 4];
+            white
+                = white && pixel[0] == 255 && pixel[1] == 255 && pixel[2] == 255 && pixel[3] == 255;
+            clear = clear && pixel[3] == 0;
+        }
+    }
+    return white ? SliceMiddle::White : clear ? SliceMiddle::Clear : SliceMiddle::Texture;
+}
+
 } // namespace
 
 Shapes::Shapes(TextureFactory& factory, float pixelScale)
@@ -81,6 +101,8 @@ Result<Sprite> Shapes::Cached(
     Sprite sprite;
     sprite.texture = *texture;
     sprite.border = border;
+    if (!border.Empty())
+        sprite.middle = MiddleOf(*image, border);
     sprite.pixelsPerUnit = _pixelScale;
     _sprites.emplace(key, sprite);
     return sprite;

@@ -23,6 +23,14 @@ struct SpriteBorder {
     bool Empty() const { return left <= 0 && bottom <= 0 && right <= 0 && top <= 0; }
 };
 
+// What the middle of a bordered sprite holds, for drawing it sliced: a stretched middle of
+// one plain colour costs a software renderer several times a plain fill's work.
+enum class SliceMiddle {
+    Texture, // anything: drawn from the texture
+    White, // every pixel opaque white: drawn as a fill in the image's colour
+    Clear, // every pixel fully transparent: nothing to draw
+};
+
 struct Sprite {
     TexturePtr texture;
     PixelRect region; // empty: the whole texture
@@ -31,6 +39,7 @@ struct Sprite {
     // design size has 2).
     float pixelsPerUnit = 1;
     TextureFilter filter = TextureFilter::Linear;
+    SliceMiddle middle = SliceMiddle::Texture;
 
     bool Valid() const { return texture != nullptr; }
     PixelRect Region() const

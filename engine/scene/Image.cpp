@@ -115,8 +115,18 @@ void Image::DrawSliced(DrawContext& context, Color color) const
     // Texture rows run top-down: the bottom border is at the region's lower end.
     float vs[4]
         = {uv.v1, uv.v1 - dv * b.bottom / region.height, uv.v0 + dv * b.top / region.height, uv.v0};
+    // A plain middle goes first, as a fill, so the borders around it still make one
+    // batch; the boxes do not overlap, so the order changes nothing on screen.
+    if (_sprite.middle == SliceMiddle::White && xs[2] > xs[1] && ys[2] > ys[1]) {
+        context.list.AddQuad(nullptr, _sprite.filter,
+            {context.ToWindow({xs[1], ys[2]}), context.ToWindow({xs[2], ys[2]}),
+                context.ToWindow({xs[2], ys[1]}), context.ToWindow({xs[1], ys[1]})},
+            {}, color);
+    }
     for (int row = 0; row < 3; ++row) {
         for (int column = 0; column < 3; ++column) {
+            if (row == 1 && column == 1 && _sprite.middle != SliceMiddle::Texture)
+                continue;
             AddBox(context, _sprite, color, xs[column], ys[row], xs[column + 1], ys[row + 1],
                 us[column], vs[row + 1], us[column + 1], vs[row]);
         }

@@ -38,6 +38,7 @@ TEST(ShapesTest, RoundedRectangleIsANineSliceWithClearCorners)
     EXPECT_FLOAT_EQ(sprite->border.right, 24);
     EXPECT_FLOAT_EQ(sprite->border.bottom, 24);
     EXPECT_FLOAT_EQ(sprite->pixelsPerUnit, 2);
+    EXPECT_EQ(sprite->middle, SliceMiddle::White);
     EXPECT_GT(image.width, 48);
     int last = image.width - 1;
     for (auto [x, y] : {std::pair{0, 0}, {last, 0}, {0, last}, {last, last}})
@@ -60,6 +61,7 @@ TEST(ShapesTest, OutlinedRoundedRectangleIsHollow)
     Shapes shapes(factory, 1);
     auto sprite = shapes.RoundedRectangle(10, 3);
     ASSERT_TRUE(sprite);
+    EXPECT_EQ(sprite->middle, SliceMiddle::Clear);
     const RgbaImage& image = factory.images[0];
     int middle = image.width / 2;
     EXPECT_EQ(Alpha(image, middle, 1), 255);

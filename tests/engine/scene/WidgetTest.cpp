@@ -1,3 +1,5 @@
+#include "engine/render/Renderer.h"
+#include "engine/render/Shapes.h"
 #include "engine/render/Theme.h"
 #include "engine/scene/Button.h"
 #include "engine/scene/Canvas.h"
@@ -87,6 +89,54 @@ TEST_F(WidgetTest, SlicedImageKeepsItsBordersAndMaskClips)
     EXPECT_NEAR(v[1].uv.x, 0.25f, 1e-6);
     ASSERT_TRUE(list.Commands()[0].clip.has_value());
     EXPECT_EQ(*list.Commands()[0].clip, (ClipRect{340, 860, 400, 200}));
+}
+
+// A plain middle is drawn as a fill and a clear one not at all, which must leave the same
+// pixels as stretching the texture's middle: opaque, tinted, faded, hollow.
+TEST_F(WidgetTest, SlicedShapesWithAPlainMiddleDrawTheSamePixelsAsFromTheTexture)
+{
+    auto created = Renderer::CreateOffscreen(1080, 1920);
+    ASSERT_TRUE(created) << created.ErrorMessage();
+    Renderer& renderer = **created;
+    Shapes shapes(renderer, 1);
+    struct Case {
+        float radius, outline;
+        Color color;
+        SliceMiddle middle;
+    };
+    const Case cases[] = {
+        {24, 0, Color{1, 1, 1, 1}, SliceMiddle::White},
+        {24, 0, Color{0.2f, 0.6f, 0.9f, 1}, SliceMiddle::White},
+        {24, 0, Color{0.9f, 0.4f, 0.1f, 0.45f}, SliceMiddle::White},
+        {12, 4, Color{0.3f, 0.8f, 0.3f, 1}, SliceMiddle::Clear},
+        {12, 4, Color{0.3f, 0.8f, 0.3f, 0.6f}, SliceMiddle::Clear},
+    };
+    Node& back = Child("back", {0, 0}, {1080, 1920});
+    auto& backdrop = back.AddComponent<Image>();
+    backdrop.SetColor(Color{0.35f, 0.3f, 0.5f, 1});
+    Node& panel = Child("panel", {13, -7}, {611, 287});
+    auto& image = panel.AddComponent<Image>();
+    image.SetType(ImageType::Sliced);
+    for (const Case& c : cases) {
+        Result<Sprite> made = shapes.RoundedRectangle(c.radius, c.outline);
+        ASSERT_TRUE(made) << made.ErrorMessage();
+        ASSERT_EQ(made->middle, c.middle);
+        Sprite fromTexture = *made;
+        fromTexture.middle = SliceMiddle::Texture;
+        auto frameWith = [&](const Sprite& sprite) {
+            image.SetSprite(sprite);
+            image.SetColor(c.color);
+            Draw();
+            renderer.Clear(Color{0, 0, 0, 1});
+            EXPECT_TRUE(renderer.Draw(list));
+            auto frame = renderer.ReadPixels();
+            EXPECT_TRUE(frame) << frame.ErrorMessage();
+            return frame ? frame->rgba : std::vector<uint8_t>{};
+        };
+        const std::vector<uint8_t> fast = frameWith(*made);
+        EXPECT_TRUE(fast == frameWith(fromTexture))
+            << "radius " << c.radius << " outline " << c.outline << " alpha " << c.color.a;
+    }
 }
 
 TEST_F(WidgetTest, FilledImageShowsItsFillAmount)
