@@ -129,6 +129,31 @@ bool Unfaded(const std::vector<SDL_Vertex>& vertices, const uint32_t* indices, u
     return unfaded;
 }
 
+// The upright rectangle of one colour that the two triangles at `indices` make when laid
+// out as DrawList::AddQuad lays a quad out (a b c, a c d), if they make one.
+std::optional<SDL_FRect> UprightRectangle(
+    const std::vector<SDL_Vertex>& vertices, const uint32_t* indices)
+{
+    if (indices[3] != indices[0] || indices[4] != indices[2])
+        return std::nullopt;
+    const SDL_Vertex& a = vertices[indices[0]];
+    const SDL_Vertex& b = vertices[indices[1]];
+    const SDL_Vertex& c = vertices[indices[2]];
+    const SDL_Vertex& d = vertices[indices[5]];
+    auto same = [](SDL_Color x, SDL_Color y) {
+        return x.r == y.r && x.g == y.g && x.b == y.b && x.a == y.a;
+    };
+    if (!same(a.color, b.color) || !same(a.color, c.color) || !same(a.color, d.color))
+        return std::nullopt;
+    const SDL_FPoint p = a.position, q = b.position, r = c.position, t = d.position;
+    const bool alongX = p.y == q.y && q.x == r.x && r.y == t.y && t.x == p.x;
+    const bool alongY = p.x == q.x && q.y == r.y && r.x == t.x && t.y == p.y;
+    if (!alongX && !alongY)
+        return std::nullopt;
+    const float left = std::min(p.x, r.x), top = std::min(p.y, r.y);
+    return SDL_FRect{left, top, std::max(p.x, r.x) - left, std::max(p.y, r.y) - top};
+}
+
 } // namespace
 
 Renderer::Renderer(SDL_Renderer* renderer)
@@ -398,23 +423,55 @@ Result<void> Renderer::Draw(const DrawList& list)
             SDL_SetTextureBlendMode(texture,
                 Unfaded(vertices, indices, command.indexCount) ? SDL_BLENDMODE_NONE
                                                                : SDL_BLENDMODE_BLEND);
-        else if (!texture)
-            SDL_SetRenderDrawBlendMode(_renderer,
-                Unfaded(vertices, indices, command.indexCount) ? SDL_BLENDMODE_NONE
-                                                               : SDL_BLENDMODE_BLEND);
+        const bool opaqueFill = !texture && Unfaded(vertices, indices, command.indexCount);
+        if (!texture)
+            SDL_SetRenderDrawBlendMode(
+                _renderer, opaqueFill ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
         if (SDL_Point origin = targets.back().origin; origin.x != 0 || origin.y != 0) {
             // Every vertex belongs to one command, so moving it into the layer's own
             // pixels here disturbs no other command.
             for (uint32_t i = 0; i < command.indexCount; ++i)
                 place(indices[i], origin);
         }
-        const SDL_Vertex* first = vertices.data();
-        if (SDL_RenderGeometryRaw(_renderer, texture, &first->position.x, sizeof(SDL_Vertex),
-                &first->color, sizeof(SDL_Vertex), &first->tex_coord.x, sizeof(SDL_Vertex),
-                static_cast<int>(vertices.size()), indices, static_cast<int>(command.indexCount),
-                sizeof(uint32_t))
-            != 0)
-            problems += SdlError("draw failed") + "; ";
+        auto drawTriangles = [&](const uint32_t* from, uint32_t count) {
+            const SDL_Vertex* first = vertices.data();
+            if (count > 0
+                && SDL_RenderGeometryRaw(_renderer, texture, &first->position.x, sizeof(SDL_Vertex),
+                       &first->color, sizeof(SDL_Vertex), &first->tex_coord.x, sizeof(SDL_Vertex),
+                       static_cast<int>(vertices.size()), from, static_cast<int>(count),
+                       sizeof(uint32_t))
+                    != 0)
+                problems += SdlError("draw failed") + "; ";
+        };
+        if (!opaqueFill || !_state->wholePixels) {
+            drawTriangles(indices, command.indexCount);
+            continue;
+        }
+        // The software renderer turns upright quads into rectangle fills itself, but
+        // always blended; opaque ones go as plain fills here, in the list's order.
+        uint32_t run = 0; // triangles not yet drawn, from indices + done - run
+        uint32_t done = 0;
+        while (done < command.indexCount) {
+            std::optional<SDL_FRect> rectangle = done + 6 <= command.indexCount
+                ? UprightRectangle(vertices, indices + done)
+                : std::nullopt;
+            if (!rectangle) {
+                done += 3;
+                run += 3;
+                continue;
+            }
+            drawTriangles(indices + done - run, run);
+            run = 0;
+            // SDL widens an empty rectangle to a pixel; as triangles it covers none.
+            if (rectangle->w > 0 && rectangle->h > 0) {
+                const SDL_Color color = vertices[indices[done]].color;
+                SDL_SetRenderDrawColor(_renderer, color.r, color.g, color.b, color.a);
+                if (SDL_RenderFillRectF(_renderer, &*rectangle) != 0)
+                    problems += SdlError("fill failed") + "; ";
+            }
+            done += 6;
+        }
+        drawTriangles(indices + done - run, run);
     }
     // A list that left a layer open still ends on the frame.
     if (SDL_GetRenderTarget(_renderer))

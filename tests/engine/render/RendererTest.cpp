@@ -67,6 +67,31 @@ TEST_F(RendererTest, DrawsUntexturedQuadsWhereTheListPutsThem)
     EXPECT_EQ(frame.Pixel(45, 25), (Rgba{0, 0, 0, 255}));
 }
 
+// Unfaded upright fills go to the software renderer as plain rectangles: each where its
+// quad is, in the list's order among the triangles around them, an empty one nowhere.
+TEST_F(RendererTest, OpaqueFillsKeepTheirPlaceAndOrderAndEmptyOnesDrawNothing)
+{
+    renderer->Clear(Color::Black());
+    const Color red = Color::FromHex(0xFF0000), blue = Color::FromHex(0x0000FF);
+    list.AddQuad(nullptr, TextureFilter::Linear, Box(2, 2, 20, 20), WholeTexture, red);
+    std::vector<DrawVertex> corner{{{8, 8}, Color::FromHex(0x00FF00), {}},
+        {{30, 8}, Color::FromHex(0x00FF00), {}}, {{8, 30}, Color::FromHex(0x00FF00), {}}};
+    list.AddTriangles(nullptr, TextureFilter::Linear, corner, {0, 1, 2});
+    list.AddQuad(nullptr, TextureFilter::Linear, Box(16, 16, 20, 20), WholeTexture, blue);
+    list.AddQuad(nullptr, TextureFilter::Linear, Box(44, 2, 0, 30), WholeTexture, Color::White());
+    list.AddQuad(nullptr, TextureFilter::Linear, Box(44, 40, 12, 0), WholeTexture, Color::White());
+    ASSERT_EQ(list.Commands().size(), 1u) << "one command, rectangles and a triangle mixed";
+    ASSERT_TRUE(renderer->Draw(list));
+    RgbaImage frame = Frame();
+    EXPECT_EQ(frame.Pixel(4, 4), (Rgba{255, 0, 0, 255}));
+    EXPECT_EQ(frame.Pixel(10, 10), (Rgba{0, 255, 0, 255})) << "the triangle over the red";
+    EXPECT_EQ(frame.Pixel(18, 18), (Rgba{0, 0, 255, 255})) << "the blue over both";
+    EXPECT_EQ(frame.Pixel(35, 35), (Rgba{0, 0, 255, 255}));
+    EXPECT_EQ(frame.Pixel(36, 36), (Rgba{0, 0, 0, 255}));
+    for (int y = 0; y < 48; ++y)
+        EXPECT_EQ(frame.Pixel(44, y), (Rgba{0, 0, 0, 255})) << "empty fill, row " << y;
+}
+
 // Nine-slice rows and tiles of a grid meet between pixels once the canvas is scaled.
 TEST_F(RendererTest, NeighboursMeetingBetweenPixelsLeaveNoGap)
 {
