@@ -35,6 +35,7 @@ void FramePresenter::Handle(const SDL_Event& event)
 {
     // A GPU renderer that lost its device or its targets lost what was drawn with them.
     if (event.type == SDL_RENDER_TARGETS_RESET || event.type == SDL_RENDER_DEVICE_RESET) {
+        _renderer.ForgetLayerContents();
         Invalidate();
         return;
     }

@@ -1,7 +1,9 @@
 #pragma once
 // The offscreen textures a renderer draws layers into, kept from frame to frame so a
-// fade of many frames makes its texture once. A texture fits its layer exactly; one
-// that no frame has drawn into for a while goes. It draws nothing itself.
+// fade of many frames makes its texture once. A texture fits its layer exactly and
+// remembers what was drawn into it, so a layer whose contents did not change since
+// (only its alpha did, as in a fade) is put on the frame without being drawn again; one
+// that no frame has used for a while goes. It draws nothing itself.
 
 #include <cstdint>
 #include <vector>
@@ -27,6 +29,15 @@ public:
     // A target of exactly this size not yet taken in this frame, made when none is
     // free; null when the renderer cannot draw into textures.
     SDL_Texture* Acquire(int width, int height);
+    struct Acquired {
+        SDL_Texture* texture = nullptr;
+        bool holdsContents = false; // drawn with these very contents before: draw nothing
+    };
+    // The same, for a layer whose contents `contents` describes exactly (empty: always
+    // drawn anew). A free target that already holds them is taken first.
+    Acquired Acquire(int width, int height, std::vector<uint8_t> contents);
+    // Every target is to be drawn anew (its renderer lost what they held).
+    void ForgetContents();
     // Every target is free again; those left unused for too long are destroyed.
     void EndFrame();
     // Destroys every target (the renderer is going, or lost its targets).
@@ -40,6 +51,7 @@ private:
         int height;
         uint64_t lastFrame;
         bool taken;
+        std::vector<uint8_t> contents; // empty: unknown
     };
 
     SDL_Renderer* _renderer;

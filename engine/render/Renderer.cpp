@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <unordered_set>
 #include <vector>
 
@@ -152,6 +153,60 @@ std::optional<SDL_FRect> UprightRectangle(
         return std::nullopt;
     const float left = std::min(p.x, r.x), top = std::min(p.y, r.y);
     return SDL_FRect{left, top, std::max(p.x, r.x) - left, std::max(p.y, r.y) - top};
+}
+
+void AppendBytes(std::vector<uint8_t>& bytes, const void* from, size_t count)
+{
+    const size_t at = bytes.size();
+    bytes.resize(at + count);
+    std::memcpy(bytes.data() + at, from, count);
+}
+
+template <typename T> void Append(std::vector<uint8_t>& bytes, const T& value)
+{
+    AppendBytes(bytes, &value, sizeof value);
+}
+
+// Everything that decides the pixels of the layer whose commands lie strictly between
+// `begin` and `end`, drawn into a target at `origin` of `size`: the commands, each
+// texture by identity and content version, and the vertices and indices they use
+// (indices counted from the layer's first vertex).
+std::vector<uint8_t> LayerContents(
+    const DrawList& list, size_t begin, size_t end, SDL_Point origin, SDL_Point size)
+{
+    std::vector<uint8_t> bytes;
+    Append(bytes, origin);
+    Append(bytes, size);
+    const std::vector<DrawCommand>& commands = list.Commands();
+    const std::vector<uint32_t>& indices = list.Indices();
+    uint32_t low = UINT32_MAX, high = 0, firstIndex = UINT32_MAX;
+    for (size_t at = begin + 1; at < end; ++at) {
+        const DrawCommand& command = commands[at];
+        for (uint32_t i = 0; i < command.indexCount; ++i) {
+            low = std::min(low, indices[command.firstIndex + i]);
+            high = std::max(high, indices[command.firstIndex + i]);
+        }
+        if (command.indexCount > 0)
+            firstIndex = std::min(firstIndex, command.firstIndex);
+    }
+    for (size_t at = begin + 1; at < end; ++at) {
+        const DrawCommand& command = commands[at];
+        Append(bytes, command.step);
+        Append(bytes, command.texture);
+        Append(bytes, command.texture ? command.texture->ContentVersion() : uint64_t{0});
+        Append(bytes, command.filter);
+        Append(bytes, command.clip.has_value());
+        Append(bytes, command.clip.value_or(ClipRect{}));
+        Append(bytes, command.indexCount);
+        Append(bytes, command.indexCount > 0 ? command.firstIndex - firstIndex : 0);
+        Append(bytes, command.layerBounds);
+        Append(bytes, command.layerAlpha);
+        for (uint32_t i = 0; i < command.indexCount; ++i)
+            Append(bytes, indices[command.firstIndex + i] - low);
+    }
+    if (low <= high)
+        AppendBytes(bytes, list.Vertices().data() + low, (high - low + 1) * sizeof(DrawVertex));
+    return bytes;
 }
 
 } // namespace
@@ -356,17 +411,37 @@ Result<void> Renderer::Draw(const DrawList& list)
         clipKnown = false;
     };
 
+    // Where each layer ends.
+    const std::vector<DrawCommand>& commands = list.Commands();
+    std::vector<size_t> layerEnds(commands.size(), commands.size());
+    {
+        std::vector<size_t> open;
+        for (size_t at = 0; at < commands.size(); ++at) {
+            if (commands[at].step == DrawStep::BeginLayer) {
+                open.push_back(at);
+            } else if (commands[at].step == DrawStep::EndLayer && !open.empty()) {
+                layerEnds[open.back()] = at;
+                open.pop_back();
+            }
+        }
+    }
+
     SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_BLEND);
     SDL_RenderSetClipRect(_renderer, nullptr);
-    for (const DrawCommand& command : list.Commands()) {
+    for (size_t at = 0; at < commands.size(); ++at) {
+        const DrawCommand& command = commands[at];
         if (command.step == DrawStep::BeginLayer) {
             const DrawTarget& outer = targets.back();
             // A layer never reaches past what it is drawn onto.
             ClipRect area = command.layerBounds.Intersect({float(outer.origin.x),
                 float(outer.origin.y), float(outer.size.x), float(outer.size.y)});
-            SDL_Texture* texture = area.Empty()
-                ? nullptr
-                : _layers->Acquire(static_cast<int>(area.width), static_cast<int>(area.height));
+            const SDL_Point origin{int(area.x), int(area.y)};
+            const SDL_Point size{int(area.width), int(area.height)};
+            LayerTargetPool::Acquired acquired;
+            if (!area.Empty())
+                acquired = _layers->Acquire(
+                    size.x, size.y, LayerContents(list, at, layerEnds[at], origin, size));
+            SDL_Texture* texture = acquired.texture;
             if (!texture) {
                 if (!area.Empty())
                     problems += SdlError("a layer drew unfaded without a texture") + "; ";
@@ -375,8 +450,13 @@ Result<void> Renderer::Draw(const DrawList& list)
                 targets.push_back(straight);
                 continue;
             }
-            targets.push_back(
-                {texture, {int(area.x), int(area.y)}, {int(area.width), int(area.height)}, true});
+            targets.push_back({texture, origin, size, true});
+            if (acquired.holdsContents && layerEnds[at] < commands.size()) {
+                // Drawn with these very contents before: on to its end, to put it on.
+                at = layerEnds[at] - 1;
+                continue;
+            }
+            ++_layersDrawn;
             switchTo(texture);
             SDL_SetRenderDrawColor(_renderer, 0, 0, 0, 0);
             SDL_RenderClear(_renderer);
@@ -485,6 +565,11 @@ Result<void> Renderer::Draw(const DrawList& list)
 int Renderer::LayerTargetCount() const
 {
     return _layers->Count();
+}
+
+void Renderer::ForgetLayerContents()
+{
+    _layers->ForgetContents();
 }
 
 void Renderer::Present()

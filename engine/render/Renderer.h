@@ -13,6 +13,7 @@
 #include "engine/render/DrawList.h"
 #include "engine/render/TextureFactory.h"
 
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -57,6 +58,12 @@ public:
     Result<void> Draw(const DrawList& list);
     // Offscreen textures kept for layers; each goes after some frames without its layer.
     int LayerTargetCount() const;
+    // Layers drawn into so far; a layer whose contents did not change since an earlier
+    // frame is put on the frame from its kept texture instead, and not counted.
+    uint64_t LayersDrawn() const { return _layersDrawn; }
+    // The kept layer textures lost what they held (a GPU renderer's targets were reset):
+    // every layer is drawn anew.
+    void ForgetLayerContents();
     void Present();
 
     // The frame drawn so far as opaque RGBA. Read it before Present: afterwards the back
@@ -73,6 +80,7 @@ private:
     SDL_Surface* _ownedSurface = nullptr; // with the renderer, when offscreen
     std::shared_ptr<RendererState> _state;
     std::unique_ptr<LayerTargetPool> _layers;
+    uint64_t _layersDrawn = 0;
 };
 
 } // namespace vistrel

@@ -322,6 +322,59 @@ TEST_F(RendererTest, LayersComposeWhereTheirContentsWouldBe)
     EXPECT_EQ(frame.Pixel(48, 45), black);
 }
 
+// A layer whose contents did not change since an earlier frame (a fade: only its alpha
+// changes) is put on the frame from its kept texture, and the frame is the one a fresh
+// draw gives; a change to anything inside it, pixels included, draws it anew.
+TEST_F(RendererTest, ALayerWhoseContentsStayIsNotDrawnAgainAndLooksTheSame)
+{
+    RgbaImage picture(2, 2);
+    picture.rgba = {255, 0, 0, 255, 0, 255, 0, 255, 0, 0, 255, 255, 255, 255, 0, 255};
+    auto texture = renderer->CreateTexture(picture);
+    ASSERT_TRUE(texture);
+    // Two layers of one size, so either could take the other's texture.
+    auto draw = [&](float alpha, Color over) {
+        list.Clear();
+        list.PushLayer();
+        list.AddQuad(
+            texture->get(), TextureFilter::Linear, Box(2, 2, 24, 20), WholeTexture, Color::White());
+        list.AddQuad(nullptr, TextureFilter::Linear, Box(10, 8, 16, 14), WholeTexture, over);
+        list.PopLayer(alpha);
+        list.PushLayer();
+        list.AddQuad(nullptr, TextureFilter::Linear, Box(34, 2, 24, 20), WholeTexture,
+            Color::FromHex(0x3366CC));
+        list.PopLayer(alpha * 0.5f);
+        renderer->Clear(Color{0.2f, 0.2f, 0.2f, 1});
+        const uint64_t before = renderer->LayersDrawn();
+        EXPECT_TRUE(renderer->Draw(list));
+        return std::pair{Frame().rgba, renderer->LayersDrawn() - before};
+    };
+    auto fresh = [&](float alpha, Color over) {
+        renderer->ForgetLayerContents();
+        auto [pixels, drawn] = draw(alpha, over);
+        EXPECT_EQ(drawn, 2u);
+        return pixels;
+    };
+    const Color half = Color::FromHex(0x00FF00, 0.5f);
+    EXPECT_EQ(draw(0.5f, half).second, 2u);
+    for (float alpha : {0.8f, 0.3f, 1.0f}) {
+        auto [pixels, drawn] = draw(alpha, half);
+        EXPECT_EQ(drawn, 0u) << alpha;
+        EXPECT_TRUE(pixels == fresh(alpha, half)) << alpha;
+    }
+    // A colour inside the first layer: only that one is drawn again.
+    EXPECT_EQ(draw(0.7f, Color::FromHex(0xFFFFFF, 0.5f)).second, 1u);
+    auto [changed, drawn] = draw(0.7f, Color::FromHex(0xFFFFFF, 0.5f));
+    EXPECT_EQ(drawn, 0u);
+    EXPECT_TRUE(changed == fresh(0.7f, Color::FromHex(0xFFFFFF, 0.5f)));
+    // New pixels in its texture.
+    std::swap_ranges(picture.rgba.begin(), picture.rgba.begin() + 4, picture.rgba.begin() + 8);
+    ASSERT_TRUE(renderer->UpdateTexture(**texture, picture));
+    auto [updated, redrawn] = draw(0.7f, Color::FromHex(0xFFFFFF, 0.5f));
+    EXPECT_EQ(redrawn, 1u);
+    EXPECT_TRUE(updated != changed);
+    EXPECT_TRUE(updated == fresh(0.7f, Color::FromHex(0xFFFFFF, 0.5f)));
+}
+
 // A fade of many frames makes its layer textures once; unused, they go after a while.
 TEST_F(RendererTest, LayerTexturesAreKeptWhileUsedAndGoAfterAWhileUnused)
 {
