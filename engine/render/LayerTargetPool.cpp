@@ -6,11 +6,6 @@
 
 namespace vistrel {
 
-SDL_Texture* LayerTargetPool::Acquire(int width, int height)
-{
-    return Acquire(width, height, {}).texture;
-}
-
 LayerTargetPool::Acquired LayerTargetPool::Acquire(
     int width, int height, std::vector<uint8_t> contents)
 {

@@ -26,15 +26,13 @@ public:
     LayerTargetPool(const LayerTargetPool&) = delete;
     LayerTargetPool& operator=(const LayerTargetPool&) = delete;
 
-    // A target of exactly this size not yet taken in this frame, made when none is
-    // free; null when the renderer cannot draw into textures.
-    SDL_Texture* Acquire(int width, int height);
     struct Acquired {
-        SDL_Texture* texture = nullptr;
+        SDL_Texture* texture = nullptr; // null when the renderer cannot draw into textures
         bool holdsContents = false; // drawn with these very contents before: draw nothing
     };
-    // The same, for a layer whose contents `contents` describes exactly (empty: always
-    // drawn anew). A free target that already holds them is taken first.
+    // A target of exactly this size not yet taken in this frame, made when none is free,
+    // for a layer whose contents `contents` describes exactly (empty: always drawn anew).
+    // A free target that already holds them is taken first.
     Acquired Acquire(int width, int height, std::vector<uint8_t> contents);
     // Every target is to be drawn anew (its renderer lost what they held).
     void ForgetContents();

@@ -117,11 +117,10 @@ void Image::DrawSliced(DrawContext& context, Color color) const
         = {uv.v1, uv.v1 - dv * b.bottom / region.height, uv.v0 + dv * b.top / region.height, uv.v0};
     // A plain middle goes first, as a fill, so the borders around it still make one
     // batch; the boxes do not overlap, so the order changes nothing on screen.
-    if (_sprite.middle == SliceMiddle::White && xs[2] > xs[1] && ys[2] > ys[1]) {
-        context.list.AddQuad(nullptr, _sprite.filter,
-            {context.ToWindow({xs[1], ys[2]}), context.ToWindow({xs[2], ys[2]}),
-                context.ToWindow({xs[2], ys[1]}), context.ToWindow({xs[1], ys[1]})},
-            {}, color);
+    if (_sprite.middle == SliceMiddle::White) {
+        Sprite fill;
+        fill.filter = _sprite.filter;
+        AddBox(context, fill, color, xs[1], ys[1], xs[2], ys[2], 0, 0, 0, 0);
     }
     for (int row = 0; row < 3; ++row) {
         for (int column = 0; column < 3; ++column) {
