@@ -70,7 +70,7 @@ const std::map<std::string, Option>& Options()
                     return true;
                 }}},
         {"--frames",
-            {"N", "stop after N frames",
+            {"N", "quit after N frames (saving, as closing the window does)",
                 [](LaunchOptions& o, const std::string& v) {
                     o.frames = ParseNumber<int64_t>(v);
                     return o.frames && *o.frames >= 0;

@@ -275,8 +275,10 @@ bool Program::Frame()
     _tweens.Update(_clock.FrameDelta(), _clock.RealFrameDelta());
     _scheduler.EndOfFrame();
     _scene.EndOfFrame();
+    // The last frame of a counted run ends it as closing the window does: the game
+    // saves, and keeps the copy of its store that a damaged one is restored from.
     if (_options.frames && _clock.FrameNumber() >= *_options.frames)
-        _quit = true;
+        _lifecycle.RequestQuit();
     bool screenshot = _quit && !_options.screenshot.empty();
     // Nobody sees a headless frame, nor one of a minimised or hidden window: it is drawn
     // only when it is the screenshot, which keeps long unattended runs (autoplay,

@@ -126,7 +126,8 @@ void Project::OpenStore()
     // Saves commit on the store's own thread, so a found difference (which saves a
     // record of several MB) costs the frame well under a millisecond. Going to the
     // background or quitting waits for them (see the constructor).
-    // A copy of the store, kept at every clean start, pause and quit, stands in for a
+    // A copy of the store, kept at every clean start of a saved game, at every pause and
+    // at quit (closing the window, or the last frame of --frames), stands in for a
     // file that is lost or damaged.
     auto opened = KeyValueStoreSqlite::Open(services.dataFolder / "vistrel.db",
         KeyValueStoreSqlite::CommitMode::InBackground, KeyValueStoreSqlite::BackupCopy::Kept);
@@ -191,9 +192,13 @@ void Project::Start()
     // the app may be killed in the background.
     _waitOnPause = lifecycle.onPauseOnly.Subscribe([this] { WaitForSaves(); });
     _waitOnQuit = lifecycle.onQuit.Subscribe([this] { WaitForSaves(); });
-    // A store that opened and loaded cleanly is worth a copy.
+    // A store that opened cleanly and held a saved game is worth a copy. A first start's
+    // holds no progress yet: copied, a later loss would bring back a fresh game and call
+    // it the player's restored one.
     if (_storeNotice.empty() && _storeProblem.empty())
         _backupAtStart = allSystemsHandled.Subscribe([this] {
+            if (!storage.loaded())
+                return;
             if (auto kept = store->Backup(); !kept)
                 StorageLogger::Error(kept.ErrorMessage());
         });

@@ -172,6 +172,11 @@ Audio::Audio(AudioOptions options)
         return;
     }
     mixerTaken = true;
+    // The mixer marks a paused channel with the tick count of that moment, and a mark of
+    // 0 reads as not paused: a pause within SDL's first millisecond would be lost. A
+    // mixer that opens that soon (a quick start on a fast machine) waits it out.
+    while (SDL_GetTicks() == 0)
+        SDL_Delay(1);
 
     int frequency = 0;
     Uint16 format = 0;

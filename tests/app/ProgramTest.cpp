@@ -1,13 +1,16 @@
 #include "app/Program.h"
 #include "app/AssetFolder.h"
 #include "app/Project.h"
+#include "app/ProjectFlow.h"
 #include "engine/io/TempFolder.h"
 #include "engine/render/PngFile.h"
 #include "engine/render/Theme.h"
 #include "engine/scene/Canvas.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/PointerEvent.h"
+#include "engine/scene/Text.h"
 #include "engine/tween/SceneTweens.h"
+#include "framework/ui/UIBehaviour_GenericPopup.h"
 
 #include <SDL2/SDL.h>
 #include <gtest/gtest.h>
@@ -313,6 +316,65 @@ TEST(ProgramTest, AScreenshotThatCannotBeWrittenFailsTheRun)
     Program program(options);
     EXPECT_EQ(program.Run(), 1);
     EXPECT_FALSE(program.ScreenshotProblem().empty());
+}
+
+// A run that ends at its frame count quits as one whose window is closed does: its
+// progress is saved and copied, so a store damaged afterwards comes back as that run
+// left it. A run that never quit (as after a crash) kept no copy of a game that had no
+// progress before it, so the player is told the game starts afresh, never that a fresh
+// game is their restored one.
+TEST(ProgramTest, AStoreDamagedAfterARunComesBackFromTheCopyItsQuitKept)
+{
+    struct Case {
+        const char* name;
+        bool endsAtItsFrameCount;
+        const char* titleKey;
+        bool restored;
+    };
+    const Case cases[] = {
+        {"ended at its frame count", true, "save_restored_title", true},
+        {"ended without a quit", false, "save_reset_title", false},
+    };
+    // Enough for the built-in player to win the tutorial and the next levels.
+    constexpr int64_t PlayedFrames = 1500;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempFolder data;
+        LaunchOptions options;
+        options.headless = true;
+        options.dataDir = (data.Path() / "data").string();
+        int reached = 0;
+        {
+            LaunchOptions played = options;
+            played.autoplay = true;
+            if (c.endsAtItsFrameCount)
+                played.frames = PlayedFrames;
+            Program run(played);
+            ASSERT_TRUE(run.Start().Ok());
+            int64_t frame = 0;
+            while (frame < PlayedFrames && run.Frame())
+                ++frame;
+            // Only the counted run ends itself.
+            EXPECT_EQ(frame < PlayedFrames, c.endsAtItsFrameCount);
+            reached = run.GetProject()->levels.levelManager.CurrentLevelID();
+        }
+        ASSERT_GT(reached, 1) << "the built-in player won no level";
+        std::ofstream(std::filesystem::path(options.dataDir) / "vistrel.db", std::ios::trunc)
+            << "no longer a database";
+
+        Program next(options);
+        ASSERT_TRUE(next.Start().Ok());
+        Project& project = *next.GetProject();
+        for (int frame = 0; frame < 600 && project.ui.CurrentState() != &project.genericPopupState;
+             ++frame)
+            ASSERT_TRUE(next.Frame());
+        ASSERT_EQ(project.ui.CurrentState(), &project.genericPopupState)
+            << "no word about the save";
+        EXPECT_EQ(
+            project.genericPopup->_title->GetText(), project.localization.Localize(c.titleKey));
+        EXPECT_EQ(project.StoreWasRestored(), c.restored);
+        EXPECT_EQ(project.levels.levelManager.CurrentLevelID(), c.restored ? reached : 1);
+    }
 }
 
 TEST(AssetFolderTest, AssetsAreBesideTheExecutableOrOneFolderUp)

@@ -158,7 +158,7 @@ TEST_F(FramePresenterTest, ANewTextureAtAFreedOnesAddressIsDrawn)
     Look look;
     Show(look, first);
     ASSERT_FALSE(Show(look, first));
-    slot.reset();
+    // Frees the first texture and makes the second in its place.
     slot.emplace(2, 2);
     ASSERT_EQ(&*slot, first);
     EXPECT_TRUE(Show(look, &*slot));
