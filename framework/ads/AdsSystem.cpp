@@ -90,12 +90,11 @@ void AdsSystem::StartUnits()
     const QuillmereGameConfig_Ads& config = Config();
     AdsAnalytics::Initialized(int(config.bannerUnits.size()), int(config.interstitialUnits.size()),
         int(config.rewardedUnits.size()));
-    // Switched off: the handlers stay uninitialized and decline with the reason.
-    if (adsDisabled)
-        return;
-    bannerAds.Start(*this, config.bannerUnits);
-    interstitialAds.Start(*this, config.interstitialUnits);
-    rewardedAds.Start(*this, config.rewardedUnits);
+    // Switched off: the handlers get their ads but stay uninitialized, never load, and
+    // decline with the reason.
+    bannerAds.Start(*this, config.bannerUnits, !adsDisabled);
+    interstitialAds.Start(*this, config.interstitialUnits, !adsDisabled);
+    rewardedAds.Start(*this, config.rewardedUnits, !adsDisabled);
 }
 
 const QuillmereGameConfig_Ads& AdsSystem::Config()

@@ -90,6 +90,32 @@ TEST_F(AdsSystemTest, AnAttemptBeforeTheUnitsStartIsDeclinedAtOnce)
     EXPECT_EQ(result, "conditions_violated_NOT_INITIALIZED_NO_VALID_AD_UNITS");
 }
 
+TEST_F(AdsSystemTest, AdsSwitchedOffByTheSettingsDeclineEveryFormatWithThatReason)
+{
+    QuillmereGameConfig_Ads config = *ads.configObject;
+    config.bannerUnits = {{false, "banner"}};
+    config.adSystemConfig.ads_disabled = true;
+    ads.SetConfig(config);
+    StartUnits();
+    network.Fill("rewarded-a");
+    Frame();
+    const std::string reason = "conditions_violated_NOT_INITIALIZED_ADS_DISABLED_BY_CONFIG";
+    EXPECT_EQ(AttemptRewarded(), reason);
+    EXPECT_EQ(ran, std::vector<std::string>{"no ad"});
+    int closed = 0;
+    std::string result;
+    ads.interstitialAds.AttemptShow(
+        "gameplay_end", [&] { ++closed; }, result);
+    EXPECT_EQ(result, reason);
+    EXPECT_EQ(closed, 1);
+    ads.bannerAds.Show();
+    frames.Run(120);
+    EXPECT_FALSE(ads.bannerAds.IsShowing());
+    EXPECT_TRUE(network.loads.empty()) << "nothing loads";
+    EXPECT_TRUE(network.shows.empty());
+    EXPECT_TRUE(network.bannerCalls.empty());
+}
+
 TEST_F(AdsSystemTest, AShownAdAnswersOnceAfterItClosesWithOrWithoutItsReward)
 {
     struct Case {
