@@ -97,7 +97,8 @@ Project::Project(ProjectServices givenServices)
         _initializeLives.Unsubscribe();
     });
     play.Wire(gameData, levels.levelManager);
-    ads.Wire(services, resources, gameData, storage, levels.currentLevel, popupEvent);
+    ads.Wire(services, resources, gameData, storage, remote.remoteConfig, lifecycle.onPause,
+        levels.currentLevel, popupEvent);
     flowData.Wire(gameData);
     firstGame._storageSystem = &storage;
     localization._firstGame = &firstGame;

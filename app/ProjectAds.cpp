@@ -28,6 +28,13 @@ ProjectAds::ProjectAds(const ProjectServices& services, Dispatcher& dispatcher,
     : adNetwork(services.scheduler, AdsSeed(services.seed, 1))
     , adHighCpmImpressionsShown(dispatcher, "Ads_HighCpmImpressionsShown", 0)
     , adsClicked(dispatcher, "Ads_Clicked", 0)
+    // The general settings and the overrides get the settings file's as their defaults
+    // when it is read; the pay-to-earn ones exist only when remote configuration sends
+    // them.
+    , adSystemConfig(configurables, "Ads_SystemConfig", std::nullopt)
+    , adSystemConfigOldP2e(configurables, "Ads_SystemConfigOldP2e", std::nullopt)
+    , adSystemConfigOverrides(configurables, "Ads_SystemConfigOverrides", std::nullopt)
+    , isPayToEarnUser(dispatcher, "PlayerData_IsPayToEarnUser", false)
     , interstitialData(configurables, "Ads_InterstitialData", InterstitialDataTemplate{})
     , completedLevels(dispatcher, "Ads_CompletedLevels", 0)
     , lastShownAd(dispatcher, "Ads_LastShownAd", 0)
@@ -37,8 +44,8 @@ ProjectAds::ProjectAds(const ProjectServices& services, Dispatcher& dispatcher,
 }
 
 void ProjectAds::Wire(const ProjectServices& services, BuiltInResources& resources,
-    QuillmereGameData& gameData, StorageSystem& storage, IntVariable& currentLevel,
-    PopupEvent& popupEvent)
+    QuillmereGameData& gameData, StorageSystem& storage, QuillmereSystem& remoteConfig,
+    CallbackList<bool>& appPause, IntVariable& currentLevel, PopupEvent& popupEvent)
 {
     if (auto settings = resources.LoadRecord<DemoAdSettings>("GameConfig_DemoAds");
         settings && *settings)
@@ -56,15 +63,22 @@ void ProjectAds::Wire(const ProjectServices& services, BuiltInResources& resourc
     // Without a renderer nothing can draw an ad: shows fail at once.
     adNetwork.canDisplay = services.shapes != nullptr;
 
-    completedLevels.validRange = IntRange{0, MaxLevelNumber};
-    lastShownAd.validRange = IntRange{0, MaxLevelNumber};
-    KeepAndEnable(gameData,
-        {&adHighCpmImpressionsShown, &adsClicked, &interstitialData, &completedLevels, &lastShownAd,
-            &noAds});
     adsSystem.FetchConfig();
     if (!adsSystem.configObject)
         adsSystem.SetConfig({});
     QuillmereGameConfig_Ads& adsConfig = *adsSystem.configObject;
+    adSystemConfig._defaultValue = adsConfig.defaultAdSystemConfig;
+    adSystemConfigOverrides._defaultValue = adsConfig.defaultAdSystemConfigOverrides;
+    completedLevels.validRange = IntRange{0, MaxLevelNumber};
+    lastShownAd.validRange = IntRange{0, MaxLevelNumber};
+    KeepAndEnable(gameData,
+        {&adHighCpmImpressionsShown, &adsClicked, &adSystemConfig, &adSystemConfigOldP2e,
+            &adSystemConfigOverrides, &isPayToEarnUser, &interstitialData, &completedLevels,
+            &lastShownAd, &noAds});
+    adsConfig.adSystemConfig = &adSystemConfig;
+    adsConfig.adSystemConfigOldP2e = &adSystemConfigOldP2e;
+    adsConfig.adSystemConfigOverrides = &adSystemConfigOverrides;
+    adsConfig.isPayToEarnUser = &isPayToEarnUser;
     noAdsCondition._noAdsBought = &noAds;
     noAdsConditions._conditions = {&noAdsCondition};
     adsConfig.noAdsConditions = &noAdsConditions;
@@ -76,7 +90,9 @@ void ProjectAds::Wire(const ProjectServices& services, BuiltInResources& resourc
     adsSystem.hasInternet = [this] { return adNetwork.Reachable(); };
     Scene* scene = &services.scene;
     adsSystem.screenSize = [scene] { return scene->ScreenSize(); };
-    adsSystem.dependencies = {{&storage}};
+    adsSystem.pauseEvent = &appPause;
+    // Whether ads are off is settled as the system starts: after this run's fetch.
+    adsSystem.dependencies = {{&storage}, {&remoteConfig}};
 
     adManager.adsSystem = &adsSystem;
     adManager.scheduler = &services.scheduler;

@@ -14,6 +14,12 @@ bool JsonReadError::OutOfRange(const std::string& what)
     return false;
 }
 
+bool JsonReadError::Refused(std::string why)
+{
+    problem = std::move(why);
+    return false;
+}
+
 void JsonReadError::InMember(const char* name)
 {
     std::string step = name;

@@ -25,6 +25,9 @@
 // vector; an empty (or blank) text or a bare null gives no record; a syntax error, a
 // member of the wrong type or a number out of its field's range gives an error naming
 // the member, e.g. `JSON member "DiffPos[2].x": expected a number, found a string`.
+// A record type with a member `std::string JsonProblem() const` is also refused where
+// that names a problem (values that read cleanly but make no sense), at any depth:
+// `JSON member "rewards[0]": amount -3 is outside 1..100`.
 
 #include "engine/codec/JsonDocument.h"
 #include "engine/codec/JsonFields.h"
@@ -33,6 +36,7 @@
 #include "engine/core/Result.h"
 #include "engine/core/Vector2.h"
 
+#include <concepts>
 #include <cstdint>
 #include <limits>
 #include <optional>
@@ -58,6 +62,14 @@ template <typename T>
 constexpr bool JsonNumber = std::is_arithmetic_v<T> && !std::is_same_v<T, bool>;
 
 template <typename T> constexpr bool DependentFalse = false;
+
+template <typename T>
+concept HasJsonProblem = requires(const T& record)
+{
+    {
+        record.JsonProblem()
+        } -> std::convertible_to<std::string>;
+};
 
 // ---- Writing ----------------------------------------------------------------------
 
@@ -149,6 +161,7 @@ struct JsonReadError {
     // Each returns false, for `return error.Expected(...)` in a failed read.
     bool Expected(const char* what, const JsonValue& found);
     bool OutOfRange(const std::string& what);
+    bool Refused(std::string why);
     void InMember(const char* name);
     void InElement(size_t index);
     std::string Message() const;
@@ -173,6 +186,13 @@ template <typename T> bool ReadJsonRecord(const JsonValue& value, T& record, Jso
         }
     };
     VisitJsonFields(record, visitor);
+    if constexpr (HasJsonProblem<T>) {
+        if (ok) {
+            if (std::string problem = record.JsonProblem(); !problem.empty()) {
+                return error.Refused(std::move(problem));
+            }
+        }
+    }
     return ok;
 }
 

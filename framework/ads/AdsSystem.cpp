@@ -42,6 +42,8 @@ void AdsSystem::Initialize()
         adsDisabled = true;
         adsDisabledReason = "ADS_DISABLED_BY_CONFIG";
     }
+    if (pauseEvent)
+        _pauseChanged = pauseEvent->Subscribe([this](bool paused) { OnPause(paused); });
     _network.SetListener(this);
     std::weak_ptr<bool> alive = _alive;
     // A network that starts at once calls back inside this call, on the main thread;
@@ -80,6 +82,52 @@ void AdsSystem::Reset()
 {
     QuillmereSystem::Reset();
     _networkStarted = false;
+    _pauseChanged.Unsubscribe();
+    _resumeAttempt.Cancel();
+    pausedAt.reset();
+}
+
+void AdsSystem::OnPause(bool paused)
+{
+    if (!Settings().appopen_enabled) {
+        pausedAt.reset();
+        return;
+    }
+    if (paused) {
+        // Gone again before the first frame back: no ad for that return.
+        _resumeAttempt.Cancel();
+        // On a phone an ad's own screen pauses the app: that pause is the ad's, not the
+        // player leaving, and coming back from it deserves no second ad.
+        if (FullScreenAdShowing())
+            pausedAt.reset();
+        else
+            pausedAt = _clock.RealTimeSinceStart();
+        return;
+    }
+    if (!pausedAt)
+        return;
+    const double away = _clock.RealTimeSinceStart() - *pausedAt;
+    pausedAt.reset();
+    if (away > Settings().appopen_min_pause)
+        _resumeAttempt = Context().scheduler.Start(AttemptResumeInterstitial());
+}
+
+Task<void> AdsSystem::AttemptResumeInterstitial()
+{
+    // The first frame back draws the game as it was left before any ad covers it.
+    co_await Context().scheduler.NextFrame();
+    if (FullScreenAdShowing())
+        co_return;
+    std::string result;
+    interstitialAds.AttemptShow(ResumePlacement, {}, result, false, ResumeWaitDuration);
+}
+
+bool AdsSystem::FullScreenAdShowing() const
+{
+    auto anyShowing = [](const auto& ads) {
+        return std::ranges::any_of(ads, [](const auto& ad) { return ad->showing; });
+    };
+    return anyShowing(rewardedAds.ads) || anyShowing(interstitialAds.ads);
 }
 
 void AdsSystem::StartUnits()
@@ -90,12 +138,11 @@ void AdsSystem::StartUnits()
     const QuillmereGameConfig_Ads& config = Config();
     AdsAnalytics::Initialized(int(config.bannerUnits.size()), int(config.interstitialUnits.size()),
         int(config.rewardedUnits.size()));
-    // Switched off: the handlers stay uninitialized and decline with the reason.
-    if (adsDisabled)
-        return;
-    bannerAds.Start(*this, config.bannerUnits);
-    interstitialAds.Start(*this, config.interstitialUnits);
-    rewardedAds.Start(*this, config.rewardedUnits);
+    // Switched off: the handlers get their ads but stay uninitialized, never load, and
+    // decline with the reason.
+    bannerAds.Start(*this, config.bannerUnits, !adsDisabled);
+    interstitialAds.Start(*this, config.interstitialUnits, !adsDisabled);
+    rewardedAds.Start(*this, config.rewardedUnits, !adsDisabled);
 }
 
 const QuillmereGameConfig_Ads& AdsSystem::Config()
@@ -106,7 +153,14 @@ const QuillmereGameConfig_Ads& AdsSystem::Config()
 
 const AdSystemConfig& AdsSystem::Settings()
 {
-    return Config().GetConfig();
+    const QuillmereGameConfig_Ads& config = Config();
+    // The attribution may come late (it is another service's answer); once it has picked
+    // an override, that override stays for the run.
+    if (!_attribution && installAttribution)
+        if (std::optional<InstallAttribution> found = installAttribution();
+            found && config.MatchingOverride(*found))
+            _attribution = std::move(found);
+    return config.GetConfig(_attribution ? &*_attribution : nullptr);
 }
 
 int AdsSystem::LastProgressLevel() const

@@ -18,15 +18,18 @@ public:
     QM_AdsHandler(const QM_AdsHandler&) = delete;
     QM_AdsHandler& operator=(const QM_AdsHandler&) = delete;
 
-    // Makes one ad per unit and starts loading them; a handler without units stays
-    // uninitialized.
-    void Start(AdsSystem& system, const std::vector<AdUnit>& units)
+    // Makes one ad per unit and, when `enabled`, starts loading them; a handler without
+    // units, or one whose ads are switched off, stays uninitialized (and declines with
+    // the system's reason: its ads exist, so the reason is not a lack of units).
+    void Start(AdsSystem& system, const std::vector<AdUnit>& units, bool enabled = true)
     {
         _system = &system;
         ads.clear();
         for (const AdUnit& unit : units)
             ads.push_back(std::make_unique<Ad>(system, unit));
-        initialized = !ads.empty();
+        initialized = enabled && !ads.empty();
+        if (!initialized)
+            return;
         for (auto& ad : ads)
             ad->StartLoading();
     }

@@ -94,6 +94,7 @@ Task<void> RemoteConfigService::Fetch(std::string url, std::chrono::milliseconds
     _status = {};
     _fetched.reset();
     _refused.clear();
+    _replaced.clear();
     if (IsFileUrl(url)) {
         std::optional<std::filesystem::path> file = FilePath(url);
         if (!file)
@@ -140,6 +141,7 @@ void RemoteConfigService::FetchFile(const std::filesystem::path& file)
     _status = {};
     _fetched.reset();
     _refused.clear();
+    _replaced.clear();
     std::ifstream in(file, std::ios::binary);
     if (!in) {
         Fail(RemoteConfigFailureReason::Server, file.string() + " cannot be read");
@@ -186,14 +188,27 @@ bool RemoteConfigService::Activate()
     _refused.clear();
     if (fresh == _activated)
         return false;
+    _replaced.clear();
+    for (const auto& [name, text] : fresh) {
+        auto old = _activated.find(name);
+        if (old == _activated.end())
+            _replaced[name] = std::nullopt;
+        else if (old->second != text)
+            _replaced[name] = old->second;
+    }
     _activated = std::move(fresh);
+    Keep();
+    return true;
+}
+
+void RemoteConfigService::Keep()
+{
     Result<void> kept = _store.Set(ActivatedKey, RemoteConfigDocument::Write(_activated));
     if (kept)
         kept = _store.Flush();
     if (!kept)
         RemoteConfigLogger::Error(
             "the remote configuration applies this run only: " + kept.ErrorMessage());
-    return true;
 }
 
 std::string RemoteConfigService::GetString(std::string_view name) const
@@ -258,6 +273,16 @@ void RemoteConfigService::RefuseValue(std::string_view name, std::string_view pr
 {
     RemoteConfigLogger::Error("remote parameter " + std::string(name)
         + " is refused and keeps its value: " + std::string(problem));
+    // The refused text must not outlive this run: the next one, perhaps without a
+    // source, would read it instead of the good text it replaced.
+    if (auto replaced = _replaced.find(name); replaced != _replaced.end()) {
+        if (replaced->second)
+            _activated.insert_or_assign(std::string(name), *replaced->second);
+        else if (auto added = _activated.find(name); added != _activated.end())
+            _activated.erase(added);
+        _replaced.erase(replaced);
+        Keep();
+    }
     if (_status.status != RemoteConfigFetchStatus::Success)
         return;
     _status = {RemoteConfigFetchStatus::Failure, RemoteConfigFailureReason::WrongType,

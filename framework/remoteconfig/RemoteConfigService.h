@@ -12,8 +12,9 @@
 //
 // A failed fetch, or a document that is not a JSON object, leaves the activated set as
 // it was. One parameter whose value is refused (null in the document, or text its
-// variable cannot read) keeps its earlier text and value; the others still apply, and
-// the fetch reports a failure so the bad value is seen.
+// variable cannot read) keeps its earlier text and value, in this run and in the set kept
+// for the next; the others still apply, and the fetch reports a failure so the bad value
+// is seen.
 
 #include "engine/core/Task.h"
 #include "framework/remoteconfig/RemoteConfigDocument.h"
@@ -21,6 +22,7 @@
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
+#include <map>
 #include <optional>
 #include <set>
 #include <string>
@@ -95,7 +97,8 @@ public:
 
     const RemoteConfigFetchState& LastFetchStatus() const { return _status; }
     // A variable could not read the parameter's text: a successful fetch becomes a
-    // failure (a wrong type). Told before any fetch, only logged.
+    // failure (a wrong type), and a text the last activation brought gives way to the
+    // one it replaced, also in the kept set. Told of a text kept from before, only logged.
     void RefuseValue(std::string_view name, std::string_view problem);
 
     const RemoteConfigDocument::Values& Activated() const { return _activated; }
@@ -103,6 +106,8 @@ public:
 private:
     void Fail(RemoteConfigFailureReason reason, std::string detail);
     void Receive(std::string_view text, std::string_view source);
+    // Writes the activated set to the store for the next run.
+    void Keep();
 
     HttpClient& _http;
     KeyValueStore& _store;
@@ -110,6 +115,9 @@ private:
     std::optional<RemoteConfigDocument::Values> _fetched;
     // Parameters of the fetched set that keep their activated text.
     std::set<std::string, std::less<>> _refused;
+    // The texts the last activation replaced, by parameter (none: it had no text), so a
+    // variable that refuses its new text gets the old one back.
+    std::map<std::string, std::optional<std::string>, std::less<>> _replaced;
     RemoteConfigFetchState _status;
 };
 

@@ -20,10 +20,10 @@ void GrantedPeriod::Grant(
 {
     // No stretch outlasts the longest grant, so neither can a grant; limiting it first
     // also keeps a wild amount from overflowing the date arithmetic.
-    if (!std::isfinite(minutes))
+    // A grant never shortens a running stretch.
+    if (!std::isfinite(minutes) || minutes <= 0)
         return;
-    const double most = longest.TotalMinutes();
-    const double granted = std::clamp(double{minutes}, -most, most);
+    const double granted = std::min(double{minutes}, longest.TotalMinutes());
     const DateTime expiry = Expiry(expireDate, now, longest);
     const DateTime base = expiry < now ? now : expiry;
     expireDate.SetValue(std::min(base.AddMinutes(granted), now + longest));

@@ -17,7 +17,7 @@ class GrantedPeriod {
 public:
     // The stored end, at most `longest` from `now`.
     static DateTime Expiry(DateTimeVariable& expireDate, DateTime now, TimeSpan longest);
-    // `minutes` more; a NaN or infinite amount grants nothing.
+    // `minutes` more; no more than none, or a NaN or infinite amount, grants nothing.
     static void Grant(DateTimeVariable& expireDate, DateTime now, TimeSpan longest, float minutes);
 };
 

@@ -137,7 +137,9 @@ TEST(ProjectTest, TheShippedRemoteDocumentNamesTheTuningAtItsDefaults)
             &project.play.secondsBeforeTutoStarts, &project.play.UATargetLevels,
             &project.economy.hintStockStart, &project.economy.hintCost, &project.economy.coinsStart,
             &project.economy.hintHaloShowInterval, &project.economy.maxLives,
-            &project.economy.minutesPerLife, &project.ads.interstitialData};
+            &project.economy.minutesPerLife, &project.ads.adSystemConfig,
+            &project.ads.adSystemConfigOldP2e, &project.ads.adSystemConfigOverrides,
+            &project.ads.interstitialData};
     };
     TempFolder data;
     std::filesystem::path empty = data.Path() / "empty.json";

@@ -18,6 +18,7 @@ public:
     std::function<void()> started;
     std::set<std::string> ready;
     std::vector<std::string> shows;
+    std::vector<std::string> loads;
     // "show <unit>" and "hide <unit>", as the banner was asked.
     std::vector<std::string> bannerCalls;
 
@@ -28,7 +29,7 @@ public:
         else
             started = std::move(done);
     }
-    void Load(const std::string&, AdFormat) override { }
+    void Load(const std::string& unit, AdFormat) override { loads.push_back(unit); }
     bool IsReady(const std::string& unit) const override { return ready.contains(unit); }
     void Show(const std::string& unit, AdFormat) override
     {

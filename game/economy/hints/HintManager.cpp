@@ -52,10 +52,12 @@ std::string HintManager::GetHintTimeLeft() const
 
 void HintManager::AddHints(int amount)
 {
+    // An addition never takes hints away: spending is ShowHint's, and never below 0.
+    if (amount <= 0)
+        return;
     // Saturates instead of wrapping: a huge reward on a huge stock stays huge.
     const int64_t sum = int64_t{hints.Value()} + amount;
-    hints.SetValue(static_cast<int>(std::clamp<int64_t>(
-        sum, std::numeric_limits<int>::min(), std::numeric_limits<int>::max())));
+    hints.SetValue(static_cast<int>(std::min<int64_t>(sum, std::numeric_limits<int>::max())));
 }
 
 void HintManager::SetHints(int amount)

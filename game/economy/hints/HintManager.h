@@ -54,6 +54,7 @@ public:
     DateTime FreeHintExpiry() const;
     // "1d 5h" with a day or more left, "5H" with an hour or more, else "mm:ss".
     std::string GetHintTimeLeft() const;
+    // Adds to the stock; nothing for 0 or less.
     void AddHints(int amount);
     void SetHints(int amount);
     // Extends a running period; starts a new one from now otherwise. The period never

@@ -78,7 +78,9 @@ int LifeManager::MinutesPerLife() const
 
 void LifeManager::AddLives(int amount, bool refill)
 {
-    if (amount == 0)
+    // Taking lives here would leave a stock below capacity with no countdown to refill
+    // it; RemoveLives is the way lives go.
+    if (amount <= 0)
         return;
     const int stock = lives.Value();
     if (refill)

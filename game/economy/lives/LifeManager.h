@@ -78,7 +78,8 @@ public:
     DateTime InfiniteLivesExpiry() const;
 
     // Adds up to capacity and moves the stamp to now; a refill reports "refill_lives".
-    // Nothing at all for 0. The running countdown is left alone.
+    // Nothing at all for 0 or less: only a loss takes lives, and it starts the countdown
+    // a stock below capacity needs. The running countdown is left alone.
     void AddLives(int amount, bool refill);
     // A lost level: nothing during infinite lives or for an amount of 0 or less; never
     // below 0. A loss from a full stock starts the first period.

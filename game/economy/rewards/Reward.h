@@ -1,7 +1,8 @@
 #pragma once
 // One entry of a reward table: a kind, an amount (a count or minutes, by kind) and the
-// weight it is drawn with. Plain data as remote configuration sends it; drawing is
-// GetRewards' job (ListExtensions), granting RewardManager's.
+// weight it is drawn with. Plain data as remote configuration sends it, refused there
+// when its amount makes no sense; drawing is GetRewards' job (ListExtensions), granting
+// RewardManager's.
 //
 //     {"rewardType": 1, "amount": 30, "weight": 2.5}     // 30 minutes of infinite lives
 
@@ -20,6 +21,14 @@ struct Reward {
     VISTREL_JSON_FIELDS(rewardType, amount, weight)
 
     bool operator==(const Reward&) const = default;
+
+    // The most one reward of a kind may carry: more than any feature pays out, so a
+    // larger amount is a slip in a reward table. No bound for a kind this build does
+    // not know (it is never granted).
+    static int32_t MaxAmount(RewardType type);
+    // Why the reward cannot be granted: an amount below 1 or above its kind's most.
+    // Empty when it can; a reward table that reads such a reward is refused.
+    std::string JsonProblem() const;
 
     // "Name: Hints\nAmount: 3\nWeight: 1.5", the form analytics reports rewards in.
     std::string FormattedString() const;

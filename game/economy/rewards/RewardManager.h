@@ -23,7 +23,8 @@ public:
     LifeManager& lifeManager;
     HintManager& hintManager;
 
-    // In list order; a kind this build does not know is skipped.
+    // In list order; a kind this build does not know, or an amount out of its kind's
+    // sense (Reward::JsonProblem), is skipped.
     void GrantRewards(const std::vector<Reward>& rewards);
 };
 

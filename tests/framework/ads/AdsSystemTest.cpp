@@ -1,20 +1,33 @@
 // The ads system over a network the test answers for: one callback per attempt, the
 // declined attempt answered at once, answers only on the main thread through the
-// dispatcher, late answers ignored, and a show that never appears timing out into "no
-// ad available". Time is the manual clock's.
+// dispatcher, late answers ignored, a show that never appears timing out into "no ad
+// available", the interstitial after a long pause, and the settings in force for the
+// player. Time is the manual clock's.
 
 #include "framework/ads/AdsSystem.h"
+#include "engine/io/HttpClient.h"
+#include "engine/io/KeyValueStoreMemory.h"
+#include "engine/io/TempFolder.h"
+#include "framework/ads/AdSystemConfigConfigurable.h"
 #include "framework/analytics/Facade.h"
 #include "framework/events/Conditions.h"
+#include "framework/events/ValueEvents.h"
+#include "framework/remoteconfig/ConfigurableContext.h"
+#include "framework/remoteconfig/RemoteConfigService.h"
 #include "framework/systems/BuiltInResources.h"
 #include "framework/systems/InitializerEvents.h"
+#include "framework/variables/BoolVariable.h"
 #include "framework/variables/Dispatcher.h"
 #include "framework/variables/IntVariable.h"
 #include "support/FrameStepper.h"
 #include "support/ScriptedAdNetwork.h"
 
+#include "../inventory/AnalyticsRecorder.h"
+
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -30,8 +43,8 @@ protected:
         QuillmereGameConfig_Ads config;
         config.rewardedUnits = {{false, "rewarded-a"}, {false, "rewarded-b"}};
         config.interstitialUnits = {{false, "interstitial"}};
-        config.adSystemConfig.show_timeout = 10;
-        config.adSystemConfig.interstitial_start = 5;
+        config.defaultAdSystemConfig.show_timeout = 10;
+        config.defaultAdSystemConfig.interstitial_start = 5;
         config.noAdsConditions = &noAds;
         ads.SetConfig(config);
     }
@@ -69,6 +82,35 @@ protected:
     AdsSystem ads{context, dispatcher, network, 1};
 };
 
+// A remote configuration service for ad settings records, fetched from documents the
+// test gives.
+struct RemoteSettings {
+    explicit RemoteSettings(Dispatcher& dispatcher)
+        : configurables{dispatcher, service, fetched}
+    {
+    }
+    void Fetch(const std::string& document)
+    {
+        std::ofstream(folder.Path() / "remote.json") << document;
+        service.FetchFile(folder.Path() / "remote.json");
+        service.Activate();
+        fetched.Invoke(true);
+    }
+    TempFolder folder;
+    HttpClient http;
+    KeyValueStoreMemory store;
+    RemoteConfigService service{http, store};
+    BoolEvent fetched;
+    ConfigurableContext configurables;
+};
+
+AdSystemConfig WithInterstitialStart(int start)
+{
+    AdSystemConfig config;
+    config.interstitial_start = start;
+    return config;
+}
+
 } // namespace
 
 TEST_F(AdsSystemTest, WithNoAdLoadedTheAttemptIsAnsweredNoAdBeforeItReturns)
@@ -88,6 +130,32 @@ TEST_F(AdsSystemTest, AnAttemptBeforeTheUnitsStartIsDeclinedAtOnce)
     std::string result = AttemptRewarded();
     EXPECT_EQ(ran, std::vector<std::string>{"no ad"});
     EXPECT_EQ(result, "conditions_violated_NOT_INITIALIZED_NO_VALID_AD_UNITS");
+}
+
+TEST_F(AdsSystemTest, AdsSwitchedOffByTheSettingsDeclineEveryFormatWithThatReason)
+{
+    QuillmereGameConfig_Ads config = *ads.configObject;
+    config.bannerUnits = {{false, "banner"}};
+    config.defaultAdSystemConfig.ads_disabled = true;
+    ads.SetConfig(config);
+    StartUnits();
+    network.Fill("rewarded-a");
+    Frame();
+    const std::string reason = "conditions_violated_NOT_INITIALIZED_ADS_DISABLED_BY_CONFIG";
+    EXPECT_EQ(AttemptRewarded(), reason);
+    EXPECT_EQ(ran, std::vector<std::string>{"no ad"});
+    int closed = 0;
+    std::string result;
+    ads.interstitialAds.AttemptShow(
+        "gameplay_end", [&] { ++closed; }, result);
+    EXPECT_EQ(result, reason);
+    EXPECT_EQ(closed, 1);
+    ads.bannerAds.Show();
+    frames.Run(120);
+    EXPECT_FALSE(ads.bannerAds.IsShowing());
+    EXPECT_TRUE(network.loads.empty()) << "nothing loads";
+    EXPECT_TRUE(network.shows.empty());
+    EXPECT_TRUE(network.bannerCalls.empty());
 }
 
 TEST_F(AdsSystemTest, AShownAdAnswersOnceAfterItClosesWithOrWithoutItsReward)
@@ -238,4 +306,128 @@ TEST_F(AdsSystemTest, AnInterstitialBelowItsStartLevelClosesAtOnce)
     network.Tell().OnHidden("interstitial");
     Frame();
     EXPECT_EQ(closed, 2);
+}
+
+// The app away for longer than the settings' pause: one interstitial attempt, on the
+// first frame back, for "app_resume". Not for a shorter pause, not with the switch off,
+// and not when the pause was an ad's own screen.
+TEST_F(AdsSystemTest, AnInterstitialIsAttemptedOnTheFrameAfterALongEnoughPause)
+{
+    vistrel::testing::AnalyticsRecorder analytics;
+    CallbackList<bool> appPause;
+    ads.pauseEvent = &appPause;
+    AdSystemConfig& settings = ads.configObject->defaultAdSystemConfig;
+    settings.interstitial_start = 0;
+    settings.appopen_enabled = true;
+    settings.appopen_min_pause = 30;
+    StartUnits();
+    auto resumeAttempts = [&] {
+        int attempts = 0;
+        for (const std::string& line : analytics.Lines())
+            attempts += line.find("placement: app_resume") != std::string::npos;
+        return attempts;
+    };
+    auto awayFor = [&](double seconds) {
+        network.Fill("interstitial");
+        Frame();
+        appPause.Invoke(true);
+        frames.clock.Advance(seconds);
+        appPause.Invoke(false);
+    };
+
+    awayFor(30);
+    Frame();
+    EXPECT_EQ(resumeAttempts(), 0) << "not longer than the minimum";
+
+    awayFor(31);
+    EXPECT_TRUE(network.shows.empty()) << "not within the resume itself";
+    Frame();
+    ASSERT_EQ(network.shows, std::vector<std::string>{"interstitial"});
+    EXPECT_EQ(ads.interstitialAds.ads[0]->source, "app_resume");
+    EXPECT_EQ(resumeAttempts(), 1);
+    network.Tell().OnHidden("interstitial");
+    Frame();
+
+    // A rewarded video paused the app and closed before it came back.
+    network.Fill("rewarded-a");
+    Frame();
+    AttemptRewarded();
+    network.Fill("interstitial");
+    Frame();
+    appPause.Invoke(true);
+    frames.clock.Advance(120);
+    network.Tell().OnHidden("rewarded-a");
+    Frame();
+    appPause.Invoke(false);
+    frames.Run(1);
+    EXPECT_EQ(resumeAttempts(), 1) << "the ad's own pause";
+
+    settings.appopen_enabled = false;
+    awayFor(120);
+    frames.Run(1);
+    EXPECT_EQ(resumeAttempts(), 1) << "switched off";
+    EXPECT_EQ(network.shows.size(), 2u) << "the interstitial and the video only";
+}
+
+// The pay-to-earn settings for a pay-to-earn player when they are set, else the first
+// override matching the install's attribution (kept once found), else the general ones.
+TEST_F(AdsSystemTest, TheSettingsInForceFollowThePlayerAndTheInstallsAttribution)
+{
+    RemoteSettings remote(dispatcher);
+    auto& configurables = remote.configurables;
+    auto withStart = WithInterstitialStart;
+    AdSystemConfigConfigurable general(configurables, "general", withStart(1));
+    AdSystemConfigConfigurable payToEarn(configurables, "p2e", std::nullopt);
+    AdSystemConfigOverridesConfigurable overrides(configurables, "overrides",
+        AdSystemConfigOverrides{
+            {{"demo", "summer", "", withStart(2)}, {"demo", "", "", withStart(3)}}});
+    BoolVariable isPayToEarn(dispatcher, "p2e_user", false);
+    for (PersistentVariable* variable :
+        std::initializer_list<PersistentVariable*>{&general, &payToEarn, &overrides})
+        variable->OnEnable();
+    QuillmereGameConfig_Ads& config = *ads.configObject;
+    EXPECT_EQ(ads.Settings().interstitial_start, 5) << "the file's without the records";
+    config.adSystemConfig = &general;
+    config.adSystemConfigOldP2e = &payToEarn;
+    config.adSystemConfigOverrides = &overrides;
+    config.isPayToEarnUser = &isPayToEarn;
+
+    std::optional<InstallAttribution> attribution;
+    ads.installAttribution = [&] { return attribution; };
+    EXPECT_EQ(ads.Settings().interstitial_start, 1) << "no attribution";
+    attribution = InstallAttribution{"other", "summer", "site"};
+    EXPECT_EQ(ads.Settings().interstitial_start, 1) << "no override for it";
+    attribution = InstallAttribution{"demo", "winter", "site"};
+    EXPECT_EQ(ads.Settings().interstitial_start, 3) << "the first that matches";
+    attribution = InstallAttribution{"demo", "summer", "site"};
+    EXPECT_EQ(ads.Settings().interstitial_start, 3) << "kept once found";
+
+    isPayToEarn.SetValue(true);
+    EXPECT_EQ(ads.Settings().interstitial_start, 3) << "no pay-to-earn settings yet";
+    remote.Fetch(R"({"p2e": {"interstitial_start": 9}, "general": {"interstitial_start": 7}})");
+    EXPECT_EQ(ads.Settings().interstitial_start, 9);
+    isPayToEarn.SetValue(false);
+    EXPECT_EQ(ads.Settings().interstitial_start, 3);
+    config.adSystemConfigOverrides = nullptr;
+    EXPECT_EQ(ads.Settings().interstitial_start, 7) << "the general ones, as fetched";
+}
+
+// A remote settings record whose times make no sense is refused as a wrong type and the
+// settings stay as they were, here and for the next run.
+TEST_F(AdsSystemTest, RemoteSettingsWithTimesOutOfTheirSenseAreRefused)
+{
+    RemoteSettings remote(dispatcher);
+    AdSystemConfigConfigurable general(remote.configurables, "general", WithInterstitialStart(1));
+    general.OnEnable();
+    remote.Fetch(R"({"general": {"interstitial_start": 2, "min_time_between_ads": 30}})");
+    ASSERT_EQ(general.Value()->interstitial_start, 2);
+    for (const char* bad : {R"({"min_time_between_ads": -5})", R"({"show_timeout": null})",
+             R"({"load_timeout": -1})", R"({"appopen_min_pause": -30})"}) {
+        SCOPED_TRACE(bad);
+        remote.Fetch(std::string(R"({"general": )") + bad + "}");
+        EXPECT_EQ(general.Value()->interstitial_start, 2);
+        EXPECT_EQ(general.Value()->min_time_between_ads, 30);
+        EXPECT_EQ(remote.service.LastFetchStatus().reason, RemoteConfigFailureReason::WrongType);
+        EXPECT_NE(remote.service.GetString("general").find("30"), std::string::npos);
+    }
 }

@@ -203,6 +203,41 @@ TEST_F(RemoteConfigSystemTest, AWrongTypedValueKeepsItsValueWhileTheOtherApplies
     EXPECT_EQ(FetchEvents(), std::vector<std::string>{FetchEvent("failure", "wrongtype")});
 }
 
+// A refused value is not kept for the next run either: with the source down, that run
+// has the good value from before the bad one, not the default.
+TEST_F(RemoteConfigSystemTest, ARefusedValueNeverReplacesTheLastGoodOneForLaterRuns)
+{
+    const std::string url = server.Url("/config.json");
+    answer = [](httplib::Response& r) {
+        r.set_content(R"({"Gameplay_TimePerDifference": "45"})", "application/json");
+    };
+    {
+        ConfigRun good(*this, resources, url);
+        ASSERT_TRUE(Initialize(good.system));
+    }
+    const std::string kept = store.Get(RemoteConfigService::ActivatedKey).value_or("");
+    answer = [](httplib::Response& r) {
+        r.set_content(R"({"Gameplay_TimePerDifference": "soon"})", "application/json");
+    };
+    Restart();
+    {
+        ConfigRun refused(*this, resources, url);
+        ASSERT_TRUE(Initialize(refused.system));
+        EXPECT_EQ(refused.timePerDifference.Value(), 45);
+        EXPECT_EQ(refused.system.Service().GetString("Gameplay_TimePerDifference"), "45");
+    }
+    EXPECT_EQ(store.Get(RemoteConfigService::ActivatedKey), kept);
+    analytics.Take();
+    server.Stop();
+
+    Restart();
+    ConfigRun down(*this, resources, url);
+    EXPECT_EQ(down.timePerDifference.Value(), 45);
+    ASSERT_TRUE(Initialize(down.system));
+    EXPECT_EQ(down.timePerDifference.Value(), 45);
+    EXPECT_EQ(FetchEvents(), std::vector<std::string>{FetchEvent("failure", "network")});
+}
+
 TEST_F(RemoteConfigSystemTest, ALaterRunAppliesTheKeptValuesAtOnceWhileTheSourceIsDown)
 {
     answer = [](httplib::Response& r) {

@@ -37,7 +37,7 @@ protected:
         QuillmereGameConfig_Ads config;
         config.interstitialUnits = {{false, "interstitial"}};
         config.bannerUnits = {{false, "banner"}};
-        config.adSystemConfig.show_timeout = 10;
+        config.defaultAdSystemConfig.show_timeout = 10;
         config.noAdsConditions = &noAdsConditions;
         system.SetConfig(config);
         system.Initialize();

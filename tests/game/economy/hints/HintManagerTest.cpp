@@ -189,7 +189,7 @@ TEST(HintManagerTest, NoGrantReachesFurtherThanTheLongestGrant)
     const TimeSpan longest = HintManager::DefaultLongestFreeHintGrant;
     for (Case c : std::vector<Case>{{60.0f * 24 * 30, longest}, {1e30f, longest},
              {std::numeric_limits<float>::infinity(), {}},
-             {std::numeric_limits<float>::quiet_NaN(), {}}, {-1e30f, -longest}}) {
+             {std::numeric_limits<float>::quiet_NaN(), {}}, {-1e30f, {}}, {-15, {}}}) {
         HintWorld world;
         world.freeUntil.SetValue(At(10, 0));
         world.hints.GrantFreeHints(c.minutes);
@@ -202,15 +202,17 @@ TEST(HintManagerTest, NoGrantReachesFurtherThanTheLongestGrant)
     EXPECT_EQ(world.freeUntil.Value(), At(10, 0) + longest);
 }
 
-TEST(HintManagerTest, AddedHintsStopAtTheLargestStock)
+TEST(HintManagerTest, AddedHintsStopAtTheLargestStockAndNeverTakeAny)
 {
     HintWorld world;
     world.stock.SetValue(std::numeric_limits<int>::max() - 1);
     world.hints.AddHints(5);
     EXPECT_EQ(world.hints.HintCount(), std::numeric_limits<int>::max());
-    world.stock.SetValue(std::numeric_limits<int>::min() + 1);
+    world.stock.SetValue(3);
     world.hints.AddHints(-5);
-    EXPECT_EQ(world.hints.HintCount(), std::numeric_limits<int>::min());
+    EXPECT_EQ(world.hints.HintCount(), 3);
+    world.hints.AddHints(std::numeric_limits<int>::min());
+    EXPECT_EQ(world.hints.HintCount(), 3);
 }
 
 TEST(HintManagerTest, ALevelWhoseFreeHintWasUsedKeepsItUsedAfterARestart)

@@ -53,3 +53,41 @@ TEST(RewardTest, ATableReadsFromRemoteJsonWithTheKindAsItsNumber)
     auto named = FromJson<Table>(R"({"rewards": [{"rewardType": "Hints", "amount": 3}]})");
     EXPECT_FALSE(named);
 }
+
+// An amount of nothing, less than nothing or more than any feature pays out is a slip in
+// the table: the whole table is refused, naming the entry, and the one it would have
+// replaced stays.
+TEST(RewardTest, ATableWithAnAmountOutOfItsKindsSenseIsRefused)
+{
+    struct Case {
+        const char* entry;
+        const char* problem;
+    };
+    const Case cases[] = {
+        {R"({"rewardType": 0, "amount": -3})", "amount -3 of Lives is outside 1..100"},
+        {R"({"rewardType": 2, "amount": 0})", "amount 0 of Hints is outside 1..1000"},
+        {R"({"rewardType": 2})", "amount 0 of Hints is outside 1..1000"},
+        {R"({"rewardType": 2, "amount": 1001})", "amount 1001 of Hints is outside 1..1000"},
+        {R"({"rewardType": 0, "amount": 101})", "amount 101 of Lives is outside 1..100"},
+        {R"({"rewardType": 1, "amount": 10081})",
+            "amount 10081 of InfiniteLives is outside 1..10080"},
+        {R"({"rewardType": 3, "amount": -2147483648})",
+            "amount -2147483648 of FreeHint is outside 1..10080"},
+        {R"({"rewardType": 1, "amount": 10080})", nullptr},
+        {R"({"rewardType": 0, "amount": 100})", nullptr},
+        {R"({"rewardType": 2, "amount": 1})", nullptr},
+        // A kind this build does not know is never granted: any positive amount reads.
+        {R"({"rewardType": 9, "amount": 50000})", nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.entry);
+        auto read = FromJson<Table>(
+            std::string(R"({"rewards": [{"rewardType": 2, "amount": 3}, )") + c.entry + "]}");
+        if (!c.problem) {
+            EXPECT_TRUE(read) << read.ErrorMessage();
+            continue;
+        }
+        ASSERT_FALSE(read);
+        EXPECT_EQ(read.ErrorMessage(), std::string(R"(JSON member "rewards[1]": )") + c.problem);
+    }
+}
