@@ -109,6 +109,90 @@ TEST_F(GameTimeTest, AScriptedMinimizeStandsTheCountdownUntilTheWindowIsBack)
     EXPECT_LE(countdown().GetRemainingTimeAsInt(), left - 2) << "running again once restored";
 }
 
+// Each popup that can come over a level holds its countdown while it is up, and closing
+// it lets the countdown run again; the generic notice stands for any popup added later.
+TEST_F(GameTimeTest, EveryPopupOverTheLevelStandsTheCountdownWhileItIsUp)
+{
+    struct Case {
+        const char* name;
+        const char* ads;
+        // Opens the popup over the level; returns its state.
+        std::function<UIStateBase*(GameTimeTest&)> open;
+        // The control that closes it.
+        std::function<Node&(GameTimeTest&)> close;
+    };
+    auto control = [](const char* path) {
+        return [path](GameTimeTest& t) -> Node& { return t.Find(path); };
+    };
+    const Case cases[] = {
+        {"no connection", "offline",
+            [](GameTimeTest& t) {
+                t.project().economy.hintManager.SetHints(0);
+                t.PressHintButton();
+                return &t.screen().noInternetPopup;
+            },
+            control("NoInternetPopup/Content/Card/Ok")},
+        {"no video", "nofill",
+            [](GameTimeTest& t) {
+                t.project().economy.hintManager.SetHints(0);
+                t.PressHintButton();
+                return &t.screen().noAdPopup;
+            },
+            control("NoAdPopup/Content/Card/Ok")},
+        // The shop follows a find lit by a hint a video paid for, every few such finds.
+        {"hint shop", "fill",
+            [](GameTimeTest& t) -> UIStateBase* {
+                Project& project = t.project();
+                project.flowData.hintsCounter.SetValue(
+                    project.flowData.hintsPopupFrequency.Value() - 1);
+                project.economy.hintManager.SetHints(0);
+                t.PressHintButton();
+                DemoAdScreen& ad = *project.adScreen;
+                if (!t.FramesUntil([&] { return ad.CloseControl().ActiveSelf(); }, 40 * 60))
+                    return nullptr;
+                t.Tap(ad.CloseControl());
+                LevelUI& board = t.screen().Board().levelUI;
+                if (!t.FramesUntil([&] { return board.ShowingHint(); }))
+                    return nullptr;
+                t.Seconds(0.5);
+                t.Tap(board.PrimaryMarker(board.HintMarkerID()).GetNode());
+                return &t.flow().states.shopHintsOnly;
+            },
+            control("HintShop/Content/Card/Close")},
+        {"a notice", "nofill",
+            [](GameTimeTest& t) {
+                t.project().popupEvent.Invoke("no_reward_title", "no_reward_desc",
+                    {GenericPopupButton("sys_generic_ok", {}, GenericButtonColor::Green)});
+                return &t.project().genericPopupState;
+            },
+            [](GameTimeTest& t) -> Node& {
+                return t.project().genericPopup->ButtonAt(0).GetNode();
+            }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        program.reset();
+        LaunchOptions options;
+        options.level = 2;
+        options.ads = c.ads;
+        Launch(options);
+        ASSERT_TRUE(UntilPlaying());
+        Seconds(1);
+        UIStateBase* popup = c.open(*this);
+        ASSERT_NE(popup, nullptr);
+        ASSERT_TRUE(FramesUntil([&] { return Current() == popup; }));
+        const float before = countdown().TimePassed();
+        Seconds(10);
+        EXPECT_EQ(Current(), popup);
+        EXPECT_EQ(countdown().TimePassed(), before) << "the countdown ran under the popup";
+
+        Tap(c.close(*this));
+        ASSERT_TRUE(FramesUntil([&] { return flow().Playing(); }, 2 * FramesPerSecond));
+        Seconds(3);
+        EXPECT_GE(countdown().TimePassed(), before + 2) << "running again once it closed";
+    }
+}
+
 // A full-screen video stands the game's time; the script's wait runs on, and its tap
 // closes the video once the video may be closed.
 TEST_F(GameTimeTest, AScriptWaitsOnTheProgramsClockAndClosesAFullScreenAd)
