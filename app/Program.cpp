@@ -55,8 +55,10 @@ Program::Program(LaunchOptions options)
           _options.headless ? FramePacer::Mode::FixedStep : FramePacer::Mode::Paced)
 {
     // The stepped clock keeps the machine's date and time zone; only its pace is fixed.
+    // The network keeps the machine's pace, so its time-outs do too.
     _steppedClock.SetLocalNow(_systemClock.LocalNow());
     _steppedClock.SetUtcOffset(_systemClock.LocalNow() - _systemClock.UtcNow());
+    _steppedClock.FollowMachine(&_systemClock);
     _quitSubscription = _lifecycle.Quit().Subscribe([this] { _quit = true; });
 }
 

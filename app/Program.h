@@ -59,6 +59,10 @@ public:
     // The game's cues go to `player` instead of the audio; call before Start. The
     // player must outlive the program's game objects.
     void SetSoundPlayer(SoundPlayer& player) { _soundPlayer = &player; }
+    // A headless run measures the network's time-outs on `machine`'s real time instead of
+    // the machine's, so a test steps them by hand; call before Start. The clock must
+    // outlive the program.
+    void SetMachineClock(const Clock& machine) { _steppedClock.FollowMachine(&machine); }
     // One frame: events, scheduled work, drawing. False once the program should end.
     bool Frame();
     int Run();
