@@ -189,7 +189,8 @@ Result<void> Program::Start()
     if (_options.autoplay)
         _autoplay = std::make_unique<Autoplay>(*_project, _input,
             AutoplayOptions{_options.seed.value_or(1), _options.autoplayGestures,
-                _options.autoplayHints, _options.autoplayTimeouts});
+                _options.autoplayHints, _options.autoplayTimeouts, _options.autoplayMinimize,
+                _options.autoplayPopups, [this](bool minimize) { MinimizeWindow(minimize); }});
     return {};
 }
 

@@ -113,7 +113,8 @@ private:
     void BuildDrawList();
     void ReportDrawProblem(const std::string& problem);
     void LogFrame(double workMilliseconds, double drawMilliseconds);
-    // What a script's minimize and restore steps do to the window.
+    // What a script's minimize and restore steps, and the built-in player's, do to the
+    // window.
     void MinimizeWindow(bool minimize);
     // Reads the window's size in points and the renderer's in pixels again.
     void UpdateWindowMetrics();
