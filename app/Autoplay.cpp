@@ -93,6 +93,14 @@ Autoplay::Autoplay(Project& project, InputSystem& input, AutoplayOptions options
 
 void Autoplay::Update(double seconds)
 {
+    if (_awayFor > 0) {
+        _awayFor -= seconds;
+        if (_awayFor <= 0)
+            _options.window(false);
+        return;
+    }
+    if (_project.services.appLifecycle.Paused())
+        return;
     if (_sincePromptPinch >= 0)
         _sincePromptPinch += seconds;
     if (!_plan.Empty()) {
@@ -185,7 +193,8 @@ bool Autoplay::AnswerFlowScreen(double seconds)
     if (current != _screenSeen) {
         _screenSeen = current;
         _screenWait = ShortestGap
-            + (LongestGap - ShortestGap) * (double(_screenRandom() >> 11) * 0x1.0p-53);
+            + (LongestGap - ShortestGap) * (double(_screenRandom() >> 11) * 0x1.0p-53)
+            + (current == &states.shopHintsOnly ? PopupReading() : 0);
     }
     _screenWait -= seconds;
     if (_screenWait > 0)
@@ -241,7 +250,7 @@ bool Autoplay::AnswerOutOfTime(double seconds)
     }
     if (current != _popupSeen) {
         _popupSeen = current;
-        _wait = NextGap();
+        _wait = NextGap() + (!offer ? PopupReading() : 0);
     }
     _wait -= seconds;
     if (_wait > 0)
@@ -334,6 +343,18 @@ void Autoplay::Decide(GameScreen& screen)
     // Letting the countdown run out: nothing more until the out-of-time offer shows.
     if (_attemptPlan.stopAtFinds >= 0 && found >= _attemptPlan.stopAtFinds)
         return;
+    if (_attemptPlan.minimizeAtFinds >= 0 && found >= _attemptPlan.minimizeAtFinds) {
+        _attemptPlan.minimizeAtFinds = -1;
+        _options.window(true);
+        _awayFor = AwaySeconds;
+        ++_minimizes;
+        return;
+    }
+    // Each press spends a hint (its difference is tapped next) until the button has to ask
+    // for a video, whose answer is a popup or the video itself.
+    if (_attemptPlan.popupAtFinds >= 0 && found >= _attemptPlan.popupAtFinds && !board.ShowingHint()
+        && PressHintButton(screen))
+        return;
     if (_attemptPlan.askLeaveAtFinds >= 0 && found >= _attemptPlan.askLeaveAtFinds) {
         _attemptPlan.askLeaveAtFinds = -1;
         ++_leaveQuestions;
@@ -419,6 +440,10 @@ void Autoplay::PlanAttempt()
         _attemptPlan.hintAtFinds = int(_random() % uint64_t(differences));
     if (_options.timeouts && !retry && Uniform() < TimeOutChance)
         _attemptPlan.stopAtFinds = int(_random() % uint64_t(differences));
+    if (_options.minimize && _options.window && Uniform() < MinimizeChance)
+        _attemptPlan.minimizeAtFinds = int(_random() % uint64_t(differences));
+    if (_options.popups && Uniform() < PopupChance)
+        _attemptPlan.popupAtFinds = int(_random() % uint64_t(differences));
     // Draws of its own every attempt, whatever the outcome, so the stream stays in step.
     auto draw = [this] { return double(_leaveRandom() >> 11) * 0x1.0p-53; };
     double ask = draw(), how = draw(), leave = draw(), at = draw();
@@ -521,6 +546,16 @@ double Autoplay::Uniform()
 double Autoplay::NextGap()
 {
     return ShortestGap + (LongestGap - ShortestGap) * Uniform();
+}
+
+double Autoplay::PopupReading()
+{
+    if (!_options.popups)
+        return 0;
+    // Read: the popups asked for in this attempt have come.
+    _attemptPlan.popupAtFinds = -1;
+    ++_popupsRead;
+    return PopupReadSeconds;
 }
 
 } // namespace vistrel

@@ -17,17 +17,21 @@
 // (--autoplay-timeouts) it stops tapping in some first attempts at a level until the countdown runs
 // out, answers the out-of-time offer (gives up, or first tries the video and takes the "no video"
 // answer) and wins the retry; a video that is there to watch (--ads fill) it always takes, watches
-// to its close control and closes, and plays the revived attempt to a win. The pace and every
-// choice come from the seed alone, so a headless run with the same seed and frame count repeats
-// exactly.
+// to its close control and closes, and plays the revived attempt to a win. With minimizing on
+// (--autoplay-minimize) it sends the window to the taskbar in some attempts and brings it back
+// a while later; with popups on (--autoplay-popups) it presses the hint button in some attempts
+// until it opens a popup over the level (the stock spent first) and reads each such popup a
+// while. It never plays an app that is paused. The pace and every choice come from the seed
+// alone, so a headless run with the same seed and frame count repeats exactly.
 //
 //     Autoplay player(project, input, {.seed = 7, .gestures = true, .hints = true});
-//     player.Update(clock.FrameDelta()); // each frame, before SDL's events are polled
+//     player.Update(clock.RealFrameDelta()); // each frame, before SDL's events are polled
 
 #include "app/InputPlan.h"
 #include "engine/core/Vector2.h"
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <random>
 
@@ -47,6 +51,12 @@ struct AutoplayOptions {
     bool hints = false;
     // Now and then a countdown let run out, then a retry.
     bool timeouts = false;
+    // Now and then the window minimized mid-level and restored a while later, through
+    // `window` (true: minimize).
+    bool minimize = false;
+    // Now and then the hint button pressed mid-level until it opens a popup.
+    bool popups = false;
+    std::function<void(bool minimize)> window = {};
 };
 
 class Autoplay {
@@ -72,11 +82,19 @@ public:
     // that the player tries the video before giving up.
     static constexpr double TimeOutChance = 0.5;
     static constexpr double ReviveChance = 0.5;
+    // With minimizing on: the chance that an attempt after the tutorial goes to the
+    // taskbar, and the seconds it stays there. With popups on: the chance that an attempt
+    // after the tutorial asks for popups, and the seconds each is read beyond the gap.
+    static constexpr double MinimizeChance = 0.5;
+    static constexpr double AwaySeconds = 8;
+    static constexpr double PopupChance = 0.5;
+    static constexpr double PopupReadSeconds = 4;
 
     Autoplay(Project& project, InputSystem& input, AutoplayOptions options);
 
-    // Once per frame with the game seconds since the previous one; pushes the frame's
-    // events (if any) for the frame loop to poll.
+    // Once per frame with the real seconds since the previous one (the player's own time:
+    // it runs on while a full-screen ad stops the game's); pushes the frame's events (if any)
+    // for the frame loop to poll.
     void Update(double seconds);
 
     // Taps aimed at a difference, taps aimed beside every difference, pinches and drags.
@@ -102,6 +120,10 @@ public:
     int LeaveQuestionsAsked() const { return _leaveQuestions; }
     int LeavesTaken() const { return _leaves; }
     int StaysTaken() const { return _stays; }
+    // Times the window was minimized; popups over a level read with popups on (asked for
+    // or not).
+    int MinimizesMade() const { return _minimizes; }
+    int PopupsRead() const { return _popupsRead; }
 
 private:
     // The game screen with its attempt running and no popup over it.
@@ -135,6 +157,9 @@ private:
     void PlanPinch(Vector2 centre, float fromSpread, float toSpread);
     double Uniform();
     double NextGap();
+    // With popups on, the seconds a popup over the level is read beyond the gap (it ends
+    // the attempt's asking for popups); 0 otherwise.
+    double PopupReading();
 
     Project& _project;
     AutoplayOptions _options;
@@ -155,11 +180,15 @@ private:
     int _attemptMistakes = 0;
     // What the player means to do in this attempt: press the hint button once this many
     // differences are found, stop tapping once this many are, ask to leave once this many
-    // are (by the back key or the pause control, then leaving or staying); -1: not at all.
+    // are (by the back key or the pause control, then leaving or staying), minimize the
+    // window once this many are, press the hint button until a popup opens once this many
+    // are; -1: not at all.
     struct AttemptPlan {
         int hintAtFinds = -1;
         int stopAtFinds = -1;
         int askLeaveAtFinds = -1;
+        int minimizeAtFinds = -1;
+        int popupAtFinds = -1;
         bool askByBackKey = false;
         bool leave = false;
     };
@@ -187,6 +216,10 @@ private:
     int _leaveQuestions = 0;
     int _leaves = 0;
     int _stays = 0;
+    int _minimizes = 0;
+    int _popupsRead = 0;
+    // Seconds still to spend with the window in the taskbar.
+    double _awayFor = 0;
     enum class AdSight { None, Watching, Closable };
     AdSight _adSeen = AdSight::None;
 };

@@ -132,6 +132,25 @@ const std::map<std::string, Option>& Options()
                     o.autoplayTimeouts = true;
                     return true;
                 }}},
+        {"--autoplay-minimize",
+            {nullptr,
+                "the built-in player also minimizes the window mid-level now and then and "
+                "restores it a while later",
+                [](LaunchOptions& o, const std::string&) {
+                    o.autoplay = true;
+                    o.autoplayMinimize = true;
+                    return true;
+                }}},
+        {"--autoplay-popups",
+            {nullptr,
+                "the built-in player also opens popups mid-level now and then (it spends the "
+                "hints, then presses the hint button: no connection, no video, the video, the "
+                "hint shop) and reads each a while",
+                [](LaunchOptions& o, const std::string&) {
+                    o.autoplay = true;
+                    o.autoplayPopups = true;
+                    return true;
+                }}},
         {"--script",
             {"FILE",
                 "play timed input events from FILE (positions in the 1080x1920 canvas, "

@@ -36,6 +36,13 @@ struct LaunchOptions {
     // The built-in player also lets a level's countdown run out now and then, answers the
     // out-of-time offer and plays the retry.
     bool autoplayTimeouts = false;
+    // The built-in player also minimizes the window mid-level now and then and restores it
+    // a while later.
+    bool autoplayMinimize = false;
+    // The built-in player also opens popups over a level now and then (the hint button with
+    // its stock spent: no connection, no video, the video and the hint shop) and reads them
+    // a while.
+    bool autoplayPopups = false;
     std::string script;
     std::optional<uint64_t> seed;
     bool demoScene = false;

@@ -17,7 +17,10 @@
 //     restore                    # and comes back
 //
 //     auto script = InputScript::Load(path, input, scene, locate);  // an error names the line
-//     script->Update(clock.FrameDelta());                           // each frame
+//     script->Update(clock.RealFrameDelta());                       // each frame
+//
+// Its waits are real time, unscaled: a script goes on while game time stands (a
+// full-screen ad, the window in the taskbar), so it can close the ad and come back.
 
 #include "app/InputPlan.h"
 #include "engine/core/Result.h"

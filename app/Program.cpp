@@ -6,6 +6,7 @@
 #include "app/InputScript.h"
 #include "app/Project.h"
 #include "app/ProjectFlow.h"
+#include "engine/platform/PlatformName.h"
 #include "engine/render/Theme.h"
 #include "game/gameplay/GameScreen.h"
 #include "game/gameplay/ImageGestureDisplay.h"
@@ -48,13 +49,16 @@ Program::Program(LaunchOptions options)
     , _scheduler(_clock)
     , _scene(_scheduler)
     , _input(_scene.Events())
+    , _lifecycle(IsPhonePlatform(PlatformName()))
     , _urls(_options.headless)
     , _pacer(DefaultFrameRate,
           _options.headless ? FramePacer::Mode::FixedStep : FramePacer::Mode::Paced)
 {
     // The stepped clock keeps the machine's date and time zone; only its pace is fixed.
+    // The network keeps the machine's pace, so its time-outs do too.
     _steppedClock.SetLocalNow(_systemClock.LocalNow());
     _steppedClock.SetUtcOffset(_systemClock.LocalNow() - _systemClock.UtcNow());
+    _steppedClock.FollowMachine(&_systemClock);
     _quitSubscription = _lifecycle.Quit().Subscribe([this] { _quit = true; });
 }
 
@@ -137,6 +141,9 @@ Result<void> Program::Start()
     if (!_options.headless && _audio->Output() == AudioOutput::Off)
         std::fprintf(stderr, "vistrel: %s; playing without sound\n", _audio->Status().c_str());
     _pauseSubscription = _lifecycle.PauseChanged().Subscribe([this](bool paused) {
+        // Nobody plays an app they cannot see: its countdowns and animations wait for the
+        // player to come back.
+        _clock.HoldGameTime(paused);
         _audio->SetPaused(paused);
         // A phone coming back to the foreground sends no window event, and the surface
         // it gets back need not hold the last picture.
@@ -182,7 +189,8 @@ Result<void> Program::Start()
     if (_options.autoplay)
         _autoplay = std::make_unique<Autoplay>(*_project, _input,
             AutoplayOptions{_options.seed.value_or(1), _options.autoplayGestures,
-                _options.autoplayHints, _options.autoplayTimeouts});
+                _options.autoplayHints, _options.autoplayTimeouts, _options.autoplayMinimize,
+                _options.autoplayPopups, [this](bool minimize) { MinimizeWindow(minimize); }});
     return {};
 }
 
@@ -251,9 +259,11 @@ bool Program::Frame()
     // The real clock even in a stepped run: the frame log tells the machine's time.
     const auto workBegan = std::chrono::steady_clock::now();
     _clock.BeginFrame();
-    // Its taps are polled with the frame's other events.
+    // Its taps are polled with the frame's other events. It waits on the program's own
+    // clock, as a person at the keyboard would: game time stands under a full-screen ad
+    // and in the taskbar, which the script must be able to close and leave.
     if (_script)
-        _script->Update(_clock.FrameDelta());
+        _script->Update(_clock.RealFrameDelta());
     // The player's own time: it runs on while a full-screen ad stops the game's.
     if (_autoplay)
         _autoplay->Update(_clock.RealFrameDelta());

@@ -59,6 +59,10 @@ public:
     // The game's cues go to `player` instead of the audio; call before Start. The
     // player must outlive the program's game objects.
     void SetSoundPlayer(SoundPlayer& player) { _soundPlayer = &player; }
+    // A headless run measures the network's time-outs on `machine`'s real time instead of
+    // the machine's, so a test steps them by hand; call before Start. The clock must
+    // outlive the program.
+    void SetMachineClock(const Clock& machine) { _steppedClock.FollowMachine(&machine); }
     // One frame: events, scheduled work, drawing. False once the program should end.
     bool Frame();
     int Run();
@@ -109,7 +113,8 @@ private:
     void BuildDrawList();
     void ReportDrawProblem(const std::string& problem);
     void LogFrame(double workMilliseconds, double drawMilliseconds);
-    // What a script's minimize and restore steps do to the window.
+    // What a script's minimize and restore steps, and the built-in player's, do to the
+    // window.
     void MinimizeWindow(bool minimize);
     // Reads the window's size in points and the renderer's in pixels again.
     void UpdateWindowMetrics();

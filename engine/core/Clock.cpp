@@ -9,9 +9,10 @@ void Clock::BeginFrame()
 {
     double now = RealTimeSinceStart();
     _realFrameDelta = _started ? std::max(0.0, now - _frameRealTime) : 0.0;
-    _frameDelta = std::min(_realFrameDelta, MaximumFrameDelta) * _timeScale;
+    _frameDelta = _gameTimeHeld ? 0.0 : std::min(_realFrameDelta, MaximumFrameDelta) * _timeScale;
     _scaledTime += _frameDelta;
     _frameRealTime = now;
+    _frameMachineTime = MachineTimeSinceStart();
     _started = true;
     ++_frameNumber;
 }

@@ -1,8 +1,13 @@
 #pragma once
 // The time sources the game reads: real time since start (monotonic), the local and UTC
-// wall clocks, and the frame's own time (frame number, scaled and real frame delta),
-// sampled once per frame by BeginFrame. SystemClock reads the machine; ManualClock is
-// moved by hand so tests never wait.
+// wall clocks, the machine's own time, and the frame's own time (frame number, scaled and
+// real frame delta), sampled once per frame by BeginFrame. SystemClock reads the machine;
+// ManualClock is moved by hand so tests never wait, and a stepped run moves it by a fixed
+// step a frame while its machine time follows the machine.
+//
+// Game time (the scaled time: countdowns, animations) stands while the time scale is 0 (a
+// full-screen ad) or while it is held (the app in the background); real time and machine
+// time go on.
 
 #include "engine/core/DateTime.h"
 
@@ -17,6 +22,10 @@ public:
 
     // Seconds since the clock was created. Monotonic; unaffected by the time scale.
     virtual double RealTimeSinceStart() const = 0;
+    // Seconds the machine's own clock has run since start: what a wait about the world
+    // outside the program (a network time-out) is measured on. It is real time, except in
+    // a stepped run, whose real time moves a fixed step a frame however long frames take.
+    virtual double MachineTimeSinceStart() const { return RealTimeSinceStart(); }
     virtual DateTime LocalNow() const = 0;
     virtual DateTime UtcNow() const = 0;
     // The local date at 00:00.
@@ -33,9 +42,16 @@ public:
     double ScaledTime() const { return _scaledTime; }
     // Real time since start as sampled at the start of this frame.
     double FrameRealTime() const { return _frameRealTime; }
+    // Machine time since start as sampled at the start of this frame.
+    double FrameMachineTime() const { return _frameMachineTime; }
 
     double TimeScale() const { return _timeScale; }
     void SetTimeScale(double scale) { _timeScale = scale < 0 ? 0 : scale; }
+    // While held, game time stands whatever the time scale says: from the next frame on,
+    // FrameDelta is 0 and ScaledTime keeps its value. Apart from the time scale, so that
+    // whoever set a scale (a full-screen ad) finds it as it left it.
+    void HoldGameTime(bool held) { _gameTimeHeld = held; }
+    bool GameTimeHeld() const { return _gameTimeHeld; }
 
     static constexpr double MaximumFrameDelta = 1.0 / 3.0;
 
@@ -45,7 +61,9 @@ private:
     double _realFrameDelta = 0;
     double _scaledTime = 0;
     double _frameRealTime = 0;
+    double _frameMachineTime = 0;
     double _timeScale = 1.0;
+    bool _gameTimeHeld = false;
     bool _started = false;
 };
 
@@ -71,7 +89,15 @@ public:
     void SetLocalNow(DateTime local);
     void SetUtcOffset(TimeSpan localMinusUtc) { _utcOffset = localMinusUtc; }
 
+    // Its machine time then reads `machine`'s real time instead of its own (none: its own
+    // again). The machine clock must outlive this one.
+    void FollowMachine(const Clock* machine) { _machine = machine; }
+
     double RealTimeSinceStart() const override { return _realTime; }
+    double MachineTimeSinceStart() const override
+    {
+        return _machine ? _machine->RealTimeSinceStart() : _realTime;
+    }
     DateTime LocalNow() const override;
     DateTime UtcNow() const override { return LocalNow() - _utcOffset; }
 
@@ -82,6 +108,7 @@ private:
     DateTime _localBase;
     double _realAtBase = 0;
     TimeSpan _utcOffset;
+    const Clock* _machine = nullptr;
 };
 
 } // namespace vistrel

@@ -158,7 +158,15 @@ ScheduleHandle Scheduler::Add(
 
 double Scheduler::Now(TimeKind kind) const
 {
-    return kind == TimeKind::Scaled ? _clock.ScaledTime() : _clock.FrameRealTime();
+    switch (kind) {
+    case TimeKind::Real:
+        return _clock.FrameRealTime();
+    case TimeKind::Machine:
+        return _clock.FrameMachineTime();
+    case TimeKind::Scaled:
+        break;
+    }
+    return _clock.ScaledTime();
 }
 
 ScheduleHandle Scheduler::EveryFrame(std::function<void()> routine)

@@ -25,7 +25,10 @@
 
 namespace vistrel {
 
-enum class TimeKind { Scaled, Real };
+// What a wait is measured on (see Clock): game time, which stands with the game; real
+// time; or the machine's time, for waits about the world outside the program (network
+// time-outs), which a stepped run does not step. Tweens take Machine as Real.
+enum class TimeKind { Scaled, Real, Machine };
 
 class Scheduler;
 

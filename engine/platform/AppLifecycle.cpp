@@ -20,6 +20,12 @@ void AppLifecycle::Handle(const SDL_Event& event)
         case SDL_WINDOWEVENT_MAXIMIZED:
             SetPaused(false);
             break;
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+            SetFocused(false);
+            break;
+        case SDL_WINDOWEVENT_FOCUS_GAINED:
+            SetFocused(true);
+            break;
         default:
             break;
         }
@@ -44,6 +50,19 @@ void AppLifecycle::Handle(const SDL_Event& event)
 
 void AppLifecycle::SetPaused(bool paused)
 {
+    _away = paused;
+    Update();
+}
+
+void AppLifecycle::SetFocused(bool focused)
+{
+    _unfocused = !focused;
+    Update();
+}
+
+void AppLifecycle::Update()
+{
+    bool paused = _away || (_focusLossPauses && _unfocused);
     if (_paused == paused || _quit)
         return;
     _paused = paused;

@@ -9,4 +9,9 @@ std::string PlatformName()
     return SDL_GetPlatform();
 }
 
+bool IsPhonePlatform(const std::string& name)
+{
+    return name == "Android" || name == "iOS";
+}
+
 } // namespace vistrel

@@ -7,5 +7,8 @@
 namespace vistrel {
 
 std::string PlatformName();
+// Whether `name` is a phone's platform, where the app fills the screen and anything the
+// system puts over it (a call, the notification shade) takes the player away from it.
+bool IsPhonePlatform(const std::string& name);
 
 } // namespace vistrel

@@ -58,7 +58,7 @@ void TweenEngine::Update(double scaledDelta, double realDelta)
         double fraction = tween->_pendingFraction;
         tween->_pendingFraction = 1;
         _leftover = 0;
-        double delta = tween->_timeKind == TimeKind::Real ? realDelta : scaledDelta;
+        double delta = tween->_timeKind == TimeKind::Scaled ? scaledDelta : realDelta;
         tween->Advance(delta, fraction);
     }
     _leftover = 1;

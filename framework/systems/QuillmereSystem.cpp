@@ -10,10 +10,13 @@ QuillmereSystem::QuillmereSystem(std::string name, SystemContext& context)
 
 void QuillmereSystem::Initialize()
 {
-    _initStartTime = static_cast<float>(_context.clock.RealTimeSinceStart());
+    _initStartTime = static_cast<float>(_context.clock.MachineTimeSinceStart());
     _initStartFrame = _context.clock.FrameNumber();
+    // A system waits for the world outside (a server, the platform), which does not
+    // hurry because a stepped run's frames do, nor stop with the game.
     if (_useFailsafe)
-        _failsafe = _context.scheduler.After(_forceInitTime, [this] { ForceInitialize(); });
+        _failsafe = _context.scheduler.After(
+            _forceInitTime, [this] { ForceInitialize(); }, TimeKind::Machine);
 }
 
 void QuillmereSystem::ForceInitialize()
@@ -39,7 +42,8 @@ void QuillmereSystem::MarkInitialized()
 {
     _initialized = true;
     _failsafe.Cancel();
-    _initializationTime = static_cast<float>(_context.clock.RealTimeSinceStart()) - _initStartTime;
+    _initializationTime
+        = static_cast<float>(_context.clock.MachineTimeSinceStart()) - _initStartTime;
     _initializationFrames = static_cast<int>(_context.clock.FrameNumber() - _initStartFrame);
     onSystemInitialized.Invoke();
 }

@@ -3,7 +3,8 @@
 // localization, ...). The start-up sequence calls Initialize() once its dependencies
 // are ready; the system calls MarkInitialized() when its own work is done, perhaps
 // frames later. With the fail-safe on, a system that never reports ready is forced
-// ready after forceInitTime seconds and the forced start is reported.
+// ready after forceInitTime seconds of the machine's time and the forced start is
+// reported.
 //
 //     class StorageSystem : public QuillmereSystem {
 //         void Initialize() override { QuillmereSystem::Initialize(); LoadAll(); MarkInitialized();

@@ -101,6 +101,15 @@ void UIBehaviour::SetObjectsEnabled(ObjectList which, bool enabled)
         component->SetEnabled(enabled);
 }
 
+void UIBehaviour::SetFocused(bool focused)
+{
+    SetObjectsEnabled(ObjectList::FocusLost, focused);
+    if (focused == _focused)
+        return;
+    _focused = focused;
+    onFocusChanged.Invoke(focused);
+}
+
 void UIBehaviour::SetCanvasEnabled(bool enabled)
 {
     if (auto* canvas = GetNode().GetComponent<Canvas>())
@@ -181,7 +190,7 @@ void UIBehaviour::UISystem_OnStateChanged(UIStateBase* state, bool isPopup)
     // however the popups went (back, ClearAllPopups, one popup replacing another).
     bool focusLost = !popupRoot && isPopup && state != _uiSystem.EmptyPopup();
     if (!popupRoot && isPopup && _isOpen)
-        SetObjectsEnabled(ObjectList::FocusLost, !focusLost);
+        SetFocused(!focusLost);
     if ((!popupRoot && isPopup) || (state && state->IsPassivePopup())) {
         if (_isOpen)
             return;
@@ -191,7 +200,7 @@ void UIBehaviour::UISystem_OnStateChanged(UIStateBase* state, bool isPopup)
         _uiSystem.transitionsByState[state] = &_transition;
         // Also when opening: the screen may have closed while a popup had its focus.
         if (!focusLost)
-            SetObjectsEnabled(ObjectList::FocusLost, true);
+            SetFocused(true);
         if (!_isOpen)
             ActivateContent();
     } else if (_isOpen) {

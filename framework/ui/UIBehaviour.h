@@ -31,6 +31,9 @@ public:
 
     CallbackList<> onOpen;
     CallbackList<> onClose;
+    // Raised with false when a popup over this open screen takes its focus, and with true
+    // when the screen has it back (the popups gone, or the screen itself current again).
+    CallbackList<bool> onFocusChanged;
 
     std::vector<UIStateBase*> activeStates;
     std::vector<UIStateBase*> conditionalRenderForStates;
@@ -41,6 +44,8 @@ public:
     std::vector<UIAnimatedElement*> animatedElements;
 
     bool IsOpen() const { return _isOpen; }
+    // Open with no popup over it.
+    bool HasFocus() const { return _isOpen && _focused; }
     bool IsPopupRoot() const;
     UIStateBase* CurrentActiveState() const { return currentActiveState; }
     UISystem& System() const { return _uiSystem; }
@@ -75,6 +80,8 @@ private:
     enum class ObjectList { Deactivate, BeforeTransition, FocusLost };
     std::vector<Component*>& Objects(ObjectList which);
     void SetObjectsEnabled(ObjectList which, bool enabled);
+    // The objects that follow the focus, and whoever listens to it.
+    void SetFocused(bool focused);
     void SetCanvasEnabled(bool enabled);
     void CollectComponents();
     bool Lists(const std::vector<UIStateBase*>& states, const UIStateBase* state) const;
@@ -82,6 +89,7 @@ private:
     UISystem& _uiSystem;
     TransitionBase& _transition;
     bool _isOpen = false;
+    bool _focused = true;
     Subscription _stateChanged;
     Subscription _willTransition;
     ScheduleHandle _closeRoutine;

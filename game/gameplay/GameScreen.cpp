@@ -208,6 +208,10 @@ GameScreen::GameScreen(const GameScreenServices& services, GameFlow& flow, UISta
     behaviour.activeStates = {&state};
     services.transition.InstantHide(behaviour);
     _screenOpened = behaviour.onOpen.Subscribe([this] { _openedForAttempt = true; });
+    // Whatever popup comes over the level (a notice, a shop, a question), the player reads
+    // it instead of the pictures: the countdown waits until the screen has the focus back.
+    _focusChanged = behaviour.onFocusChanged.Subscribe(
+        [this](bool focused) { _services.timeManager.SetCovered(!focused); });
 
     BuildPopups();
     BuildLoading();

@@ -1,9 +1,9 @@
 #pragma once
 // The game screen: the top bar (level number, lives, countdown, hint button) over the
 // difference board, the attempt's controller wired to both, the out-of-time popup with
-// its "no video" answer and the no-lives notice. It is a screen of the screen system;
-// which level is loaded and what follows a win or a loss is the play flow's business,
-// told through GameFlow. What it is built from and plays with comes in
+// its "no video" answer and the no-lives notice. Any popup over it stands the countdown. It is a
+// screen of the screen system; which level is loaded and what follows a win or a loss is the play
+// flow's business, told through GameFlow. What it is built from and plays with comes in
 // GameScreenServices, filled in by the project configuration.
 //
 //     GameScreen screen(services, flow, states.gameState);
@@ -205,6 +205,7 @@ private:
     bool _opened = false;
     bool _openedForAttempt = false;
     Subscription _screenOpened;
+    Subscription _focusChanged;
 };
 
 } // namespace vistrel

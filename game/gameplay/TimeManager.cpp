@@ -15,7 +15,10 @@ TimeManager::TimeManager(Scheduler& scheduler)
 void TimeManager::Initialize()
 {
     _passedTime = 0;
+    // A fresh timer runs, as ever, unless a popup is over the screen right now.
+    _paused = false;
     _timer = std::make_unique<QM_Timer>(_scheduler);
+    ApplyPause();
     // The timer counts in the same slow-tick segment; this only tells the listeners.
     _tickRoutine = _scheduler.EverySlowTick([this] { Notify(false, 0); });
 }
@@ -25,8 +28,10 @@ void TimeManager::ResetTime(int seconds)
     _passedTime = 0;
     _maxTime = seconds;
     _finished = false;
-    if (!_timer)
+    if (!_timer) {
         _timer = std::make_unique<QM_Timer>(_scheduler);
+        ApplyPause();
+    }
     _timer->Start();
     _trackedTime = GetRemainingTimeAsInt();
     Notify(false, 0);
@@ -50,15 +55,35 @@ void TimeManager::RemoveTime(int seconds)
 
 void TimeManager::Pause()
 {
-    if (_timer)
-        _timer->Pause();
+    if (!_timer)
+        return;
+    _paused = true;
+    ApplyPause();
 }
 
 void TimeManager::Unpause()
 {
+    if (!_timer)
+        return;
+    _paused = false;
+    ApplyPause();
+}
+
+void TimeManager::SetCovered(bool covered)
+{
+    _covered = covered;
+    ApplyPause();
+}
+
+void TimeManager::ApplyPause()
+{
+    if (!_timer)
+        return;
+    if (_paused || _covered)
+        _timer->Pause();
     // A stopped countdown is over for the attempt: a screen that paused it on the way
     // (the leave-level question) must not set it running again as it closes.
-    if (_timer && !_finished)
+    else if (!_finished)
         _timer->Unpause();
 }
 

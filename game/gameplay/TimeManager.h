@@ -41,6 +41,11 @@ public:
     void RemoveTime(int seconds);
     void Pause();
     void Unpause();
+    // While covered (a popup over the game screen) the countdown stands whatever Pause
+    // and Unpause said; uncovered, it runs again unless paused or stopped. Kept across
+    // attempts: it follows the screen, not the timer.
+    void SetCovered(bool covered);
+    bool Covered() const { return _covered; }
     // Final for the attempt: the timer pauses, penalties are ignored, ticks end.
     void Stop();
     // Adds the drop of the remaining time since the last commit to the level record.
@@ -63,11 +68,15 @@ public:
 private:
     void Notify(bool mistake, int secondsRemoved);
     float TimerPassed() const;
+    // Pauses or runs the timer as the pause and the cover say together.
+    void ApplyPause();
 
     Scheduler& _scheduler;
     std::unique_ptr<QM_Timer> _timer;
     int _maxTime = DefaultMaxTime;
     bool _finished = false;
+    bool _paused = false;
+    bool _covered = false;
     float _passedTime = 0;
     CallbackList<bool, int> _onTimeUpdated;
     ScheduleHandle _tickRoutine;

@@ -57,19 +57,20 @@ std::string Describe(const std::string& path, const HttpResponse& response)
 }
 
 // Whether the network has gone quiet: less than QuietBytes and no finished file for the
-// configured time. Measured on the clock's real time, like the deadline.
+// configured time. Measured on the machine's time, like the deadline: a stepped run's
+// frames do not hurry the network.
 class QuietNetwork {
 public:
     QuietNetwork(const Clock& clock, std::chrono::milliseconds after)
         : _clock(clock)
         , _after(std::chrono::duration<double>(after).count())
-        , _since(clock.RealTimeSinceStart())
+        , _since(clock.MachineTimeSinceStart())
     {
     }
     // The new state when it changed.
     std::optional<bool> Update(std::uint64_t received, size_t finished)
     {
-        const double now = _clock.RealTimeSinceStart();
+        const double now = _clock.MachineTimeSinceStart();
         if (finished != _finished || received >= _received + LevelDownloads::QuietBytes) {
             _finished = finished;
             _received = received;
@@ -151,13 +152,13 @@ std::string LevelDownloads::FolderUrl(const std::filesystem::path& folder)
 
 double LevelDownloads::BatchDeadline() const
 {
-    return _scheduler.GetClock().RealTimeSinceStart()
+    return _scheduler.GetClock().MachineTimeSinceStart()
         + std::chrono::duration<double>(_settings.batchDeadline).count();
 }
 
 bool LevelDownloads::Passed(double deadline) const
 {
-    return _scheduler.GetClock().RealTimeSinceStart() >= deadline;
+    return _scheduler.GetClock().MachineTimeSinceStart() >= deadline;
 }
 
 std::string LevelDownloads::DeadlineProblem(std::string_view when) const

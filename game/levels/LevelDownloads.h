@@ -100,7 +100,7 @@ public:
     std::chrono::milliseconds BatchDeadlineLength() const { return _settings.batchDeadline; }
     Scheduler& GetScheduler() { return _scheduler; }
 
-    // A batch started now must be done by this moment (the clock's real time, seconds).
+    // A batch started now must be done by this moment (the clock's machine time, seconds).
     double BatchDeadline() const;
     // The deadline has passed.
     bool Passed(double deadline) const;
@@ -110,7 +110,7 @@ public:
     // Starts every file at once. Each frame in which the number of finished files f (of
     // n) changed, reports progressOffset + progressTotal * f / n (unless progressOffset
     // is NoProgress, which also keeps the waiting reports quiet). The first file that
-    // fails stops the others, and so does the deadline (real time, as BatchDeadline
+    // fails stops the others, and so does the deadline (machine time, as BatchDeadline
     // gives). Then sends one "vtl_image_download" event for the files that came and one
     // for those that failed (each only when there are some; files stopped because
     // another failed are in neither). No retry.

@@ -54,6 +54,19 @@ TEST(CommandLineTest, EachOfTheBuiltInPlayersExtrasAlsoTurnsThePlayerOn)
         EXPECT_NE(help.find(name), std::string::npos) << name;
 }
 
+TEST(CommandLineTest, TheChoicesThatTakeThePlayerAwayFromALevelTurnThePlayerOn)
+{
+    auto minimize = CommandLine::Parse({"--autoplay-minimize"});
+    ASSERT_TRUE(minimize.Ok()) << minimize.ErrorMessage();
+    EXPECT_TRUE(minimize->autoplay && minimize->autoplayMinimize && !minimize->autoplayPopups);
+    auto popups = CommandLine::Parse({"--autoplay-popups"});
+    ASSERT_TRUE(popups.Ok()) << popups.ErrorMessage();
+    EXPECT_TRUE(popups->autoplay && popups->autoplayPopups && !popups->autoplayMinimize);
+    std::string help = CommandLine::Help();
+    for (const char* name : {"--autoplay-minimize", "--autoplay-popups"})
+        EXPECT_NE(help.find(name), std::string::npos) << name;
+}
+
 TEST(CommandLineTest, RefusesBadInputWithAMessage)
 {
     struct Case {

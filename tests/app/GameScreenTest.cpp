@@ -88,6 +88,8 @@ protected:
         program = std::make_unique<Program>(std::move(options));
         if (recordSounds)
             program->SetSoundPlayer(heard);
+        if (networkStepped)
+            program->SetMachineClock(network);
         ASSERT_TRUE(program->Start().Ok());
         ASSERT_NE(project().playFlow, nullptr);
         ASSERT_TRUE(FramesUntil([&] { return flow().Screen() != nullptr; }));
@@ -141,6 +143,8 @@ protected:
     bool FramesUntil(const std::function<bool()>& done, int limit = FrameLimit)
     {
         for (int frame = 0; frame < limit && !done(); ++frame) {
+            if (networkStepped)
+                network.Advance(networkStep);
             if (!program->Frame())
                 return false;
             program->Http().WaitForActivity(std::chrono::milliseconds(1));
@@ -149,8 +153,11 @@ protected:
     }
     void Frames(int count)
     {
-        for (int frame = 0; frame < count; ++frame)
+        for (int frame = 0; frame < count; ++frame) {
+            if (networkStepped)
+                network.Advance(networkStep);
             program->Frame();
+        }
     }
 
     // A short press and release, the way a finger taps.
@@ -227,8 +234,13 @@ protected:
     TempFolder data;
     // Before the program, which plays into it until it is gone.
     RecordedSounds heard;
+    ManualClock network;
     std::unique_ptr<Program> program;
     bool launchedByTest = false;
+    // Set before Launch: the network's time-outs count `network`, stepped by networkStep
+    // a frame, instead of the machine's clock.
+    bool networkStepped = false;
+    double networkStep = 1.0 / 60;
     // Launch goes on from the main screen into the level.
     bool enterLevel = true;
     bool recordSounds = false;
@@ -545,6 +557,7 @@ TEST_F(GameScreenLoadTest, AStoreThatGoesQuietIsWaitedForThenGivenUpOnAtTheDeadl
     LaunchOptions options;
     options.levelStore = server.Url("levels/");
     options.level = 25;
+    networkStepped = true;
     Launch(options);
 
     const Text& waiting
@@ -561,6 +574,37 @@ TEST_F(GameScreenLoadTest, AStoreThatGoesQuietIsWaitedForThenGivenUpOnAtTheDeadl
     EXPECT_NE(
         project().levels.levelManager.DownloadProblem().find("deadline of 30 s"), std::string::npos)
         << project().levels.levelManager.DownloadProblem();
+}
+
+// A store that answers later than a headless run's frames count to the batch's deadline:
+// the deadline is about the network, so it counts the machine's time (standing still
+// here), and the level comes as soon as the store answers.
+TEST_F(GameScreenLoadTest, AStoreSlowerThanTheFramesIsWaitedForOnTheMachinesTime)
+{
+    TempFolder storeFolder;
+    vistrel::testing::StoreFixture store(storeFolder.Path());
+    store.WriteLevels(25, 34, 2);
+    vistrel::testing::ContentServer server(store.Root());
+    server.HoldAnswers();
+    server.Start();
+    LaunchOptions options;
+    options.levelStore = server.Url("levels/");
+    options.level = 25;
+    networkStepped = true;
+    networkStep = 0;
+    Launch(options);
+
+    const int deadlineFrames
+        = int(project().levels.levelStore.BatchDeadlineLength().count() * 60 / 1000);
+    Frames(deadlineFrames + 2 * 60);
+    EXPECT_EQ(Current(), &flow().states.loadingState) << "still waiting for the store";
+    server.Server().Release();
+    ASSERT_TRUE(FramesUntil([&] { return Playing(); }, 10 * 60));
+    EXPECT_EQ(project().levels.levelManager.CurrentLevelID(), 25);
+    EXPECT_TRUE(project().levels.levelManager.DownloadProblem().empty())
+        << project().levels.levelManager.DownloadProblem();
+    // Before the store: its connections close with the program.
+    program.reset();
 }
 
 // A saved game that cannot be used is never passed over in silence: over the first level

@@ -1,12 +1,14 @@
 // The program's tuning from --remote-config: a file that sets the time per difference
 // changes the countdown of the next level, and a later run with the source gone keeps
 // it, both told in the analytics log; a source that never answers holds the loading scene
-// only until the remote configuration's fail-safe lets the player in.
+// only until the remote configuration's fail-safe lets the player in, and one that answers
+// late is waited for, however fast a headless run's frames go.
 
 #include "FlowSteps.h"
 #include "app/Program.h"
 #include "app/Project.h"
 #include "app/ProjectFlow.h"
+#include "engine/core/Clock.h"
 #include "engine/io/TempFolder.h"
 #include "support/LocalHttpServer.h"
 
@@ -15,6 +17,8 @@
 
 #include <chrono>
 #include <fstream>
+#include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -66,6 +70,50 @@ Countdown PlayUntilTheLevelStarts(LaunchOptions options)
     ADD_FAILURE() << "the level never started";
     return {};
 }
+
+// A headless first start whose remote configuration is `path` on a server of its own,
+// answered by `answer`; the network's time-outs count `machine`, which the test steps.
+struct LocalSourceRun {
+    using Answer = std::function<void(LocalSourceRun&, httplib::Response&)>;
+    LocalSourceRun(const std::string& path, Answer answer)
+    {
+        server.Http().Get(path, [this, answer](const httplib::Request&, httplib::Response& r) {
+            // Nothing kept open for the stop to wait out.
+            r.set_header("Connection", "close");
+            answer(*this, r);
+        });
+        server.Start();
+        options.headless = true;
+        options.dataDir = (folder.Path() / "data").string();
+        options.analyticsLog = (folder.Path() / "analytics.jsonl").string();
+        options.remoteConfig = server.Url(path);
+        program = std::make_unique<Program>(options);
+        program->SetMachineClock(machine);
+    }
+    ~LocalSourceRun()
+    {
+        program.reset();
+        server.Stop();
+    }
+    // The remote configuration's fail-safe, in seconds.
+    double Failsafe() const
+    {
+        return std::chrono::duration<double>(
+                   program->GetProject()->remote.remoteConfig.FetchTimeout())
+                   .count()
+            + 1;
+    }
+    std::vector<nlohmann::json> Logged(const std::string& name) const
+    {
+        return Events(options.analyticsLog, {name});
+    }
+
+    vistrel::testing::LocalHttpServer server;
+    TempFolder folder;
+    LaunchOptions options;
+    ManualClock machine;
+    std::unique_ptr<Program> program;
+};
 
 } // namespace
 
@@ -137,42 +185,70 @@ TEST(RemoteConfigProgramTest, AFirstRunStartsWithTheRemoteStartingAmounts)
 
 TEST(RemoteConfigProgramTest, ASourceThatNeverAnswersIsForcedReadyAndTheFirstStartGoesOn)
 {
-    vistrel::testing::LocalHttpServer server;
-    server.Http().Get("/hung", [&](const httplib::Request&, httplib::Response&) { server.Hold(); });
-    server.Start();
-    TempFolder folder;
-    LaunchOptions options;
-    options.headless = true;
-    options.dataDir = (folder.Path() / "data").string();
-    options.analyticsLog = (folder.Path() / "analytics.jsonl").string();
-    options.remoteConfig = server.Url("/hung");
-    Program program(options);
-    ASSERT_TRUE(program.Start().Ok());
-    Project& project = *program.GetProject();
+    LocalSourceRun run("/hung", [](LocalSourceRun& run, httplib::Response&) { run.server.Hold(); });
+    ASSERT_TRUE(run.program->Start().Ok());
+    Project& project = *run.program->GetProject();
     ASSERT_NE(project.playFlow, nullptr);
-    // The fail-safe runs on game time, one sixtieth of a second a frame here; the fetch's
-    // own limit runs on the machine's time, so frames go as fast as they can, unpaused.
-    const double failsafe
-        = std::chrono::duration<double>(project.remote.remoteConfig.FetchTimeout()).count() + 1;
+    // The fail-safe runs on the machine's time, stepped here with the frames, a sixtieth
+    // of a second each; the fetch's own limit runs on the real machine's, so frames go as
+    // fast as they can, unpaused.
+    auto frame = [&] {
+        run.machine.Advance(1.0 / 60);
+        return run.program->Frame();
+    };
+    const double failsafe = run.Failsafe();
     const int framesBefore = int(failsafe * 60) - 30;
-    for (int frame = 0; frame < framesBefore; ++frame)
-        ASSERT_TRUE(program.Frame());
-    if (!Events(options.analyticsLog, {"remote_config_fetch"}).empty())
+    for (int step = 0; step < framesBefore; ++step)
+        ASSERT_TRUE(frame());
+    if (!run.Logged("remote_config_fetch").empty())
         GTEST_SKIP() << "the fetch's own time limit ran out first: frames came too slowly";
     EXPECT_TRUE(project.playFlow->Loading()) << "held by the remote configuration";
     EXPECT_FALSE(project.AllSystemsReady());
-    EXPECT_TRUE(Events(options.analyticsLog, {"system_force_init"}).empty());
+    EXPECT_TRUE(run.Logged("system_force_init").empty());
 
-    for (int frame = 0; frame < 3 * 60 && !project.playFlow->Playing(); ++frame)
-        ASSERT_TRUE(program.Frame());
+    for (int step = 0; step < 3 * 60 && !project.playFlow->Playing(); ++step)
+        ASSERT_TRUE(frame());
     EXPECT_FALSE(project.playFlow->Loading()) << "the loading scene handed over";
     EXPECT_TRUE(project.playFlow->PlayingTutorial()) << "the first start goes on into the tutorial";
-    std::vector<nlohmann::json> forced = Events(options.analyticsLog, {"system_force_init"});
+    std::vector<nlohmann::json> forced = run.Logged("system_force_init");
     ASSERT_EQ(forced.size(), 1u);
     EXPECT_EQ(forced[0]["parameters"]["system"], "RemoteConfigSystem");
     EXPECT_NEAR(forced[0]["parameters"]["time"].get<double>(), failsafe, 0.1);
-    std::vector<nlohmann::json> startup = Events(options.analyticsLog, {"startup_time"});
+    std::vector<nlohmann::json> startup = run.Logged("startup_time");
     ASSERT_EQ(startup.size(), 1u);
     EXPECT_EQ(startup[0]["parameters"]["seconds"], int(failsafe));
-    server.Stop();
+}
+
+// A source that answers later than a headless run's frames would count to the fail-safe:
+// the fail-safe is about the network, so it counts the machine's time (standing still
+// here), and the answer, once it comes, is the run's tuning.
+TEST(RemoteConfigProgramTest, ASlowAnswerIsWaitedForHowEverFastTheFramesGo)
+{
+    LocalSourceRun run("/slow", [](LocalSourceRun& run, httplib::Response& response) {
+        run.server.Hold();
+        response.set_content(
+            R"({"Gameplay_TimePerDifference": ")" + std::to_string(TimePerDifference) + R"("})",
+            "application/json");
+    });
+    ASSERT_TRUE(run.program->Start().Ok());
+    Project& project = *run.program->GetProject();
+    for (int frame = 0; frame < int(run.Failsafe() * 60) + 60; ++frame)
+        ASSERT_TRUE(run.program->Frame());
+    if (!run.Logged("remote_config_fetch").empty())
+        GTEST_SKIP() << "the fetch's own time limit ran out first: frames came too slowly";
+    EXPECT_TRUE(project.playFlow->Loading()) << "still waiting for the answer";
+    EXPECT_TRUE(run.Logged("system_force_init").empty());
+
+    run.server.Release();
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (
+        run.Logged("remote_config_fetch").empty() && std::chrono::steady_clock::now() < deadline) {
+        ASSERT_TRUE(run.program->Frame());
+        run.program->Http().WaitForActivity(std::chrono::milliseconds(5));
+    }
+    std::vector<nlohmann::json> fetches = run.Logged("remote_config_fetch");
+    ASSERT_EQ(fetches.size(), 1u);
+    EXPECT_EQ(fetches[0]["parameters"], (nlohmann::json{{"status", "success"}}));
+    EXPECT_EQ(project.play.timePerDifference.Value(), TimePerDifference);
+    EXPECT_TRUE(run.Logged("system_force_init").empty());
 }

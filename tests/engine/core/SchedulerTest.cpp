@@ -110,6 +110,42 @@ TEST(SchedulerTest, ScaledDelaysStopWithTheTimeScaleAndRealOnesDoNot)
     EXPECT_TRUE(scaled);
 }
 
+// The app in the background holds game time whatever the scale; a stepped run's machine
+// time follows the machine's clock, not its frames.
+TEST(SchedulerTest, HeldGameTimeStandsAndMachineWaitsFollowTheMachine)
+{
+    FrameStepper frames;
+    ManualClock machine;
+    frames.clock.FollowMachine(&machine);
+    frames.Step();
+    bool scaled = false, real = false, onMachine = false;
+    int slowTicks = 0;
+    ScheduleHandle a = frames.scheduler.After(0.5, [&] { scaled = true; });
+    ScheduleHandle b = frames.scheduler.After(
+        0.5, [&] { real = true; }, TimeKind::Real);
+    ScheduleHandle c = frames.scheduler.After(
+        0.5, [&] { onMachine = true; }, TimeKind::Machine);
+    ScheduleHandle d = frames.scheduler.EverySlowTick([&] { ++slowTicks; });
+    frames.clock.HoldGameTime(true);
+    const double scaledBefore = frames.clock.ScaledTime();
+    const int ticksBefore = slowTicks;
+    frames.Run(2.0);
+    EXPECT_EQ(frames.clock.ScaledTime(), scaledBefore);
+    EXPECT_EQ(slowTicks, ticksBefore);
+    EXPECT_FALSE(scaled);
+    EXPECT_TRUE(real);
+    EXPECT_FALSE(onMachine) << "the machine's clock has not moved";
+
+    machine.Advance(0.6);
+    frames.Step();
+    EXPECT_TRUE(onMachine);
+    // Released, game time runs again, at the scale it had.
+    frames.clock.HoldGameTime(false);
+    frames.Run(1.0);
+    EXPECT_TRUE(scaled);
+    EXPECT_GT(slowTicks, ticksBefore);
+}
+
 TEST(SchedulerTest, EveryMeasuresFromThePreviousCall)
 {
     FrameStepper frames;
