@@ -10,8 +10,8 @@
 #include "framework/variables/IntVariable.h"
 #include "game/ads/AdManager.h"
 #include "game/economy/lives/LifeManager.h"
-#include "game/levels/LevelLoadError.h"
 
+#include <exception>
 #include <stdexcept>
 
 namespace vistrel {
@@ -32,9 +32,27 @@ void UIManager::OnPlayButtonPressed()
         _links.loadingState.Activate();
 }
 
+namespace {
+
+// What went wrong, in a line for the log and analytics.
+std::string Describe(const std::exception_ptr& error)
+{
+    try {
+        std::rethrow_exception(error);
+    } catch (const std::exception& e) {
+        return e.what();
+    } catch (...) {
+        return "an unknown error";
+    }
+}
+
+} // namespace
+
 Task<void> UIManager::LoadLevel(bool hasAnimationDelay)
 {
-    std::string failure;
+    // Whatever reading the level throws, the player must not be left on a loading bar
+    // that never fills: every error takes the same way home.
+    std::exception_ptr error;
     try {
         bool ok = co_await _links.game.ResetLevelData();
         if (!ok) {
@@ -47,16 +65,17 @@ Task<void> UIManager::LoadLevel(bool hasAnimationDelay)
             });
             co_return;
         }
-    } catch (const LevelLoadError& error) {
-        failure = error.what();
+    } catch (...) {
+        error = std::current_exception();
     }
-    if (failure.empty()) {
+    if (!error) {
         if (hasAnimationDelay)
             co_await _links.scheduler.Delay(AnimationDelay);
         LevelInitialization();
         co_return;
     }
 
+    const std::string failure = Describe(error);
     _links.mainState.Activate();
     ClosePopus();
     if (_links.genericPopup) {
@@ -74,7 +93,7 @@ Task<void> UIManager::LoadLevel(bool hasAnimationDelay)
     CustomAnalyticsShortcuts::LogEvent("vtl_level_load_failed",
         {{"message", failure}, {"stack_trace", ""}, {"has_internet", online ? "True" : "False"}});
     try {
-        throw LevelLoadError(failure);
+        std::rethrow_exception(error);
     } catch (...) {
         std::throw_with_nested(
             std::runtime_error("Error occured during level loading: " + failure));

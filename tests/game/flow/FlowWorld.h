@@ -13,6 +13,7 @@
 #include "game/levels/LevelLoadError.h"
 
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -22,7 +23,8 @@ namespace vistrel::testing {
 
 class AttemptDouble final : public FlowAttempt {
 public:
-    enum class Load { Ready, NotFetched, Broken };
+    // Broken: the level's data is refused; Crashing: reading it fails some other way.
+    enum class Load { Ready, NotFetched, Broken, Crashing };
     Load load = Load::Ready;
     bool shown = false;
     int found = 0;
@@ -34,6 +36,8 @@ public:
         calls.push_back("load");
         if (load == Load::Broken)
             throw LevelLoadError("level 3: DiffCount 1000 is not a level");
+        if (load == Load::Crashing)
+            throw std::out_of_range("vector::_M_range_check: __n (which is 7) >= size 7");
         co_return load == Load::Ready;
     }
     void Initialize() override { calls.push_back("initialize"); }

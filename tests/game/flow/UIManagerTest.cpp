@@ -66,23 +66,34 @@ TEST(UIManagerTest, ALoadedLevelStartsAQuarterSecondLaterOnTheGameScreen)
 
 TEST(UIManagerTest, ALevelThatCannotBeReadIsReportedAndEndsTheLoadWithAnError)
 {
-    FlowWorld world;
-    world.attempt.load = AttemptDouble::Load::Broken;
-    std::exception_ptr error;
-    world.frames.scheduler.SetErrorHandler([&](std::exception_ptr e) { error = e; });
-    RunTask(world, world.flow.LoadLevel(true));
-    EXPECT_EQ(world.ui.History().front(), &world.states.mainState);
-    ASSERT_TRUE(error);
-    try {
-        std::rethrow_exception(error);
-    } catch (const std::runtime_error& e) {
-        EXPECT_EQ(std::string(e.what()),
-            "Error occured during level loading: level 3: DiffCount 1000 is not a level");
+    struct Case {
+        AttemptDouble::Load load;
+        const char* message;
+    };
+    // Refused data, and any other failure while reading it.
+    const Case cases[] = {{AttemptDouble::Load::Broken, "level 3: DiffCount 1000 is not a level"},
+        {AttemptDouble::Load::Crashing, "vector::_M_range_check: __n (which is 7) >= size 7"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.message);
+        FlowWorld world;
+        world.states.loadingState.Activate();
+        world.attempt.load = c.load;
+        std::exception_ptr error;
+        world.frames.scheduler.SetErrorHandler([&](std::exception_ptr e) { error = e; });
+        RunTask(world, world.flow.LoadLevel(true));
+        EXPECT_EQ(world.ui.History().back(), &world.states.mainState) << "off the loading screen";
+        ASSERT_TRUE(error);
+        try {
+            std::rethrow_exception(error);
+        } catch (const std::runtime_error& e) {
+            EXPECT_EQ(std::string(e.what()),
+                std::string("Error occured during level loading: ") + c.message);
+        }
+        ASSERT_EQ(world.analytics.Events().size(), 1u);
+        EXPECT_EQ(world.analytics.Lines().front(),
+            std::string("vtl_level_load_failed(message: ") + c.message
+                + " (String), stack_trace:  (String), has_internet: True (String))");
     }
-    ASSERT_EQ(world.analytics.Events().size(), 1u);
-    EXPECT_EQ(world.analytics.Lines().front(),
-        "vtl_level_load_failed(message: level 3: DiffCount 1000 is not a level (String), "
-        "stack_trace:  (String), has_internet: True (String))");
 }
 
 TEST(UIManagerTest, TheDailyGiftFollowsAWinOnlyPastItsFirstLevel)
