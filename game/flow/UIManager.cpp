@@ -57,9 +57,12 @@ Task<void> UIManager::LoadLevel(bool hasAnimationDelay)
         bool ok = co_await _links.game.ResetLevelData();
         if (!ok) {
             // The main screen at once, so the player is not left on a loading bar; the
-            // reason follows once it has settled.
+            // reason follows once it has settled. A player who has moved on by then (play
+            // pressed again) is told by that load, not by this one over its screen.
             _links.mainState.Activate();
             _noConnection = _links.scheduler.After(NoConnectionDelay, [this] {
+                if (_links.uiSystem.LastScreen() != &_links.mainState)
+                    return;
                 ClosePopus();
                 _links.noConnectionState.Activate();
             });

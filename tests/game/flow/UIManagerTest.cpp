@@ -50,6 +50,30 @@ TEST(UIManagerTest, ALevelThatIsNotFetchedShowsTheMainScreenThenTheNoConnectionP
     EXPECT_EQ(world.attempt.calls, std::vector<std::string>{"load"}) << "no attempt starts";
 }
 
+// The player presses play again before the popup came: it must not land on the next
+// level's loading screen. A second failure gives its own popup, once.
+TEST(UIManagerTest, ThePendingNoConnectionPopupIsDroppedOnceThePlayerHasMovedOn)
+{
+    FlowWorld world;
+    world.states.loadingState.Activate();
+    world.attempt.load = AttemptDouble::Load::NotFetched;
+    ScheduleHandle first = world.frames.scheduler.Start(world.flow.LoadLevel(true));
+    ASSERT_EQ(world.Current(), &world.states.mainState);
+    world.frames.Run(0.5);
+    world.flow.OnPlayButtonPressed();
+    ASSERT_EQ(world.Current(), &world.states.loadingState);
+    world.frames.Run(1.5);
+    EXPECT_EQ(world.Current(), &world.states.loadingState);
+
+    int popups = 0;
+    Subscription counted = world.ui.onStateChanged.Subscribe(
+        [&](UIStateBase* state, bool) { popups += state == &world.states.noConnectionState; });
+    ScheduleHandle second = world.frames.scheduler.Start(world.flow.LoadLevel(true));
+    world.frames.Run(1.5);
+    EXPECT_EQ(world.Current(), &world.states.noConnectionState);
+    EXPECT_EQ(popups, 1);
+}
+
 TEST(UIManagerTest, ALoadedLevelStartsAQuarterSecondLaterOnTheGameScreen)
 {
     FlowWorld world;
