@@ -10,6 +10,7 @@
 #include "game/economy/hints/HintManagerDisplay.h"
 #include "game/economy/lives/LifeManager.h"
 #include "game/flow/LeaveLevelScreen.h"
+#include "game/flow/RatingPrompt.h"
 #include "game/gameplay/DifferenceMarker.h"
 #include "game/gameplay/GameScreen.h"
 #include "game/gameplay/ImageGestureDisplay.h"
@@ -163,6 +164,7 @@ bool Autoplay::AnswerFlowScreen(double seconds)
         || (current == _project.ui.EmptyPopup() && !_project.ui.History().empty()
             && _project.ui.History().back() == &states.mainState);
     const char* path = nullptr;
+    Node* control = nullptr;
     int* count = nullptr;
     if (onMain) {
         // With no life in stock the player waits on the main screen for one to come back.
@@ -185,6 +187,9 @@ bool Autoplay::AnswerFlowScreen(double seconds)
         path = NoConnectionOkPath;
     } else if (current == &states.shopHintsOnly) {
         path = HintShopClosePath;
+    } else if (current == &flow->Rating().promptState) {
+        // Asked for a rating, the player says no for now and goes on.
+        control = &flow->Rating().CloseButton().GetNode();
     } else {
         return false;
     }
@@ -199,7 +204,7 @@ bool Autoplay::AnswerFlowScreen(double seconds)
     _screenWait -= seconds;
     if (_screenWait > 0)
         return true;
-    if (Node* button = _project.services.scene.Find(path)) {
+    if (Node* button = control ? control : _project.services.scene.Find(path)) {
         PlanTap(button->Transform().LocalToScreen({0, 0}));
         _screenTap = true;
         if (count)

@@ -4,7 +4,8 @@
 // mouse for taps and drags, two touch fingers for pinches), so its input goes the whole
 // way a player's does (InputSystem, the event system, the pictures' gesture handling).
 // It goes through the screens as a player does (play on the main screen, continue after a
-// win, try again after a loss, the refill or the main menu when out of lives) and waits
+// win, try again after a loss, the refill or the main menu when out of lives, "not now" to
+// a rating) and waits
 // on the main screen for a life. It waits while a level loads, follows the tutorial's prompts (it
 // taps the difference a hint points at and pinches when asked to), pans a difference
 // that a zoom has pushed out of view back into the frame, and keeps going level after
@@ -132,7 +133,7 @@ private:
     // there is none.
     bool AnswerPopup(double seconds);
     // Presses on through the flow's screens (main, win, level failed, no lives, refill
-    // offer, no connection, hint shop); false when none is up.
+    // offer, no connection, hint shop, rating prompt); false when none is up.
     bool AnswerFlowScreen(double seconds);
     // Answers the leave-level question as planned for the attempt; false when it is not up.
     bool AnswerLeaveQuestion(double seconds);
