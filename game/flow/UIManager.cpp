@@ -230,17 +230,34 @@ void UIManager::TryAgain()
 
 void UIManager::RefillAndRetry()
 {
-    _links.adManager.ShowRewardAd(
-        RefillPlacement,
-        [this] {
-            _links.lifeManager.AddLives(999, false);
-            ClosePopus();
-            if (_links.lifeManager.GetLivesAsInt() <= 0 || !_links.game.IsLevelActive())
-                _links.mainState.Activate();
-            else
-                StartAttemptAgain();
-        },
-        [] {}, [this] { _links.adManager.ShowNoAdScreen(); });
+    _links.lifeManager.RefillLivesByAd([this] {
+        ClosePopus();
+        // Play goes on where it was: the level still on the game screen, else home.
+        const bool retry = _links.lifeManager.GetLivesAsInt() > 0 && _links.game.IsLevelActive();
+        if (!retry)
+            _links.mainState.Activate();
+        ConfirmRefill(retry);
+    });
+}
+
+void UIManager::ConfirmRefill(bool retry)
+{
+    std::function<void()> next;
+    if (retry)
+        next = [this] { StartAttemptAgain(); };
+    if (!_links.genericPopup) {
+        if (next)
+            next();
+        return;
+    }
+    // The stock itself: a refill during infinite lives still counts the lives it filled.
+    const int lives = _links.lifeManager.lives.Value();
+    LocalizationSystem* text = _links.localization;
+    std::string description = text ? text->Localize("lives_refilled_desc", TextCase::AsIs, {lives})
+                                   : std::string("lives_refilled_desc");
+    // The attempt starts once the player has read it, not under it.
+    _links.genericPopup->Invoke("lives_refilled_title", description,
+        {GenericPopupButton(retry ? "play" : "sys_generic_ok", next, GenericButtonColor::Green)});
 }
 
 void UIManager::ShowHintShop()

@@ -3,6 +3,7 @@
 // attempt double (a level that loads as told, counts of what the flow asked of it), a
 // daily gift double and the analytics it sends. Shared by the flow's tests.
 
+#include "framework/events/PopupEvent.h"
 #include "framework/events/SimpleEvent.h"
 #include "framework/systems/BuiltInResources.h"
 #include "framework/ui/UISystem.h"
@@ -71,6 +72,10 @@ struct FlowWorld : LifeWorld {
             if (!isPopup)
                 attempt.shown = state == &states.gameState;
         });
+        _popupRaised = popup.Subscribe([this](std::string title, std::string description,
+                                           std::vector<GenericPopupButton> buttons) {
+            popups.push_back({std::move(title), std::move(description), std::move(buttons)});
+        });
     }
     UIStateBase* Current() const { return ui.CurrentState(); }
 
@@ -90,17 +95,27 @@ struct FlowWorld : LifeWorld {
     IntVariable dailyGiftLevelsShow{dispatcher, "DailyGift_LevelsShow", 7};
     IntVariable secondsBeforeTutoStarts{dispatcher, "Gameplay_SecondsBeforeTutoStarts", 2};
     SimpleEvent reviewWillShow;
+    // The generic popup's requests, kept as raised (the flow passes keys here: no
+    // localization).
+    PopupEvent popup;
+    struct Raised {
+        std::string title;
+        std::string description;
+        std::vector<GenericPopupButton> buttons;
+    };
+    std::vector<Raised> popups;
     std::vector<double> interstitials;
     UIManager flow{UIManagerLinks{ui, frames.scheduler, attempt, lifeManager, ads, journey, gift,
         chest, review, states.mainState, states.gameState, states.loadingState, states.journeyState,
         states.winState, states.levelFailedState, states.noLivesState, states.lifeRefillState,
         states.noConnectionState, states.shopHintsOnly, states.supportPopup, journeyActive,
         currentLevel, hintsPopupFrequency, hintsCounter, dailyGiftLevelsShow,
-        secondsBeforeTutoStarts, reviewWillShow, nullptr, nullptr, nullptr, {},
+        secondsBeforeTutoStarts, reviewWillShow, nullptr, &popup, nullptr, {},
         [this](double delay) { interstitials.push_back(delay); }}};
 
 private:
     Subscription _gameShown;
+    Subscription _popupRaised;
 };
 
 } // namespace vistrel::testing

@@ -184,7 +184,10 @@ TEST(UIManagerTest, AFailedLevelCostsALifeAndTryAgainWithNoneLeftShowsTheNoLives
     EXPECT_EQ(world.attempt.calls, std::vector<std::string>{"lost"}) << "no attempt starts";
 }
 
-TEST(UIManagerTest, ARewardedRefillRetriesOnTheGameScreenOrLandsOnTheMainScreen)
+// The refill goes through the lives' own operation (so it is reported), says how many
+// lives the player has now, and goes on from there once that is read: the same level
+// again on the game screen, or the main screen when the level is gone.
+TEST(UIManagerTest, ARewardedRefillIsReportedConfirmedAndThenRetriesOrLandsOnTheMainScreen)
 {
     struct Case {
         const char* name;
@@ -197,17 +200,28 @@ TEST(UIManagerTest, ARewardedRefillRetriesOnTheGameScreenOrLandsOnTheMainScreen)
             world.states.gameState.Activate();
         else
             world.states.mainState.Activate();
-        world.states.noLivesState.Activate();
+        world.states.levelFailedState.Activate();
         world.lives.SetValue(0);
         world.flow.RefillAndRetry();
         EXPECT_EQ(world.lives.Value(), 5);
-        if (c.gameShown) {
+        ASSERT_EQ(world.analytics.Events().size(), 1u);
+        EXPECT_EQ(world.analytics.Events().front().name, "refill_lives");
+
+        ASSERT_EQ(world.popups.size(), 1u) << "the refill is confirmed";
+        const FlowWorld::Raised& confirmation = world.popups.front();
+        EXPECT_EQ(confirmation.title, "lives_refilled_title");
+        ASSERT_EQ(confirmation.buttons.size(), 1u);
+        EXPECT_TRUE(world.attempt.calls.empty()) << "nothing starts under the confirmation";
+        EXPECT_EQ(
+            world.ui.LastScreen(), c.gameShown ? &world.states.gameState : &world.states.mainState);
+        EXPECT_EQ(world.ui.GetLastPopup(), &world.empty) << "the offer has closed";
+
+        if (confirmation.buttons.front().action)
+            confirmation.buttons.front().action();
+        if (c.gameShown)
             EXPECT_EQ(world.attempt.calls, (std::vector<std::string>{"initialize", "board"}));
-            EXPECT_EQ(world.ui.History().back(), &world.states.gameState);
-        } else {
+        else
             EXPECT_TRUE(world.attempt.calls.empty());
-            EXPECT_EQ(world.Current(), &world.states.mainState);
-        }
     }
 }
 
