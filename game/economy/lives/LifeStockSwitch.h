@@ -8,30 +8,24 @@
 //     lives.withLives = {&tryAgain};
 //     lives.withoutLives = {&refillOffer};
 
-#include "engine/core/Scheduler.h"
-#include "framework/ui/UIBehaviour_Component.h"
+#include "game/economy/lives/LifeComponent.h"
 
 #include <vector>
 
 namespace vistrel {
 
-class LifeManager;
-
-class LifeStockSwitch : public UIBehaviour_Component {
+class LifeStockSwitch : public LifeComponent {
 public:
-    LifeStockSwitch(Node& node, LifeManager& lifeManager);
+    using LifeComponent::LifeComponent;
 
-    LifeManager& lifeManager;
     // Set by whoever builds the screen.
     std::vector<Node*> withLives;
     std::vector<Node*> withoutLives;
 
-    void Activated() override;
-    void Deactivated() override;
     void UpdateState();
 
-private:
-    ScheduleHandle _refresh;
+protected:
+    void Refresh() override { UpdateState(); }
 };
 
 } // namespace vistrel
