@@ -381,14 +381,12 @@ void FlowScreens::BuildLevelFailedPopup()
     // With a life left the level is tried again at once; with none, the refill is
     // offered here rather than behind a try that cannot start. A life that comes back
     // while the player waits brings the try back.
-    Text& retryText = Label(card, "Description", {0, -110}, {800, 150}, TypeScale::Body, false);
-    Localized(retryText, _services.localization, "level_failed_desc");
+    Text& retryText = LivesText(card, "level_failed_desc");
     Button& tryAgain = Action(card, "TryAgain", {0, -280}, Palette::Success, "try_again",
         [this] { _uiManager.TryAgain(); });
     Node& outOfLives = card.CreateChild("OutOfLives");
     Stretch(outOfLives);
-    Localized(Label(outOfLives, "Description", {0, -110}, {800, 150}, TypeScale::Body, false),
-        _services.localization, "level_failed_no_lives_desc");
+    LivesText(outOfLives, "level_failed_no_lives_desc");
     RefillControl(outOfLives, {0, -280});
     auto& lives = card.AddComponent<LifeStockSwitch>(_services.lifeManager);
     lives.withLives = {&retryText.GetNode(), &tryAgain.GetNode()};
@@ -404,11 +402,19 @@ void FlowScreens::LivesStatus(Node& card)
 {
     Node& heart = BuildLifeHeart(
         card, {_services.shapes, _services.textures}, _services.lifeManager, HeartScale);
-    heart.Transform().SetAnchoredPosition({0, 240});
-    Text& time = Label(card, "Time", {0, 30}, {800, 90}, TypeScale::Title, false);
+    heart.Transform().SetAnchoredPosition({0, 255});
+    Text& time = Label(card, "Time", {0, 45}, {800, 90}, TypeScale::Title, false);
     time.SetRichText(true);
     time.GetNode().AddComponent<LifeManagerDisplay>(
         _services.lifeManager, LifeManagerDisplayType::FullTime);
+}
+
+Text& FlowScreens::LivesText(Node& parent, const char* key)
+{
+    // Room for three lines of running text between the time and the button under it.
+    Text& text = Label(parent, "Description", {0, -105}, {800, 180}, TypeScale::Body, false);
+    Localized(text, _services.localization, key);
+    return text;
 }
 
 void FlowScreens::RefillControl(Node& parent, Vector2 centre)
@@ -433,8 +439,7 @@ void FlowScreens::RefillControl(Node& parent, Vector2 centre)
 void FlowScreens::LivesOffer(Node& card, const char* descriptionKey)
 {
     LivesStatus(card);
-    Localized(Label(card, "Description", {0, -110}, {800, 150}, TypeScale::Body, false),
-        _services.localization, descriptionKey);
+    LivesText(card, descriptionKey);
     RefillControl(card, {0, -280});
 }
 

@@ -95,6 +95,8 @@ private:
     void LivesOffer(Node& card, const char* descriptionKey);
     // The heart with the lives left and, under it, the time to the next life.
     void LivesStatus(Node& card);
+    // The line of text under the time on a lives card.
+    Text& LivesText(Node& parent, const char* key);
     // The refill-by-video button at `centre`, with "lives full" in its place while there
     // is nothing to refill.
     void RefillControl(Node& parent, Vector2 centre);
