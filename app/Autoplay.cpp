@@ -10,6 +10,7 @@
 #include "game/economy/hints/HintManagerDisplay.h"
 #include "game/economy/lives/LifeManager.h"
 #include "game/flow/LeaveLevelScreen.h"
+#include "game/flow/RatingPrompt.h"
 #include "game/gameplay/DifferenceMarker.h"
 #include "game/gameplay/GameScreen.h"
 #include "game/gameplay/ImageGestureDisplay.h"
@@ -37,6 +38,8 @@ constexpr const char* NoInternetOkPath = "NoInternetPopup/Content/Card/Ok";
 constexpr const char* PlayPath = "MainScreen/Content/Play";
 constexpr const char* ContinuePath = "WinPopup/Content/Card/Continue";
 constexpr const char* TryAgainPath = "LevelFailedPopup/Content/Card/TryAgain";
+constexpr const char* LevelFailedRefillPath = "LevelFailedPopup/Content/Card/OutOfLives/Refill";
+constexpr const char* LevelFailedMainPath = "LevelFailedPopup/Content/Card/Main";
 constexpr const char* NoLivesRefillPath = "NoLivesPopup/Content/Card/Refill";
 constexpr const char* NoLivesMainPath = "NoLivesPopup/Content/Card/Main";
 constexpr const char* LifeRefillPath = "LifeRefillPopup/Content/Card/Refill";
@@ -159,32 +162,46 @@ bool Autoplay::AnswerFlowScreen(double seconds)
     FlowStates& states = flow->states;
     const UIStateBase* current = _project.ui.CurrentState();
     bool videoReady = _project.ads.adManager.AdsLoaded();
+    const int lives = _project.economy.lifeManager.GetLivesAsInt();
     bool onMain = current == &states.mainState
         || (current == _project.ui.EmptyPopup() && !_project.ui.History().empty()
             && _project.ui.History().back() == &states.mainState);
     const char* path = nullptr;
+    Node* control = nullptr;
     int* count = nullptr;
+    bool refilling = false;
     if (onMain) {
         // With no life in stock the player waits on the main screen for one to come back.
-        if (_project.economy.lifeManager.GetLivesAsInt() <= 0)
+        if (lives <= 0)
             return true;
         path = PlayPath;
         count = &_plays;
     } else if (current == &states.winState) {
         path = ContinuePath;
         count = &_continues;
-    } else if (current == &states.levelFailedState) {
+    } else if (current == &states.levelFailedState && lives > 0) {
         path = TryAgainPath;
         count = &_tryAgains;
+    } else if (current == &states.levelFailedState) {
+        // Out of lives, the failed screen offers the refill; without a video the player
+        // goes home to wait.
+        path = videoReady ? LevelFailedRefillPath : LevelFailedMainPath;
+        count = &_noLivesSeen;
+        refilling = videoReady;
     } else if (current == &states.noLivesState) {
         path = videoReady ? NoLivesRefillPath : NoLivesMainPath;
         count = &_noLivesSeen;
+        refilling = videoReady;
     } else if (current == &states.lifeRefillState) {
         path = videoReady ? LifeRefillPath : LifeRefillClosePath;
+        refilling = videoReady;
     } else if (current == &states.noConnectionState) {
         path = NoConnectionOkPath;
     } else if (current == &states.shopHintsOnly) {
         path = HintShopClosePath;
+    } else if (current == &flow->Rating().promptState) {
+        // Asked for a rating, the player says no for now and goes on.
+        control = &flow->Rating().CloseButton().GetNode();
     } else {
         return false;
     }
@@ -199,11 +216,15 @@ bool Autoplay::AnswerFlowScreen(double seconds)
     _screenWait -= seconds;
     if (_screenWait > 0)
         return true;
-    if (Node* button = _project.services.scene.Find(path)) {
+    if (Node* button = control ? control : _project.services.scene.Find(path)) {
         PlanTap(button->Transform().LocalToScreen({0, 0}));
         _screenTap = true;
         if (count)
             ++*count;
+        if (refilling) {
+            ++_refills;
+            _refilledLevel = _project.levels.levelManager.CurrentLevelID();
+        }
     }
     _screenSeen = nullptr;
     return true;
@@ -243,6 +264,7 @@ bool Autoplay::AnswerOutOfTime(double seconds)
         return false;
     if (offer && !_outOfTime) {
         _outOfTime = true;
+        _throwingAway = _attemptPlan.throwAway;
         // Whatever was meant for this attempt, a revived one is played to the end.
         _attemptPlan = {};
         _timedOutLevel = _project.levels.levelManager.CurrentLevelID();
@@ -258,7 +280,7 @@ bool Autoplay::AnswerOutOfTime(double seconds)
     const char* path = offline ? NoInternetOkPath : NoVideoOkPath;
     // A video that is there to watch is taken; otherwise it is tried now and then.
     bool videoReady = _project.ads.adManager.AdsLoaded();
-    if (offer && !_reviveTried && (videoReady || Uniform() < ReviveChance)) {
+    if (offer && !_reviveTried && !_throwingAway && (videoReady || Uniform() < ReviveChance)) {
         path = ReviveButtonPath;
         _reviveTried = true;
         ++_revivesTried;
@@ -340,6 +362,14 @@ void Autoplay::Decide(GameScreen& screen)
 
     LevelManager& levels = _project.levels.levelManager;
     int found = levels.CurrentFoundDifferenceCount();
+    // Throwing the attempt away: every miss costs seconds, until the out-of-time offer.
+    if (_attemptPlan.throwAway) {
+        if (std::optional<Vector2> miss = MissPoint(screen)) {
+            PlanTap(*miss);
+            ++_mistakes;
+        }
+        return;
+    }
     // Letting the countdown run out: nothing more until the out-of-time offer shows.
     if (_attemptPlan.stopAtFinds >= 0 && found >= _attemptPlan.stopAtFinds)
         return;
@@ -432,6 +462,11 @@ void Autoplay::PlanAttempt()
     int differences = _project.levels.levelManager.DifferenceCount();
     if (differences <= 0)
         return;
+    // On the refill path a level is played for real only once its lives were refilled.
+    if (_options.refill && _project.levels.levelManager.CurrentLevelID() != _refilledLevel) {
+        _attemptPlan.throwAway = true;
+        return;
+    }
     // A retry after a time-out asks for help first, and is played to a win.
     bool retry = _project.levels.levelManager.CurrentLevelID() == _timedOutLevel;
     if (_options.hints && retry)

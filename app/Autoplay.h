@@ -4,7 +4,8 @@
 // mouse for taps and drags, two touch fingers for pinches), so its input goes the whole
 // way a player's does (InputSystem, the event system, the pictures' gesture handling).
 // It goes through the screens as a player does (play on the main screen, continue after a
-// win, try again after a loss, the refill or the main menu when out of lives) and waits
+// win, try again after a loss, the refill or the main menu when out of lives, "not now" to
+// a rating) and waits
 // on the main screen for a life. It waits while a level loads, follows the tutorial's prompts (it
 // taps the difference a hint points at and pinches when asked to), pans a difference
 // that a zoom has pushed out of view back into the frame, and keeps going level after
@@ -22,7 +23,10 @@
 // a while later; with popups on (--autoplay-popups) it presses the hint button in some attempts
 // until it opens a popup over the level (the stock spent first) and reads each such popup a
 // while. It never plays an app that is paused. The pace and every choice come from the seed
-// alone, so a headless run with the same seed and frame count repeats exactly.
+// alone, so a headless run with the same seed and frame count repeats exactly. With the refill
+// path on (--autoplay-refill) it throws every attempt at a level away (misses until the countdown
+// is gone, then gives up) until its lives run out, refills them by video on the level-failed
+// screen, reads the confirmation and wins the level.
 //
 //     Autoplay player(project, input, {.seed = 7, .gestures = true, .hints = true});
 //     player.Update(clock.RealFrameDelta()); // each frame, before SDL's events are polled
@@ -57,6 +61,8 @@ struct AutoplayOptions {
     // Now and then the hint button pressed mid-level until it opens a popup.
     bool popups = false;
     std::function<void(bool minimize)> window = {};
+    // Attempts thrown away until the lives run out, then a refill by video and a win.
+    bool refill = false;
 };
 
 class Autoplay {
@@ -116,6 +122,8 @@ public:
     int ContinuesPressed() const { return _continues; }
     int TryAgainsPressed() const { return _tryAgains; }
     int NoLivesSeen() const { return _noLivesSeen; }
+    // Presses of a refill-by-video control (on the level-failed, no-lives or refill screen).
+    int RefillsPressed() const { return _refills; }
     // Times the leave-level question was opened, and answered by leaving or by staying.
     int LeaveQuestionsAsked() const { return _leaveQuestions; }
     int LeavesTaken() const { return _leaves; }
@@ -132,7 +140,7 @@ private:
     // there is none.
     bool AnswerPopup(double seconds);
     // Presses on through the flow's screens (main, win, level failed, no lives, refill
-    // offer, no connection, hint shop); false when none is up.
+    // offer, no connection, hint shop, rating prompt); false when none is up.
     bool AnswerFlowScreen(double seconds);
     // Answers the leave-level question as planned for the attempt; false when it is not up.
     bool AnswerLeaveQuestion(double seconds);
@@ -191,15 +199,22 @@ private:
         int popupAtFinds = -1;
         bool askByBackKey = false;
         bool leave = false;
+        // Missing on purpose until the countdown is gone, then giving up.
+        bool throwAway = false;
     };
     AttemptPlan _attemptPlan;
     // The level whose countdown was last let run out: its retry is played to the end.
     int _timedOutLevel = 0;
     // The popup being answered, so each is read for a moment before it is answered.
     const UIStateBase* _popupSeen = nullptr;
-    // The out-of-time offer is up for this attempt, and its video was tried.
+    // The out-of-time offer is up for this attempt, and its video was tried; the attempt
+    // was thrown away on purpose (the offer is declined).
     bool _outOfTime = false;
     bool _reviveTried = false;
+    bool _throwingAway = false;
+    // The level whose lives were last refilled: it is played to a win from then on.
+    int _refilledLevel = 0;
+    int _refills = 0;
     int _taps = 0;
     int _mistakes = 0;
     int _pinches = 0;

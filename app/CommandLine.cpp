@@ -151,6 +151,15 @@ const std::map<std::string, Option>& Options()
                     o.autoplayPopups = true;
                     return true;
                 }}},
+        {"--autoplay-refill",
+            {nullptr,
+                "the built-in player also throws attempts away until its lives run out, then "
+                "refills them by video on the level-failed screen and plays on",
+                [](LaunchOptions& o, const std::string&) {
+                    o.autoplay = true;
+                    o.autoplayRefill = true;
+                    return true;
+                }}},
         {"--script",
             {"FILE",
                 "play timed input events from FILE (positions in the 1080x1920 canvas, "

@@ -43,6 +43,9 @@ struct LaunchOptions {
     // its stock spent: no connection, no video, the video and the hint shop) and reads them
     // a while.
     bool autoplayPopups = false;
+    // The built-in player also gives levels up until its lives run out, refills them by
+    // video and plays on.
+    bool autoplayRefill = false;
     std::string script;
     std::optional<uint64_t> seed;
     bool demoScene = false;

@@ -190,7 +190,8 @@ Result<void> Program::Start()
         _autoplay = std::make_unique<Autoplay>(*_project, _input,
             AutoplayOptions{_options.seed.value_or(1), _options.autoplayGestures,
                 _options.autoplayHints, _options.autoplayTimeouts, _options.autoplayMinimize,
-                _options.autoplayPopups, [this](bool minimize) { MinimizeWindow(minimize); }});
+                _options.autoplayPopups, [this](bool minimize) { MinimizeWindow(minimize); },
+                _options.autoplayRefill});
     return {};
 }
 

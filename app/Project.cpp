@@ -175,8 +175,8 @@ void Project::BuildScreens()
 {
     if (!services.shapes)
         return;
-    genericPopup = &BuildGenericPopup(
-        services.scene, *services.shapes, ui, fade, popupEvent, popupCloseEvent, genericPopupState);
+    genericPopup = &BuildGenericPopup(services.scene, *services.shapes, ui, fade, popupEvent,
+        popupCloseEvent, genericPopupState, &backButtons);
     adScreen = std::make_unique<DemoAdScreen>(
         services.scene, *services.shapes, services.scheduler, localization, ads.adNetwork);
     if (services.playLevels && services.textures && services.textureCache)

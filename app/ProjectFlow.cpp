@@ -254,13 +254,8 @@ bool ProjectFlow::Playing() const
     if (!_screen || !_screen->Shown() || _screen->Game().LevelWonScreenShown())
         return false;
     // The game screen is the last screen opened, with no popup over it.
-    const auto& history = _project.ui.History();
-    const UIStateBase* lastScreen = nullptr;
-    for (auto it = history.rbegin(); it != history.rend() && !lastScreen; ++it)
-        if (!(*it)->IsPopup())
-            lastScreen = *it;
     const UIStateBase* current = _project.ui.CurrentState();
-    return lastScreen == &states.gameState
+    return _project.ui.LastScreen() == &states.gameState
         && (current == &states.gameState || current == _project.ui.EmptyPopup());
 }
 

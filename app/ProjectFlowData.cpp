@@ -11,6 +11,9 @@ namespace {
 // gift may follow a win.
 constexpr int DefaultHintsPopupFrequency = 3;
 constexpr int DefaultDailyGiftLevelsShow = 7;
+// Won levels after which the player is asked for a rating: once the game has shown what it
+// is, then now and then as the player stays (each level asks once, none after the store).
+const std::vector<int32_t> DefaultReviewLevels{5, 15, 30, 60};
 
 } // namespace
 
@@ -21,7 +24,7 @@ ProjectFlowData::ProjectFlowData(Dispatcher& dispatcher, ConfigurableContext& co
     , hintsCounter(dispatcher, "PlayerData_HintsCounter", 0)
     , hintsPopupFrequency(configurables, "Hints_PopupFrequency", DefaultHintsPopupFrequency)
     , dailyGiftLevelsShow(configurables, "DailyGift_LevelsShow", DefaultDailyGiftLevelsShow)
-    , reviewLevels(configurables, "Review_Levels", {})
+    , reviewLevels(configurables, "Review_Levels", DefaultReviewLevels)
     , journeyActive(dispatcher, "Journey_Active", false)
 {
 }

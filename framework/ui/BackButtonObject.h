@@ -30,6 +30,9 @@ public:
     bool ConditionSatisfied() const { return IsActive(); }
 
     Button* GetButton() const;
+    // For screens whose buttons come and go (the generic popup's); null: the button on
+    // the same node.
+    void SetButton(Button* button) { _button = button; }
     // The sorting order of the canvas its screen draws on (0 without one).
     int SortingOrder();
 

@@ -6,6 +6,7 @@
 #include "engine/scene/Text.h"
 #include "framework/analytics/Facade.h"
 #include "framework/localization/LocalizationCommands.h"
+#include "framework/ui/BackButtonObject.h"
 #include "framework/ui/TransitionBase.h"
 #include "framework/ui/UISystem.h"
 
@@ -64,6 +65,8 @@ void UIBehaviour_GenericPopup::OnDisabled()
 
 void UIBehaviour_GenericPopup::DestroyButtons()
 {
+    if (backButton)
+        backButton->SetButton(nullptr);
     _clicks.clear();
     for (Button* button : _buttons)
         button->GetNode().Destroy();
@@ -110,6 +113,8 @@ void UIBehaviour_GenericPopup::Open(const std::string& title, const std::string&
             _buttons.push_back(&parts.button);
         }
     }
+    if (backButton)
+        backButton->SetButton(_buttons.empty() ? nullptr : _buttons.back());
     if (System().CurrentState() != &_state)
         System().ChangeState(&_state);
 }

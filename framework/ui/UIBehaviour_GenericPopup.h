@@ -3,7 +3,8 @@
 // from anywhere by raising the shared PopupEvent. Texts go through localization when
 // it is on; every button press closes the popup and then runs the button's action.
 // While it fades out its buttons no longer answer, and closing it when it is not the
-// current state does nothing.
+// current state does nothing. The back key presses the last button, so whoever raises
+// it puts the answer that changes nothing ("no", "OK") last.
 //
 //     popupEvent.Invoke("no_internet_title", "no_internet_description",
 //         {GenericPopupButton("sys_generic_ok", {}, GenericButtonColor::Green)});
@@ -20,6 +21,8 @@
 
 namespace vistrel {
 
+class BackButtonObject;
+class BackButtonSystem;
 class Button;
 class Image;
 class Text;
@@ -52,6 +55,9 @@ public:
     std::string _defaultFontTitle = "NotoSans-Bold";
     std::string _defaultFontDescription = "NotoSans";
     std::string _defaultFontButton = "NotoSans-Bold";
+    // The back key's press of the last button, on the popup's root; none: the back key
+    // does nothing here.
+    BackButtonObject* backButton = nullptr;
 
     size_t ButtonCount() const { return _buttons.size(); }
     Button& ButtonAt(size_t index) const { return *_buttons[index]; }

@@ -112,19 +112,21 @@ void UISystem::OnBackAll()
     HandleStateChange(target, true);
 }
 
+UIStateBase* UISystem::LastScreen() const
+{
+    for (auto it = _states.rbegin(); it != _states.rend(); ++it)
+        if (!(*it)->IsPopup())
+            return *it;
+    return nullptr;
+}
+
 void UISystem::OnBack_Screen()
 {
-    auto lastScreen = [this]() -> UIStateBase* {
-        for (auto it = _states.rbegin(); it != _states.rend(); ++it)
-            if (!(*it)->IsPopup())
-                return *it;
-        return nullptr;
-    };
-    UIStateBase* screen = lastScreen();
+    UIStateBase* screen = LastScreen();
     if (!screen)
         return;
     RemoveFirst(screen);
-    if (UIStateBase* previous = lastScreen())
+    if (UIStateBase* previous = LastScreen())
         HandleStateChange(previous, true);
 }
 

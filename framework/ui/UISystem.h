@@ -45,6 +45,8 @@ public:
     void RemoveLastState();
     void RemoveStateLoops();
     UIStateBase* GetLastPopup() const;
+    // The last full screen in the history (the one behind any popups); null: none.
+    UIStateBase* LastScreen() const;
     bool IsFocusedStatePopup() const { return _currentState != _emptyPopup; }
 
     UIStateBase* CurrentState() const { return _currentState; }

@@ -19,7 +19,9 @@
 #include "game/economy/hints/HintManager.h"
 #include "game/economy/lives/LifeBadgeBuilder.h"
 #include "game/economy/lives/LifeManager.h"
+#include "game/economy/lives/LifeManagerButton.h"
 #include "game/economy/lives/LifeManagerDisplay.h"
+#include "game/economy/lives/LifeStockSwitch.h"
 #include "game/flow/FlowStates.h"
 #include "game/flow/InitializeLevelLoading.h"
 #include "game/flow/LoadingLevelProgressBar.h"
@@ -371,31 +373,74 @@ void FlowScreens::BuildWinPopup()
 
 void FlowScreens::BuildLevelFailedPopup()
 {
-    constexpr float Height = 760;
-    Node& card = Popup("LevelFailedPopup", _states.levelFailedState, "level_failed_title",
-        "level_failed_desc", Height);
-    Action(card, "TryAgain", {0, -90}, Palette::Success, "try_again",
+    constexpr float Height = 1120;
+    Node& card = Popup(
+        "LevelFailedPopup", _states.levelFailedState, "level_failed_title", nullptr, Height);
+    // What the loss cost: the lives left and the time to the next one.
+    LivesStatus(card);
+    // With a life left the level is tried again at once; with none, the refill is
+    // offered here rather than behind a try that cannot start. A life that comes back
+    // while the player waits brings the try back.
+    Text& retryText = LivesText(card, "level_failed_desc");
+    Button& tryAgain = Action(card, "TryAgain", {0, -280}, Palette::Success, "try_again",
         [this] { _uiManager.TryAgain(); });
+    Node& outOfLives = card.CreateChild("OutOfLives");
+    Stretch(outOfLives);
+    LivesText(outOfLives, "level_failed_no_lives_desc");
+    RefillControl(outOfLives, {0, -280});
+    auto& lives = card.AddComponent<LifeStockSwitch>(_services.lifeManager);
+    lives.withLives = {&retryText.GetNode(), &tryAgain.GetNode()};
+    lives.withoutLives = {&outOfLives};
     // Back gives the level up for now: home, as the secondary control does.
-    BackKey(Action(card, "Main", {0, -270}, Palette::Secondary, "main_menu", [this] {
+    BackKey(Action(card, "Main", {0, -450}, Palette::Secondary, "main_menu", [this] {
         _uiManager.ClosePopus();
         _uiManager.ShowMainState();
     }));
 }
 
-void FlowScreens::LivesOffer(Node& card, const char* descriptionKey)
+void FlowScreens::LivesStatus(Node& card)
 {
     Node& heart = BuildLifeHeart(
         card, {_services.shapes, _services.textures}, _services.lifeManager, HeartScale);
-    heart.Transform().SetAnchoredPosition({0, 240});
-    Text& time = Label(card, "Time", {0, 30}, {800, 90}, TypeScale::Title, false);
+    heart.Transform().SetAnchoredPosition({0, 255});
+    Text& time = Label(card, "Time", {0, 45}, {800, 90}, TypeScale::Title, false);
     time.SetRichText(true);
     time.GetNode().AddComponent<LifeManagerDisplay>(
         _services.lifeManager, LifeManagerDisplayType::FullTime);
-    Localized(Label(card, "Description", {0, -110}, {800, 150}, TypeScale::Body, false),
-        _services.localization, descriptionKey);
-    Action(card, "Refill", {0, -280}, Palette::Accent, "refill_lives",
+}
+
+Text& FlowScreens::LivesText(Node& parent, const char* key)
+{
+    // Room for three lines of running text between the time and the button under it.
+    Text& text = Label(parent, "Description", {0, -105}, {800, 180}, TypeScale::Body, false);
+    Localized(text, _services.localization, key);
+    return text;
+}
+
+void FlowScreens::RefillControl(Node& parent, Vector2 centre)
+{
+    Button& refill = Action(parent, "Refill", centre, Palette::Accent, "refill_lives",
         [this] { _uiManager.RefillAndRetry(); });
+    // Nothing to refill (the stock came back full, or lives are infinite): said in the
+    // button's place rather than a press that would watch a video for nothing.
+    const Vector2 size = refill.GetNode().Transform().Size();
+    Node& full = parent.CreateChild("LivesFull");
+    full.Transform().SetAnchoredPosition(centre);
+    full.Transform().SetSize(size);
+    Rounded(full, _services.shapes, size.y / 2, Palette::PanelShade).SetRaycastTarget(false);
+    Localized(Label(full, "Label", {0, 0}, size - Vector2{60, 20}, TypeScale::Body, true,
+                  Palette::TextMuted),
+        _services.localization, "lives_full");
+    auto& look = parent.AddComponent<LifeManagerButton>(_services.lifeManager);
+    look.activeState = &refill.GetNode();
+    look.inactiveState = &full;
+}
+
+void FlowScreens::LivesOffer(Node& card, const char* descriptionKey)
+{
+    LivesStatus(card);
+    LivesText(card, descriptionKey);
+    RefillControl(card, {0, -280});
 }
 
 void FlowScreens::BuildNoLivesPopup()

@@ -93,6 +93,13 @@ private:
     // The heart, the time to the next life, a line of text and the refill-by-video
     // button, on the no-lives and life-refill cards alike.
     void LivesOffer(Node& card, const char* descriptionKey);
+    // The heart with the lives left and, under it, the time to the next life.
+    void LivesStatus(Node& card);
+    // The line of text under the time on a lives card.
+    Text& LivesText(Node& parent, const char* key);
+    // The refill-by-video button at `centre`, with "lives full" in its place while there
+    // is nothing to refill.
+    void RefillControl(Node& parent, Vector2 centre);
     void BuildNoConnectionPopup();
     void BuildHintShop();
     // A full screen root for `state` on the game's backdrop; returns its content.

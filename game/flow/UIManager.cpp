@@ -10,8 +10,8 @@
 #include "framework/variables/IntVariable.h"
 #include "game/ads/AdManager.h"
 #include "game/economy/lives/LifeManager.h"
-#include "game/levels/LevelLoadError.h"
 
+#include <exception>
 #include <stdexcept>
 
 namespace vistrel {
@@ -32,31 +32,53 @@ void UIManager::OnPlayButtonPressed()
         _links.loadingState.Activate();
 }
 
+namespace {
+
+// What went wrong, in a line for the log and analytics.
+std::string Describe(const std::exception_ptr& error)
+{
+    try {
+        std::rethrow_exception(error);
+    } catch (const std::exception& e) {
+        return e.what();
+    } catch (...) {
+        return "an unknown error";
+    }
+}
+
+} // namespace
+
 Task<void> UIManager::LoadLevel(bool hasAnimationDelay)
 {
-    std::string failure;
+    // Whatever reading the level throws, the player must not be left on a loading bar
+    // that never fills: every error takes the same way home.
+    std::exception_ptr error;
     try {
         bool ok = co_await _links.game.ResetLevelData();
         if (!ok) {
             // The main screen at once, so the player is not left on a loading bar; the
-            // reason follows once it has settled.
+            // reason follows once it has settled. A player who has moved on by then (play
+            // pressed again) is told by that load, not by this one over its screen.
             _links.mainState.Activate();
             _noConnection = _links.scheduler.After(NoConnectionDelay, [this] {
+                if (_links.uiSystem.LastScreen() != &_links.mainState)
+                    return;
                 ClosePopus();
                 _links.noConnectionState.Activate();
             });
             co_return;
         }
-    } catch (const LevelLoadError& error) {
-        failure = error.what();
+    } catch (...) {
+        error = std::current_exception();
     }
-    if (failure.empty()) {
+    if (!error) {
         if (hasAnimationDelay)
             co_await _links.scheduler.Delay(AnimationDelay);
         LevelInitialization();
         co_return;
     }
 
+    const std::string failure = Describe(error);
     _links.mainState.Activate();
     ClosePopus();
     if (_links.genericPopup) {
@@ -74,7 +96,7 @@ Task<void> UIManager::LoadLevel(bool hasAnimationDelay)
     CustomAnalyticsShortcuts::LogEvent("vtl_level_load_failed",
         {{"message", failure}, {"stack_trace", ""}, {"has_internet", online ? "True" : "False"}});
     try {
-        throw LevelLoadError(failure);
+        std::rethrow_exception(error);
     } catch (...) {
         std::throw_with_nested(
             std::runtime_error("Error occured during level loading: " + failure));
@@ -208,17 +230,34 @@ void UIManager::TryAgain()
 
 void UIManager::RefillAndRetry()
 {
-    _links.adManager.ShowRewardAd(
-        RefillPlacement,
-        [this] {
-            _links.lifeManager.AddLives(999, false);
-            ClosePopus();
-            if (_links.lifeManager.GetLivesAsInt() <= 0 || !_links.game.IsLevelActive())
-                _links.mainState.Activate();
-            else
-                StartAttemptAgain();
-        },
-        [] {}, [this] { _links.adManager.ShowNoAdScreen(); });
+    _links.lifeManager.RefillLivesByAd([this] {
+        ClosePopus();
+        // Play goes on where it was: the level still on the game screen, else home.
+        const bool retry = _links.lifeManager.GetLivesAsInt() > 0 && _links.game.IsLevelActive();
+        if (!retry)
+            _links.mainState.Activate();
+        ConfirmRefill(retry);
+    });
+}
+
+void UIManager::ConfirmRefill(bool retry)
+{
+    std::function<void()> next;
+    if (retry)
+        next = [this] { StartAttemptAgain(); };
+    if (!_links.genericPopup) {
+        if (next)
+            next();
+        return;
+    }
+    // The stock itself: a refill during infinite lives still counts the lives it filled.
+    const int lives = _links.lifeManager.lives.Value();
+    LocalizationSystem* text = _links.localization;
+    std::string description = text ? text->Localize("lives_refilled_desc", TextCase::AsIs, {lives})
+                                   : std::string("lives_refilled_desc");
+    // The attempt starts once the player has read it, not under it.
+    _links.genericPopup->Invoke("lives_refilled_title", description,
+        {GenericPopupButton(retry ? "play" : "sys_generic_ok", next, GenericButtonColor::Green)});
 }
 
 void UIManager::ShowHintShop()

@@ -87,7 +87,6 @@ public:
     // Seconds between the main screen and the no-connection popup after a failed fetch.
     static constexpr double NoConnectionDelay = 1;
     static constexpr double JourneySkipDelay = 1;
-    static constexpr const char* RefillPlacement = "refill_lives";
 
     void OnPlayButtonPressed();
     // Loads the current level and starts its attempt; ends with an error when the level
@@ -129,6 +128,9 @@ private:
     void ShowDailyGift();
     void EndInterstitial(double delay);
     void StartAttemptAgain();
+    // Says how many lives the refill gave; its button goes on into the level again when
+    // `retry`, else it only closes.
+    void ConfirmRefill(bool retry);
 
     UIManagerLinks _links;
     bool _dailyGiftShown = true;

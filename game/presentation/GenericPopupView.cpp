@@ -11,6 +11,7 @@
 #include "engine/scene/LayoutGroup.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Text.h"
+#include "framework/ui/BackButtonObject.h"
 #include "framework/ui/TransitionBase.h"
 #include "framework/ui/UIBehaviour_GenericPopup.h"
 #include "framework/ui/UIStateBase.h"
@@ -30,7 +31,7 @@ constexpr int PopupSortingOrder = 100;
 
 UIBehaviour_GenericPopup& BuildGenericPopup(Scene& scene, Shapes& shapes, UISystem& ui,
     TransitionBase& transition, PopupEvent& popupEvent, SimpleEvent& popupCloseEvent,
-    UIStatePopup& state)
+    UIStatePopup& state, BackButtonSystem* backButtons)
 {
     auto [root, card]
         = ScreenKit::PopupCard(scene, shapes, "GenericPopup", PopupSortingOrder, {920, 760});
@@ -70,6 +71,8 @@ UIBehaviour_GenericPopup& BuildGenericPopup(Scene& scene, Shapes& shapes, UISyst
         Text& label = labelNode.AddComponent<Text>("", style);
         return {button, face, label};
     };
+    if (backButtons)
+        popup.backButton = &root.AddComponent<BackButtonObject>(*backButtons);
     transition.InstantHide(popup);
     return popup;
 }

@@ -1,9 +1,11 @@
 #pragma once
 // Builds the generic popup's screen: a dimmed backdrop, a rounded card with the title
-// and the description, and a centred row for the buttons it is opened with.
+// and the description, and a centred row for the buttons it is opened with. With a back
+// system, the back key presses its last button.
 
 namespace vistrel {
 
+class BackButtonSystem;
 class PopupEvent;
 class Scene;
 class Shapes;
@@ -15,6 +17,6 @@ class UISystem;
 
 UIBehaviour_GenericPopup& BuildGenericPopup(Scene& scene, Shapes& shapes, UISystem& ui,
     TransitionBase& transition, PopupEvent& popupEvent, SimpleEvent& popupCloseEvent,
-    UIStatePopup& state);
+    UIStatePopup& state, BackButtonSystem* backButtons = nullptr);
 
 } // namespace vistrel

@@ -82,16 +82,18 @@ bool Logs(const std::vector<Logged>& events, const std::string& name, int level)
 // A headless run from level 2, the first level with a countdown (5 differences, 150 s).
 class AutoplayRun {
 public:
-    AutoplayRun(uint64_t seed, bool timeouts)
+    // `refill`: the player takes the refill path, with every video there to watch.
+    AutoplayRun(uint64_t seed, bool timeouts, bool refill = false)
     {
         options.headless = true;
         options.autoplay = true;
         options.autoplayHints = true;
         options.autoplayTimeouts = timeouts;
+        options.autoplayRefill = refill;
         options.seed = seed;
         options.level = 2;
-        // The video the offer asks for is never there.
-        options.ads = "nofill";
+        // Otherwise the video the offer asks for is never there.
+        options.ads = refill ? "fill" : "nofill";
         options.dataDir = (_data.Path() / "data").string();
         options.analyticsLog = (_data.Path() / "analytics.jsonl").string();
         program = std::make_unique<Program>(options);
@@ -130,6 +132,9 @@ private:
 // (a few seconds of test time).
 constexpr uint64_t TimeOutSeed = 12;
 constexpr int64_t TimeOutFrameBound = 14000;
+
+// Five thrown-away attempts (each some 15 misses), a video and a won retry.
+constexpr int64_t RefillFrameBound = 20000;
 
 // This seed's level 2 asks for a hint before it is won and does not run out.
 constexpr uint64_t NoStockSeed = 3;
@@ -193,8 +198,9 @@ TEST(AutoplayRetryTest, ARunOutCountdownIsGivenUpRetriedWithAHintAndWonThenTheNe
 }
 
 // The same run for a player down to the last life, with a one-minute period: the
-// give-up takes it, the notice says so with the time to the next life, and once that
-// life is back the retry starts and is won.
+// give-up takes it, the level-failed screen says so with the time to the next life (and
+// offers a video, of which there is none), and once that life is back the retry starts
+// and is won.
 TEST(AutoplayRetryTest, WithTheLastLifeLostThePlayerWaitsForTheNextOneThenRetries)
 {
     AutoplayRun run(TimeOutSeed, true);
@@ -212,11 +218,14 @@ TEST(AutoplayRetryTest, WithTheLastLifeLostThePlayerWaitsForTheNextOneThenRetrie
     ASSERT_TRUE(run.PlayUntil(TimeOutFrameBound + 60 * 60 + 600, [&](int64_t frame) {
         FlowStates& states = project.playFlow->states;
         bool waiting = project.economy.lives.Value() == 0;
-        if (project.ui.CurrentState() == &states.noLivesState && !waitStarted) {
+        if (project.ui.CurrentState() == &states.levelFailedState && waiting && !waitStarted) {
             waitStarted = frame;
-            notice = project.services.scene.Find("NoLivesPopup/Content/Card/Time")
+            notice = project.services.scene.Find("LevelFailedPopup/Content/Card/Time")
                          ->GetComponent<Text>()
                          ->GetText();
+            EXPECT_FALSE(project.services.scene.Find("LevelFailedPopup/Content/Card/TryAgain")
+                             ->ActiveInHierarchy())
+                << "no try that cannot start";
         }
         if (!waiting && waitStarted && !waitEnded) {
             waitEnded = frame;
@@ -230,7 +239,7 @@ TEST(AutoplayRetryTest, WithTheLastLifeLostThePlayerWaitsForTheNextOneThenRetrie
     // A minute at 60 frames a second, give or take the countdown's whole seconds and the
     // flow's look at the stock every half second.
     EXPECT_NEAR(double(waitEnded - waitStarted), 60.0 * 60, 120);
-    // As the no-lives screen opens (the countdown drops its start's fraction of a second).
+    // As the failed screen opens (the countdown drops its start's fraction of a second).
     EXPECT_TRUE(std::regex_match(notice,
         std::regex(
             R"(Next life in <size=\+5><font="Jost/Jost Bold">(00:5[89]|01:00)</font></size>)")))
@@ -240,6 +249,46 @@ TEST(AutoplayRetryTest, WithTheLastLifeLostThePlayerWaitsForTheNextOneThenRetrie
         (std::vector<std::string>{"level_start 2", "level_timeup_open 2", "level_start 2",
             "level_won 2", "level_start 3"}));
     EXPECT_EQ(project.economy.lives.Value(), 1);
+}
+
+// The refill path: every attempt at level 2 is thrown away (misses until the countdown
+// is gone, then "give up") until the lives are gone; the level-failed screen then offers
+// the refill instead of a try, the video pays out ("refill_lives" with the empty stock),
+// the confirmation is read and the same level is played again, this time to a win.
+TEST(AutoplayRetryTest, OutOfLivesThePlayerRefillsOnTheFailedScreenAndPlaysTheLevelAgain)
+{
+    AutoplayRun run(TimeOutSeed, false, true);
+    ASSERT_TRUE(run.program->Start().Ok());
+    ASSERT_TRUE(run.PlayUntilLogged(RefillFrameBound, "level_won", 2))
+        << "level 2 was not won in time";
+    Autoplay& player = *run.program->GetAutoplay();
+    std::vector<Logged> events = ReadLog(run.options.analyticsLog);
+
+    std::vector<std::string> trail;
+    for (const Logged& e : events)
+        if (e.name == "level_start" || e.name == "level_timeup_open" || e.name == "refill_lives"
+            || e.name == "level_won")
+            trail.push_back(e.name + " " + std::to_string(e.Level()));
+    std::vector<std::string> expected;
+    for (int life = 0; life < 5; ++life)
+        expected.insert(expected.end(), {"level_start 2", "level_timeup_open 2"});
+    expected.insert(expected.end(), {"refill_lives 2", "level_start 2", "level_won 2"});
+    EXPECT_EQ(trail, expected);
+    auto refill = std::find_if(
+        events.begin(), events.end(), [](const Logged& e) { return e.name == "refill_lives"; });
+    ASSERT_NE(refill, events.end());
+    EXPECT_EQ(refill->parameters["current_lives"], 0);
+
+    // Refilled from the failed screen (no "try again" into "out of lives" first), then
+    // the confirmation over the game, whose press started the attempt.
+    std::vector<std::string> screens = ScreenChanges(events);
+    EXPECT_FALSE(Has(screens, "EmptyPopup>NoLives"));
+    EXPECT_TRUE(Has(screens, "EmptyPopup>GenericPopup"));
+    EXPECT_TRUE(Has(screens, "GenericPopup>Game"));
+    EXPECT_EQ(player.RefillsPressed(), 1);
+    EXPECT_EQ(player.GiveUps(), 5);
+    EXPECT_EQ(player.RevivesTried(), 0) << "a thrown-away attempt is not revived";
+    EXPECT_EQ(run.program->GetProject()->economy.lives.Value(), 5);
 }
 
 // With the stock empty the hint button asks for a video; there is none, and the notice's

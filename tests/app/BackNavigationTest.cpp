@@ -94,19 +94,27 @@ protected:
 TEST_F(BackNavigationTest, TheBackKeyOnTheMainScreenAsksToExitAndNoChangesNothing)
 {
     UIBehaviour_GenericPopup& popup = *project->genericPopup;
+    const size_t history = project->ui.History().size();
+    // On the question, back means "no" (as on every other popup): it closes, nothing
+    // quits, and the press that closed it does not ask again.
+    for (SDL_Keycode key : {SDLK_ESCAPE, SDLK_AC_BACK}) {
+        PressBack(key);
+        ASSERT_EQ(Current(), &project->genericPopupState);
+        Frames(20);
+        PressBack(key);
+        EXPECT_EQ(Current(), main.get());
+        Frames(20);
+        EXPECT_EQ(Current(), main.get()) << "no second question";
+        EXPECT_EQ(project->ui.History().size(), history);
+        EXPECT_FALSE(program.Lifecycle().QuitRequested());
+    }
+
     PressBack();
     ASSERT_EQ(Current(), &project->genericPopupState);
     EXPECT_EQ(popup._title->GetText(), "Leave the game?") << "localized before it opens";
     ASSERT_EQ(popup.ButtonCount(), 2u);
     Frames(20);
     SaveFrame("exit-popup.png");
-
-    // Open, it is the current state: more presses ask nothing more.
-    const size_t history = project->ui.History().size();
-    PressBack();
-    PressBack(SDLK_AC_BACK);
-    EXPECT_EQ(Current(), &project->genericPopupState);
-    EXPECT_EQ(project->ui.History().size(), history);
 
     popup.ButtonAt(1).Click();
     EXPECT_EQ(Current(), main.get());

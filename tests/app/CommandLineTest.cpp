@@ -49,8 +49,12 @@ TEST(CommandLineTest, EachOfTheBuiltInPlayersExtrasAlsoTurnsThePlayerOn)
         EXPECT_EQ(options->autoplayHints, c.hints) << c.argument;
         EXPECT_EQ(options->autoplayTimeouts, c.timeouts) << c.argument;
     }
+    auto refill = CommandLine::Parse({"--autoplay-refill"});
+    ASSERT_TRUE(refill.Ok()) << refill.ErrorMessage();
+    EXPECT_TRUE(refill->autoplay && refill->autoplayRefill);
+    EXPECT_FALSE(refill->autoplayTimeouts) << "a choice of its own";
     std::string help = CommandLine::Help();
-    for (const char* name : {"--autoplay-hints", "--autoplay-timeouts"})
+    for (const char* name : {"--autoplay-hints", "--autoplay-timeouts", "--autoplay-refill"})
         EXPECT_NE(help.find(name), std::string::npos) << name;
 }
 

@@ -11,6 +11,7 @@
 #include "engine/io/TempFolder.h"
 #include "engine/scene/Button.h"
 #include "engine/scene/Scene.h"
+#include "engine/scene/Text.h"
 #include "framework/ads/DemoAdNetwork.h"
 #include "framework/ui/UIBehaviour_GenericPopup.h"
 #include "game/flow/UIManager.h"
@@ -218,6 +219,22 @@ TEST_F(FlowBackKeyTest, EachScreenAroundALevelHasItsWayBack)
                 return test.Current() == &test.states().loadingState;
             },
             [](FlowBackKeyTest& test) -> UIStateBase* { return &test.states().loadingState; }},
+        // With the last life lost it offers the refill instead; back still goes home. Last:
+        // it leaves the player without lives.
+        {"level failed, out of lives",
+            [](FlowBackKeyTest& test) {
+                // The last life, also on the second round after the first took it.
+                test.project().economy.lives.SetValue(1);
+                if (!test.Play())
+                    return false;
+                test.flow().Flow().LevelFailed();
+                test.Frames(40);
+                return test.Current() == &test.states().levelFailedState
+                    && test.program->GetScene()
+                           .Find("LevelFailedPopup/Content/Card/OutOfLives/Refill")
+                           ->ActiveInHierarchy();
+            },
+            Main, "level-failed-no-lives-popup.png"},
     };
     for (const Case& c : cases) {
         Run(c);
@@ -227,7 +244,8 @@ TEST_F(FlowBackKeyTest, EachScreenAroundALevelHasItsWayBack)
 }
 
 // A refill from the offer on the main screen: once the video has paid out, the offer
-// closes and the main screen is current, with the lives full.
+// closes, a confirmation over the main screen says how many lives there are, and its
+// OK (or the back key) leaves the main screen current, with the lives full.
 TEST_F(FlowBackKeyTest, ARewardedRefillFromTheOfferClosesIt)
 {
     LaunchOptions options;
@@ -252,6 +270,12 @@ TEST_F(FlowBackKeyTest, ARewardedRefillFromTheOfferClosesIt)
     }));
     project().ads.adNetwork.Close();
     ASSERT_TRUE(FramesUntil([&] { return Current() != &states().lifeRefillState; }, 120));
+    ASSERT_EQ(Current(), &project().genericPopupState);
+    EXPECT_EQ(project().genericPopup->_description->GetText(),
+        project().localization.Localize("lives_refilled_desc", TextCase::AsIs, {5}));
+    EXPECT_EQ(project().ui.LastScreen(), &states().mainState);
+    Frames(40);
+    vistrel::testing::PressKey(*program, SDLK_ESCAPE);
     EXPECT_EQ(Current(), &states().mainState);
     EXPECT_GT(project().economy.lifeManager.GetLivesAsInt(), 0);
     EXPECT_FALSE(flow().Playing()) << "nothing loads until play is pressed";

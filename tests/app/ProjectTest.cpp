@@ -139,7 +139,7 @@ TEST(ProjectTest, TheShippedRemoteDocumentNamesTheTuningAtItsDefaults)
             &project.economy.hintHaloShowInterval, &project.economy.maxLives,
             &project.economy.minutesPerLife, &project.ads.adSystemConfig,
             &project.ads.adSystemConfigOldP2e, &project.ads.adSystemConfigOverrides,
-            &project.ads.interstitialData};
+            &project.ads.interstitialData, &project.flowData.reviewLevels};
     };
     TempFolder data;
     std::filesystem::path empty = data.Path() / "empty.json";

@@ -19,8 +19,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
+#include <vector>
 
 using namespace vistrel;
 
@@ -41,6 +43,7 @@ protected:
         program = std::make_unique<Program>(std::move(options));
         ASSERT_TRUE(program->Start().Ok());
         ASSERT_NE(project().playFlow, nullptr);
+        shippedLevels = project().flowData.reviewLevels.Value();
         project().flowData.reviewLevels.SetValue({2, 3});
         _willShow = project().flowData.onAppReviewWillShow.Subscribe([this] { ++announced; });
     }
@@ -77,6 +80,8 @@ protected:
     TempFolder data;
     std::unique_ptr<Program> program;
     int announced = 0;
+    // The levels the game ships with a rating prompt.
+    std::vector<int32_t> shippedLevels;
 
 private:
     Subscription _willShow;
@@ -150,6 +155,25 @@ TEST_F(RatingFlowTest, ALevelAsksOnlyOnce)
     Press("Main");
     EXPECT_EQ(Current(), &flow().states.mainState);
     EXPECT_EQ(announced, 1);
+}
+
+// As shipped, without any remote configuration: some early level asks, and every
+// listed level comes after the tutorial.
+TEST_F(RatingFlowTest, TheShippedSettingsAskForARatingAtAnEarlyLevel)
+{
+    ASSERT_FALSE(shippedLevels.empty());
+    EXPECT_TRUE(std::is_sorted(shippedLevels.begin(), shippedLevels.end()));
+    EXPECT_GT(shippedLevels.front(), 1);
+    EXPECT_LE(shippedLevels.front(), 10);
+    project().flowData.reviewLevels.SetValue(shippedLevels);
+    // On the main screen, once the launch's own level has been set.
+    ASSERT_TRUE(vistrel::testing::FramesUntil(
+        *program, [&] { return Current() == &flow().states.mainState; }, FrameLimit,
+        [](Program& running) { return running.Frame(); }));
+    project().levels.currentLevel.SetValue(shippedLevels.front());
+    ASSERT_TRUE(Win());
+    Press("Continue");
+    EXPECT_EQ(Current(), &rating().promptState);
 }
 
 } // namespace

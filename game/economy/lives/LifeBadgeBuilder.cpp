@@ -7,6 +7,7 @@
 #include "engine/scene/Node.h"
 #include "engine/scene/Text.h"
 #include "game/economy/lives/LifeManagerDisplay.h"
+#include "game/economy/lives/LifeTimerDisplay.h"
 
 #include <string>
 #include <string_view>
@@ -54,7 +55,7 @@ Node& BuildLifeBadge(Node& parent, const LifeBadgeArtSources& art, LifeManager& 
     time.Transform().SetAnchoredPosition({0, TimeDrop});
     time.Transform().SetSize(TimeSize);
     Label(time, TypeScale::Caption, true);
-    time.AddComponent<LifeManagerDisplay>(lives, LifeManagerDisplayType::Time);
+    time.AddComponent<LifeTimerDisplay>(lives);
     return root;
 }
 

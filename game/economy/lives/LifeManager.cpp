@@ -125,11 +125,16 @@ void LifeManager::GrantInfiniteLives(float minutes)
         infiniteLivesExpireDate, _clock.LocalNow(), longestInfiniteLivesGrant, minutes);
 }
 
-void LifeManager::RefillLivesByAd()
+void LifeManager::RefillLivesByAd(std::function<void()> onRefilled)
 {
     adManager.ShowRewardAd(
-        RefillPlacement, [this] { AddLives(9999, true); }, {},
-        [this] { adManager.ShowNoAdScreen(); });
+        RefillPlacement,
+        [this, onRefilled = std::move(onRefilled)] {
+            AddLives(9999, true);
+            if (onRefilled)
+                onRefilled();
+        },
+        {}, [this] { adManager.ShowNoAdScreen(); });
 }
 
 void LifeManager::Initialize()

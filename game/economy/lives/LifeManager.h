@@ -13,6 +13,7 @@
 #include "engine/core/Scheduler.h"
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -89,8 +90,9 @@ public:
     void SetNewLifeTimer(std::optional<int64_t> timeRemaining);
     // Extends a running stretch of infinite lives, or starts one from now.
     void GrantInfiniteLives(float minutes);
-    // A rewarded ad fills the stock.
-    void RefillLivesByAd();
+    // A rewarded ad fills the stock (reported as "refill_lives"), then `onRefilled` runs;
+    // an ad closed early changes nothing, and with none to show the no-ad screen opens.
+    void RefillLivesByAd(std::function<void()> onRefilled = {});
     // The lives that came back while the game was closed, and the countdown to the next.
     void Initialize();
 

@@ -4,28 +4,22 @@
 // while they are full or infinite. Exactly one of the two shows. The press itself is
 // wired elsewhere (to LifeManager::RefillLivesByAd).
 
-#include "engine/core/Scheduler.h"
-#include "framework/ui/UIBehaviour_Component.h"
+#include "game/economy/lives/LifeComponent.h"
 
 namespace vistrel {
 
-class LifeManager;
-
-class LifeManagerButton : public UIBehaviour_Component {
+class LifeManagerButton : public LifeComponent {
 public:
-    LifeManagerButton(Node& node, LifeManager& lifeManager);
+    using LifeComponent::LifeComponent;
 
-    LifeManager& lifeManager;
     // Set by whoever builds the control.
     Node* activeState = nullptr;
     Node* inactiveState = nullptr;
 
-    void Activated() override;
-    void Deactivated() override;
     void UpdateState();
 
-private:
-    ScheduleHandle _refresh;
+protected:
+    void Refresh() override { UpdateState(); }
 };
 
 } // namespace vistrel

@@ -1,7 +1,6 @@
 #include "game/economy/lives/LifeManagerDisplay.h"
 
 #include "engine/scene/Node.h"
-#include "engine/scene/Scene.h"
 #include "engine/scene/Text.h"
 #include "game/economy/EconomyText.h"
 #include "game/economy/lives/LifeManager.h"
@@ -16,24 +15,15 @@ constexpr const char* Infinity = "\xE2\x88\x9E";
 
 LifeManagerDisplay::LifeManagerDisplay(
     Node& node, LifeManager& lifeManager, LifeManagerDisplayType displayType)
-    : UIBehaviour_Component(node)
-    , lifeManager(lifeManager)
+    : LifeComponent(node, lifeManager)
     , displayType(displayType)
 {
 }
 
-void LifeManagerDisplay::Activated()
+void LifeManagerDisplay::Refresh()
 {
-    UIBehaviour_Component::Activated();
     _textObject = GetNode().GetComponent<Text>();
     UpdateText();
-    _refresh = GetScene().GetScheduler().EverySlowTick([this] { UpdateText(); });
-}
-
-void LifeManagerDisplay::Deactivated()
-{
-    UIBehaviour_Component::Deactivated();
-    _refresh.Cancel();
 }
 
 void LifeManagerDisplay::UpdateText()

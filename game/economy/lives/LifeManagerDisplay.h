@@ -5,35 +5,32 @@
 //
 //     node.AddComponent<LifeManagerDisplay>(lives, LifeManagerDisplayType::FullTime);
 
-#include "engine/core/Scheduler.h"
-#include "framework/ui/UIBehaviour_Component.h"
+#include "game/economy/lives/LifeComponent.h"
 #include "game/economy/lives/LifeManagerDisplayType.h"
 
 #include <string>
 
 namespace vistrel {
 
-class LifeManager;
 class Text;
 
-class LifeManagerDisplay : public UIBehaviour_Component {
+class LifeManagerDisplay : public LifeComponent {
 public:
     LifeManagerDisplay(Node& node, LifeManager& lifeManager, LifeManagerDisplayType displayType);
 
-    LifeManager& lifeManager;
     LifeManagerDisplayType displayType;
 
-    void Activated() override;
-    void Deactivated() override;
     // One refresh of the label, as each tick does.
     void UpdateText();
 
     // The text for `type` as the label would show it now, markup included.
     static std::string TextFor(const LifeManager& lives, LifeManagerDisplayType type);
 
+protected:
+    void Refresh() override;
+
 private:
     Text* _textObject = nullptr;
-    ScheduleHandle _refresh;
 };
 
 } // namespace vistrel

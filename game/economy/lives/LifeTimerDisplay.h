@@ -3,32 +3,24 @@
 // refreshed on every slow tick. It starts refreshing before its first frame as well, so
 // it shows the time where no screen activates it.
 
-#include "engine/core/Scheduler.h"
-#include "framework/ui/UIBehaviour_Component.h"
+#include "game/economy/lives/LifeComponent.h"
 
 namespace vistrel {
 
-class LifeManager;
 class Text;
 
-class LifeTimerDisplay : public UIBehaviour_Component {
+class LifeTimerDisplay : public LifeComponent {
 public:
-    LifeTimerDisplay(Node& node, LifeManager& lifeManager);
+    using LifeComponent::LifeComponent;
 
-    LifeManager& lifeManager;
-
-    void Activated() override;
-    void Deactivated() override;
     void UpdateText();
 
 protected:
-    void OnStart() override;
+    void OnStart() override { StartRefresh(); }
+    void Refresh() override;
 
 private:
-    void StartRefresh();
-
     Text* _textObject = nullptr;
-    ScheduleHandle _refresh;
 };
 
 } // namespace vistrel

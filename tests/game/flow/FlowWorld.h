@@ -3,6 +3,7 @@
 // attempt double (a level that loads as told, counts of what the flow asked of it), a
 // daily gift double and the analytics it sends. Shared by the flow's tests.
 
+#include "framework/events/PopupEvent.h"
 #include "framework/events/SimpleEvent.h"
 #include "framework/systems/BuiltInResources.h"
 #include "framework/ui/UISystem.h"
@@ -13,6 +14,7 @@
 #include "game/levels/LevelLoadError.h"
 
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -22,7 +24,8 @@ namespace vistrel::testing {
 
 class AttemptDouble final : public FlowAttempt {
 public:
-    enum class Load { Ready, NotFetched, Broken };
+    // Broken: the level's data is refused; Crashing: reading it fails some other way.
+    enum class Load { Ready, NotFetched, Broken, Crashing };
     Load load = Load::Ready;
     bool shown = false;
     int found = 0;
@@ -34,6 +37,8 @@ public:
         calls.push_back("load");
         if (load == Load::Broken)
             throw LevelLoadError("level 3: DiffCount 1000 is not a level");
+        if (load == Load::Crashing)
+            throw std::out_of_range("vector::_M_range_check: __n (which is 7) >= size 7");
         co_return load == Load::Ready;
     }
     void Initialize() override { calls.push_back("initialize"); }
@@ -67,6 +72,10 @@ struct FlowWorld : LifeWorld {
             if (!isPopup)
                 attempt.shown = state == &states.gameState;
         });
+        _popupRaised = popup.Subscribe([this](std::string title, std::string description,
+                                           std::vector<GenericPopupButton> buttons) {
+            popups.push_back({std::move(title), std::move(description), std::move(buttons)});
+        });
     }
     UIStateBase* Current() const { return ui.CurrentState(); }
 
@@ -86,17 +95,27 @@ struct FlowWorld : LifeWorld {
     IntVariable dailyGiftLevelsShow{dispatcher, "DailyGift_LevelsShow", 7};
     IntVariable secondsBeforeTutoStarts{dispatcher, "Gameplay_SecondsBeforeTutoStarts", 2};
     SimpleEvent reviewWillShow;
+    // The generic popup's requests, kept as raised (the flow passes keys here: no
+    // localization).
+    PopupEvent popup;
+    struct Raised {
+        std::string title;
+        std::string description;
+        std::vector<GenericPopupButton> buttons;
+    };
+    std::vector<Raised> popups;
     std::vector<double> interstitials;
     UIManager flow{UIManagerLinks{ui, frames.scheduler, attempt, lifeManager, ads, journey, gift,
         chest, review, states.mainState, states.gameState, states.loadingState, states.journeyState,
         states.winState, states.levelFailedState, states.noLivesState, states.lifeRefillState,
         states.noConnectionState, states.shopHintsOnly, states.supportPopup, journeyActive,
         currentLevel, hintsPopupFrequency, hintsCounter, dailyGiftLevelsShow,
-        secondsBeforeTutoStarts, reviewWillShow, nullptr, nullptr, nullptr, {},
+        secondsBeforeTutoStarts, reviewWillShow, nullptr, &popup, nullptr, {},
         [this](double delay) { interstitials.push_back(delay); }}};
 
 private:
     Subscription _gameShown;
+    Subscription _popupRaised;
 };
 
 } // namespace vistrel::testing

@@ -50,6 +50,30 @@ TEST(UIManagerTest, ALevelThatIsNotFetchedShowsTheMainScreenThenTheNoConnectionP
     EXPECT_EQ(world.attempt.calls, std::vector<std::string>{"load"}) << "no attempt starts";
 }
 
+// The player presses play again before the popup came: it must not land on the next
+// level's loading screen. A second failure gives its own popup, once.
+TEST(UIManagerTest, ThePendingNoConnectionPopupIsDroppedOnceThePlayerHasMovedOn)
+{
+    FlowWorld world;
+    world.states.loadingState.Activate();
+    world.attempt.load = AttemptDouble::Load::NotFetched;
+    ScheduleHandle first = world.frames.scheduler.Start(world.flow.LoadLevel(true));
+    ASSERT_EQ(world.Current(), &world.states.mainState);
+    world.frames.Run(0.5);
+    world.flow.OnPlayButtonPressed();
+    ASSERT_EQ(world.Current(), &world.states.loadingState);
+    world.frames.Run(1.5);
+    EXPECT_EQ(world.Current(), &world.states.loadingState);
+
+    int popups = 0;
+    Subscription counted = world.ui.onStateChanged.Subscribe(
+        [&](UIStateBase* state, bool) { popups += state == &world.states.noConnectionState; });
+    ScheduleHandle second = world.frames.scheduler.Start(world.flow.LoadLevel(true));
+    world.frames.Run(1.5);
+    EXPECT_EQ(world.Current(), &world.states.noConnectionState);
+    EXPECT_EQ(popups, 1);
+}
+
 TEST(UIManagerTest, ALoadedLevelStartsAQuarterSecondLaterOnTheGameScreen)
 {
     FlowWorld world;
@@ -66,23 +90,34 @@ TEST(UIManagerTest, ALoadedLevelStartsAQuarterSecondLaterOnTheGameScreen)
 
 TEST(UIManagerTest, ALevelThatCannotBeReadIsReportedAndEndsTheLoadWithAnError)
 {
-    FlowWorld world;
-    world.attempt.load = AttemptDouble::Load::Broken;
-    std::exception_ptr error;
-    world.frames.scheduler.SetErrorHandler([&](std::exception_ptr e) { error = e; });
-    RunTask(world, world.flow.LoadLevel(true));
-    EXPECT_EQ(world.ui.History().front(), &world.states.mainState);
-    ASSERT_TRUE(error);
-    try {
-        std::rethrow_exception(error);
-    } catch (const std::runtime_error& e) {
-        EXPECT_EQ(std::string(e.what()),
-            "Error occured during level loading: level 3: DiffCount 1000 is not a level");
+    struct Case {
+        AttemptDouble::Load load;
+        const char* message;
+    };
+    // Refused data, and any other failure while reading it.
+    const Case cases[] = {{AttemptDouble::Load::Broken, "level 3: DiffCount 1000 is not a level"},
+        {AttemptDouble::Load::Crashing, "vector::_M_range_check: __n (which is 7) >= size 7"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.message);
+        FlowWorld world;
+        world.states.loadingState.Activate();
+        world.attempt.load = c.load;
+        std::exception_ptr error;
+        world.frames.scheduler.SetErrorHandler([&](std::exception_ptr e) { error = e; });
+        RunTask(world, world.flow.LoadLevel(true));
+        EXPECT_EQ(world.ui.History().back(), &world.states.mainState) << "off the loading screen";
+        ASSERT_TRUE(error);
+        try {
+            std::rethrow_exception(error);
+        } catch (const std::runtime_error& e) {
+            EXPECT_EQ(std::string(e.what()),
+                std::string("Error occured during level loading: ") + c.message);
+        }
+        ASSERT_EQ(world.analytics.Events().size(), 1u);
+        EXPECT_EQ(world.analytics.Lines().front(),
+            std::string("vtl_level_load_failed(message: ") + c.message
+                + " (String), stack_trace:  (String), has_internet: True (String))");
     }
-    ASSERT_EQ(world.analytics.Events().size(), 1u);
-    EXPECT_EQ(world.analytics.Lines().front(),
-        "vtl_level_load_failed(message: level 3: DiffCount 1000 is not a level (String), "
-        "stack_trace:  (String), has_internet: True (String))");
 }
 
 TEST(UIManagerTest, TheDailyGiftFollowsAWinOnlyPastItsFirstLevel)
@@ -149,7 +184,10 @@ TEST(UIManagerTest, AFailedLevelCostsALifeAndTryAgainWithNoneLeftShowsTheNoLives
     EXPECT_EQ(world.attempt.calls, std::vector<std::string>{"lost"}) << "no attempt starts";
 }
 
-TEST(UIManagerTest, ARewardedRefillRetriesOnTheGameScreenOrLandsOnTheMainScreen)
+// The refill goes through the lives' own operation (so it is reported), says how many
+// lives the player has now, and goes on from there once that is read: the same level
+// again on the game screen, or the main screen when the level is gone.
+TEST(UIManagerTest, ARewardedRefillIsReportedConfirmedAndThenRetriesOrLandsOnTheMainScreen)
 {
     struct Case {
         const char* name;
@@ -162,17 +200,28 @@ TEST(UIManagerTest, ARewardedRefillRetriesOnTheGameScreenOrLandsOnTheMainScreen)
             world.states.gameState.Activate();
         else
             world.states.mainState.Activate();
-        world.states.noLivesState.Activate();
+        world.states.levelFailedState.Activate();
         world.lives.SetValue(0);
         world.flow.RefillAndRetry();
         EXPECT_EQ(world.lives.Value(), 5);
-        if (c.gameShown) {
+        ASSERT_EQ(world.analytics.Events().size(), 1u);
+        EXPECT_EQ(world.analytics.Events().front().name, "refill_lives");
+
+        ASSERT_EQ(world.popups.size(), 1u) << "the refill is confirmed";
+        const FlowWorld::Raised& confirmation = world.popups.front();
+        EXPECT_EQ(confirmation.title, "lives_refilled_title");
+        ASSERT_EQ(confirmation.buttons.size(), 1u);
+        EXPECT_TRUE(world.attempt.calls.empty()) << "nothing starts under the confirmation";
+        EXPECT_EQ(
+            world.ui.LastScreen(), c.gameShown ? &world.states.gameState : &world.states.mainState);
+        EXPECT_EQ(world.ui.GetLastPopup(), &world.empty) << "the offer has closed";
+
+        if (confirmation.buttons.front().action)
+            confirmation.buttons.front().action();
+        if (c.gameShown)
             EXPECT_EQ(world.attempt.calls, (std::vector<std::string>{"initialize", "board"}));
-            EXPECT_EQ(world.ui.History().back(), &world.states.gameState);
-        } else {
+        else
             EXPECT_TRUE(world.attempt.calls.empty());
-            EXPECT_EQ(world.Current(), &world.states.mainState);
-        }
     }
 }
 

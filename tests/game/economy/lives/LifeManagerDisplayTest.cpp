@@ -1,8 +1,9 @@
-// The lives labels and the refill control: what each shows, in which markup, and that
-// they follow the stock on the slow tick only while their screen is open.
+// The lives labels, the refill control and the stock switch: what each shows, in which
+// markup, and that they follow the stock on the slow tick only while their screen is open.
 
 #include "game/economy/lives/LifeManagerDisplay.h"
 #include "game/economy/lives/LifeManagerButton.h"
+#include "game/economy/lives/LifeStockSwitch.h"
 #include "game/economy/lives/LifeTimerDisplay.h"
 
 #include "engine/scene/Node.h"
@@ -148,4 +149,46 @@ TEST(LifeManagerDisplayTest, TheRefillControlLooksActiveOnlyWhileLivesCanBeRefil
     world.frames.Run(0.2);
     EXPECT_FALSE(button.activeState->ActiveSelf());
     EXPECT_TRUE(button.inactiveState->ActiveSelf());
+}
+
+TEST(LifeManagerDisplayTest, TheStockSwitchShowsOneSetWhileALifeIsLeftAndTheOtherOnceNoneIs)
+{
+    struct Case {
+        const char* name;
+        int lost;
+        bool infinite;
+        bool withLives;
+    };
+    for (const Case& c : std::vector<Case>{{"full", 0, false, true}, {"last life", 4, false, true},
+             {"empty", 5, false, false}, {"empty, infinite", 5, true, true}}) {
+        LabelWorld world;
+        world.lifeManager.RemoveLives(c.lost);
+        if (c.infinite)
+            world.lifeManager.GrantInfiniteLives(10);
+        auto& lives = world.root.AddComponent<LifeStockSwitch>(world.lifeManager);
+        Node& retry = world.root.CreateChild("Retry");
+        Node& offer = world.root.CreateChild("Offer");
+        lives.withLives = {&retry};
+        lives.withoutLives = {&offer};
+        lives.Activated();
+        EXPECT_EQ(retry.ActiveSelf(), c.withLives) << c.name;
+        EXPECT_EQ(offer.ActiveSelf(), !c.withLives) << c.name;
+    }
+
+    // A life that comes back while the screen is open turns it round on the next tick;
+    // closed, the screen is left as it was.
+    LabelWorld world;
+    world.lifeManager.RemoveLives(5);
+    auto& lives = world.root.AddComponent<LifeStockSwitch>(world.lifeManager);
+    Node& retry = world.root.CreateChild("Retry");
+    lives.withLives = {&retry};
+    lives.Activated();
+    EXPECT_FALSE(retry.ActiveSelf());
+    world.lifeManager.AddLives(1, false);
+    world.frames.Run(0.2);
+    EXPECT_TRUE(retry.ActiveSelf());
+    lives.Deactivated();
+    world.lifeManager.lives.SetValue(0);
+    world.frames.Run(0.2);
+    EXPECT_TRUE(retry.ActiveSelf());
 }

@@ -225,9 +225,14 @@ TEST(LifeManagerTest, ARefillByAdFillsTheStockOnlyWhenTheAdRewards)
         LifeWorld world;
         world.lifeManager.RemoveLives(4);
         world.ads.answer = c.answer;
-        world.lifeManager.RefillLivesByAd();
+        int refilled = 0;
+        world.lifeManager.RefillLivesByAd([&] {
+            ++refilled;
+            EXPECT_EQ(world.lives.Value(), 5) << "told once the stock is full";
+        });
         EXPECT_EQ(world.ads.placements, std::vector<std::string>{"refill_lives"});
         EXPECT_EQ(world.lives.Value(), c.lives);
         EXPECT_EQ(world.analytics.Events().size(), c.events);
+        EXPECT_EQ(refilled, int(c.events));
     }
 }
