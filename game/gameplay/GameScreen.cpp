@@ -233,6 +233,12 @@ void GameScreen::BuildTopBar(Node& root)
     // button on the right.
     Text& level
         = Label(bar, "Level", {-365, 0}, {290, 110}, TypeScale::Title, true, Palette::TextLight);
+    // Level numbers grow ("Niveau 125") in a bar with no more room: on one line, this one
+    // may shrink further than running text does.
+    TextStyle levelStyle = level.Style();
+    levelStyle.wrap = false;
+    levelStyle.minimumScale = 0.6f;
+    level.SetStyle(levelStyle);
     _levelLabel = &level;
     // Its number is in place before it first shows.
     level.GetNode().SetActive(false);

@@ -131,8 +131,9 @@ protected:
         LaunchOptions options;
         options.ads = "fill";
         options.headless = true;
-        // Past the level the banner starts at.
-        options.level = 5;
+        // Past the level the banner starts at, and with three digits to show wherever
+        // the level's number is.
+        options.level = 125;
         options.window = GetParam().window;
         options.dataDir = (data.Path() / "data").string();
         program = std::make_unique<Program>(std::move(options));
