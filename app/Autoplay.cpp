@@ -35,7 +35,7 @@ constexpr const char* GiveUpButtonPath = "RevivePopup/Content/Card/GiveUp";
 constexpr const char* NoVideoOkPath = "NoAdPopup/Content/Card/Ok";
 constexpr const char* NoInternetOkPath = "NoInternetPopup/Content/Card/Ok";
 // The flow's screens' controls.
-constexpr const char* PlayPath = "MainScreen/Content/Play";
+constexpr const char* PlayPath = "MainScreen/Content/LevelCard/Play";
 constexpr const char* ContinuePath = "WinPopup/Content/Card/Continue";
 constexpr const char* TryAgainPath = "LevelFailedPopup/Content/Card/TryAgain";
 constexpr const char* LevelFailedRefillPath = "LevelFailedPopup/Content/Card/OutOfLives/Refill";

@@ -96,7 +96,7 @@ ProjectFlow::ProjectFlow(Project& project)
             services.tweens, services.scheduler, project.ui, project.fade, project.localization,
             project.economy.lifeManager, project.economy.hintManager, project.levels.levelManager,
             project.levels.currentLevel, project.flowData.reviewLevels, std::move(click),
-            &project.backButtons},
+            &project.backButtons, BannerHeight(project.adScreen.get())},
         states, *_uiManager);
     BuildExitQuestion();
 

@@ -353,9 +353,10 @@ struct LineRange {
     size_t end = 0;
 };
 
-// Packs units into lines no wider than `limit` pixels (0: no limit).
+// Packs units into lines no wider than `limit` pixels (0: no limit); `brokenWord` says
+// whether a unit had to be split between characters.
 std::vector<LineRange> BreakLines(const Measurer& measurer, const std::vector<Unit>& units,
-    int limit, std::vector<Break>& characters)
+    int limit, std::vector<Break>& characters, bool& brokenWord)
 {
     std::vector<LineRange> lines;
     LineRange open;
@@ -385,6 +386,7 @@ std::vector<LineRange> BreakLines(const Measurer& measurer, const std::vector<Un
                     open.contentEnd = open.end = previous;
                     finish(previous);
                     width = 0;
+                    brokenWord = true;
                 }
                 width += character;
                 previous = next->position;
@@ -554,8 +556,10 @@ Result<TextBlock> TextLayout::Layout(FontLibrary& fonts, std::string_view text,
             return Error{pieces.ErrorMessage()};
         Measurer measurer(source.plain, *pieces);
         std::vector<Unit> units = MakeUnits(measurer, breaks);
-        std::vector<LineRange> lines = BreakLines(measurer, units, limit, characters);
+        bool brokenWord = false;
+        std::vector<LineRange> lines = BreakLines(measurer, units, limit, characters, brokenWord);
         Attempt result{PlaceLines(measurer, lines, style, boxPixels, pixelScale), 0};
+        result.laid.block.brokenWord = brokenWord;
         result.unwrapped = UnwrappedWidth(units);
         return result;
     };
@@ -567,11 +571,15 @@ Result<TextBlock> TextLayout::Layout(FontLibrary& fonts, std::string_view text,
     TextBlock block = std::move(full->laid.block);
     block.fontSize = style.size;
 
-    if (style.overflow == TextOverflow::BestFit && !block.fits) {
-        // The largest whole pixel size that fits, between the minimum and the style's.
+    // Wrapped at the box's width, whole words on each line, at the largest size that
+    // lets them: only a word that does not fit at the floor is broken inside.
+    auto fitted = [](const TextBlock& laid) { return laid.fits && !laid.brokenWord; };
+    if (style.overflow == TextOverflow::BestFit && !fitted(block)) {
+        // The largest whole pixel size that fits, between the floor and the style's.
         float fullPixels = style.size * pixelScale;
         int high = static_cast<int>(std::lround(fullPixels)) - 1;
-        int low = std::max(1, static_cast<int>(std::lround(style.minimumSize * pixelScale)));
+        int low
+            = std::max(1, static_cast<int>(std::ceil(FittingFloor(style) * pixelScale - 0.01f)));
         low = std::min(low, std::max(1, high));
         std::optional<TextBlock> best;
         float bestFit = static_cast<float>(low) / fullPixels;
@@ -581,7 +589,7 @@ Result<TextBlock> TextLayout::Layout(FontLibrary& fonts, std::string_view text,
             Result<Attempt> trial = attempt(fit);
             if (!trial)
                 return Error{trial.ErrorMessage()};
-            if (trial->laid.block.fits) {
+            if (fitted(trial->laid.block)) {
                 best = std::move(trial->laid.block);
                 bestFit = fit;
                 low = middle + 1;

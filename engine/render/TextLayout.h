@@ -70,6 +70,9 @@ struct TextBlock {
     Vector2 preferredSize;
     float fontSize = 0; // the style's size after best fit
     bool fits = true; // inside the box
+    // A word wider than the box was broken between two of its characters; best fit
+    // shrinks the text rather than do that, unless it reached its floor.
+    bool brokenWord = false;
     float pixelScale = 1;
     // The text with the tags read (an inline sprite is U+FFFC); without rich text it
     // is the text as given, so offsets into it are offsets into the caller's string.

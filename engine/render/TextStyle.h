@@ -6,6 +6,7 @@
 #include "engine/core/Color.h"
 #include "engine/render/Theme.h"
 
+#include <algorithm>
 #include <string>
 
 namespace vistrel {
@@ -15,7 +16,7 @@ enum class VerticalAlignment { Top, Middle, Bottom };
 
 enum class TextOverflow {
     Overflow, // keep the size; text may run past the box
-    BestFit, // shrink everything until it fits, down to minimumSize
+    BestFit, // wrap (when wrapping) and shrink until it fits, down to FittingFloor
 };
 
 struct TextStyle {
@@ -27,11 +28,21 @@ struct TextStyle {
     VerticalAlignment vertical = VerticalAlignment::Top;
     bool wrap = true; // break lines at the box's width
     TextOverflow overflow = TextOverflow::Overflow;
+    // Best fit shrinks the text no further than the larger of these two: an absolute
+    // size, and a share of the style's own size, so a title never ends up as small as a
+    // caption and a caption never unreadable.
     float minimumSize = TypeScale::Minimum;
+    float minimumScale = 0.75f;
     float lineSpacing = 1; // times the font's own line height
     bool richText = true; // read <size>, <color>... tags; otherwise show them as written
 
     bool operator==(const TextStyle&) const = default;
 };
+
+// The smallest size best fit may give the style's text (never above its own size).
+inline float FittingFloor(const TextStyle& style)
+{
+    return std::min(style.size, std::max(style.minimumSize, style.size * style.minimumScale));
+}
 
 } // namespace vistrel

@@ -87,10 +87,10 @@ void DemoAdScreen::BuildAd(Shapes& shapes)
 
     Node& badge = root.CreateChild("Badge");
     badge.Transform().SetAnchor({0, 1});
-    badge.Transform().SetAnchoredPosition({110, -90});
-    badge.Transform().SetSize({140, 70});
+    badge.Transform().SetAnchoredPosition({140, -90});
+    badge.Transform().SetSize({200, 70});
     Rounded(badge, shapes, 35, Palette::AccentYellow).SetRaycastTarget(false);
-    _badge = &Label(badge, "Label", {0, 0}, {120, 60}, TypeScale::Caption, true, Palette::TextDark);
+    _badge = &Label(badge, "Label", {0, 0}, {180, 60}, TypeScale::Caption, true, Palette::TextDark);
 
     // The seconds left in a ring at the top right; the close control takes its place.
     Node& countdown = root.CreateChild("Countdown");
@@ -124,7 +124,7 @@ void DemoAdScreen::BuildAd(Shapes& shapes)
     _title = &Label(card, "Title", {0, -40}, {800, 120}, TypeScale::Title, true);
     _description = &Label(card, "Description", {0, -210}, {780, 200}, TypeScale::Body, false);
     _rewardLine = &Label(
-        card, "Reward", {0, -420}, {800, 100}, TypeScale::Body, true, Palette::PrimaryDark);
+        card, "Reward", {0, -420}, {800, 140}, TypeScale::Body, true, Palette::PrimaryDark);
 
     // How far the ad has run.
     Node& track = root.CreateChild("Progress");
@@ -163,15 +163,19 @@ void DemoAdScreen::BuildBanner(Shapes& shapes)
     strip.Transform().SetPivot({0.5f, 0});
     strip.Transform().SetSizeDelta({0, BannerHeight});
     strip.AddComponent<Image>(Sprite{}, AdBackdrop);
+    // Wide enough for the longest word for "ad" the game's languages have; both follow a
+    // change of language while the banner shows.
     Node& badge = strip.CreateChild("Badge");
     badge.Transform().SetAnchor({0, 0.5f});
-    badge.Transform().SetAnchoredPosition({90, 0});
-    badge.Transform().SetSize({110, 60});
+    badge.Transform().SetAnchoredPosition({110, 0});
+    badge.Transform().SetSize({180, 60});
     Rounded(badge, shapes, 30, Palette::AccentYellow).SetRaycastTarget(false);
-    _bannerBadge
-        = &Label(badge, "Label", {0, 0}, {100, 50}, TypeScale::Caption, true, Palette::TextDark);
-    _bannerText
-        = &Label(strip, "Text", {60, 0}, {860, 110}, TypeScale::Body, true, Palette::TextLight);
+    ScreenKit::Localized(
+        Label(badge, "Label", {0, 0}, {160, 50}, TypeScale::Caption, true, Palette::TextDark),
+        _localization, "ad_badge");
+    ScreenKit::Localized(
+        Label(strip, "Text", {110, 0}, {760, 110}, TypeScale::Body, true, Palette::TextLight),
+        _localization, FeatureKey(2, "title").c_str());
     _banner = &root;
     root.SetActive(false);
 }
@@ -193,12 +197,8 @@ float DemoAdScreen::ShownBannerHeight() const
 
 void DemoAdScreen::Refresh()
 {
-    if (_network.BannerShowing() != _banner->ActiveSelf()) {
-        // Read as it shows: the player's language is known by then.
-        _bannerBadge->SetText(_localization.Localize("ad_badge"));
-        _bannerText->SetText(_localization.Localize(FeatureKey(2, "title")));
+    if (_network.BannerShowing() != _banner->ActiveSelf())
         _banner->SetActive(_network.BannerShowing());
-    }
     const DemoAdNetwork::ShownAd* ad = _network.Showing();
     Clock& clock = _scheduler.GetClock();
     if (!ad) {

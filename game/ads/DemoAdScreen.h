@@ -55,7 +55,6 @@ private:
     std::vector<Node*> _orbit;
     Text* _badge = nullptr;
     Text* _closeEarlyText = nullptr;
-    Text* _bannerBadge = nullptr;
     Text* _title = nullptr;
     Text* _description = nullptr;
     Text* _rewardLine = nullptr;
@@ -65,7 +64,6 @@ private:
     Node* _close = nullptr;
     Node* _closeEarly = nullptr;
     Node* _banner = nullptr;
-    Text* _bannerText = nullptr;
     int _feature = -1;
     double _shownFor = 0;
     // The game's time scale before an ad stopped it; none while no ad is up.

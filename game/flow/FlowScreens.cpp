@@ -16,6 +16,7 @@
 #include "framework/ui/UISystem.h"
 #include "framework/variables/IntArrayVariable.h"
 #include "framework/variables/IntVariable.h"
+#include "game/ads/BannerRoom.h"
 #include "game/economy/hints/HintManager.h"
 #include "game/economy/lives/LifeBadgeBuilder.h"
 #include "game/economy/lives/LifeManager.h"
@@ -25,9 +26,11 @@
 #include "game/flow/FlowStates.h"
 #include "game/flow/InitializeLevelLoading.h"
 #include "game/flow/LoadingLevelProgressBar.h"
+#include "game/flow/MainScreenLayout.h"
 #include "game/flow/UIManager.h"
 #include "game/flow/UI_StateBack.h"
 #include "game/levels/LevelManager.h"
+#include "game/presentation/LabelStack.h"
 #include "game/presentation/ScreenKit.h"
 
 #include <algorithm>
@@ -42,13 +45,16 @@ using ScreenKit::Localized;
 using ScreenKit::Rounded;
 using ScreenKit::Stretch;
 
-constexpr float TopBarHeight = 200;
 constexpr float PopupWidth = 920;
 constexpr float PopupTitleDepth = 110;
 constexpr float PopupTextDepth = 270;
 constexpr float BarWidth = 640;
 constexpr float BarHeight = 36;
 constexpr float HeartScale = 2.2f;
+// The main screen's tiles, and its card with the next level and the play control.
+constexpr Vector2 TileSize{468, 210};
+constexpr float TileSpacing = 24;
+constexpr Vector2 LevelCardSize{820, 360};
 
 // A padlock, drawn on the tiles of features still to come.
 constexpr const char* LockSvg
@@ -73,10 +79,12 @@ Node& ProgressBar(Node& parent, Shapes& shapes, Vector2 centre)
 }
 
 // The game's name as the start-up and main screens show it.
-void Logo(Node& parent, Vector2 centre)
+Node& Logo(Node& parent, Vector2 centre)
 {
-    Label(parent, "Logo", centre, {900, 200}, TypeScale::Headline * 1.4f, true, Palette::Primary)
-        .SetText("Vistrel");
+    Text& logo = Label(
+        parent, "Logo", centre, {900, 200}, TypeScale::Headline * 1.4f, true, Palette::Primary);
+    logo.SetText("Vistrel");
+    return logo.GetNode();
 }
 
 } // namespace
@@ -185,26 +193,55 @@ void FlowScreens::CloseControl(
     BackKey(button);
 }
 
-void FlowScreens::LockedEntry(
-    Node& parent, const char* name, Vector2 centre, Vector2 size, const char* key)
+void FlowScreens::LockedEntry(Node& parent, const char* name, Vector2 centre, const char* key)
 {
     Node& tile = parent.CreateChild(name);
     tile.Transform().SetAnchoredPosition(centre);
-    tile.Transform().SetSize(size);
+    tile.Transform().SetSize(TileSize);
     Rounded(tile, _services.shapes, 40, Palette::Panel).SetRaycastTarget(false);
+    // The padlock on the left, the feature's name beside it with room for two lines, and
+    // "coming soon" just under the name, both centred on the tile as one block.
+    constexpr float LockSide = 64;
+    constexpr float Inset = 36;
+    constexpr float TextLeft = -TileSize.x / 2 + Inset + LockSide + 24;
+    constexpr float TextWidth = TileSize.x / 2 - 24 - TextLeft;
     Node& lock = tile.CreateChild("Lock");
-    lock.Transform().SetAnchoredPosition({0, size.y / 2 - 75});
-    lock.Transform().SetSize({70, 70});
-    lock.AddComponent<Image>(ScreenKit::Art(_services.textures, "lock", LockSvg, {70, 70},
-                                 _services.shapes.PixelScale()),
+    lock.Transform().SetAnchoredPosition({-TileSize.x / 2 + Inset + LockSide / 2, 0});
+    lock.Transform().SetSize({LockSide, LockSide});
+    lock.AddComponent<Image>(ScreenKit::Art(_services.textures, "lock", LockSvg,
+                                 {LockSide, LockSide}, _services.shapes.PixelScale()),
             Color::White())
         .SetRaycastTarget(false);
-    Localized(Label(tile, "Label", {0, -10}, {size.x - 30, 60}, TypeScale::Body, true,
-                  Palette::TextMuted),
-        _services.localization, key);
-    Localized(Label(tile, "Soon", {0, -size.y / 2 + 40}, {size.x - 30, 44}, TypeScale::Caption,
-                  false, Palette::TextMuted),
-        _services.localization, "coming_soon");
+    Text& label = Label(tile, "Label", {TextLeft + TextWidth / 2, 0}, {TextWidth, 124},
+        TypeScale::Body, true, Palette::TextMuted);
+    Text& soon = Label(tile, "Soon", {TextLeft + TextWidth / 2, 0}, {TextWidth, 48},
+        TypeScale::Caption, false, Palette::TextMuted);
+    for (Text* text : {&label, &soon})
+        text->SetAlignment(HorizontalAlignment::Left, VerticalAlignment::Middle);
+    Localized(label, _services.localization, key);
+    Localized(soon, _services.localization, "coming_soon");
+    tile.AddComponent<LabelStack>().labels = {&label, &soon};
+}
+
+Node& FlowScreens::TileGrid(Node& parent, const char* name, std::initializer_list<Entry> entries)
+{
+    // Two tiles a row; a last row of one keeps it in the middle.
+    constexpr int Columns = 2;
+    const int count = static_cast<int>(entries.size());
+    const int rows = (count + Columns - 1) / Columns;
+    const Vector2 step = TileSize + Vector2{TileSpacing, TileSpacing};
+    Node& grid = parent.CreateChild(name);
+    grid.Transform().SetSize({Columns * step.x - TileSpacing, rows * step.y - TileSpacing});
+    int index = 0;
+    for (const Entry& entry : entries) {
+        const int row = index / Columns;
+        const int inRow = std::min(Columns, count - row * Columns);
+        const float column = static_cast<float>(index % Columns) - (inRow - 1) / 2.0f;
+        LockedEntry(grid, entry.name,
+            {column * step.x, ((rows - 1) / 2.0f - static_cast<float>(row)) * step.y}, entry.key);
+        ++index;
+    }
+    return grid;
 }
 
 // ============================================================================
@@ -250,19 +287,23 @@ void FlowScreens::BuildMainScreen()
 {
     Node& content = Screen("MainScreen", _states.mainState);
     Node& root = *content.Parent();
+    auto& fitter = content.AddComponent<MainScreenFitter>();
 
     Node& bar = content.CreateChild("TopBar");
     bar.Transform().SetAnchors({0, 1}, {1, 1});
     bar.Transform().SetPivot({0.5f, 1});
-    bar.Transform().SetSizeDelta({0, TopBarHeight});
+    bar.Transform().SetSizeDelta({0, MainScreenLayout::TopBar});
     bar.AddComponent<Image>(Sprite{}, Palette::Primary).SetRaycastTarget(false);
+    // The lives at the bar's left end and the hints at its right, whatever its width.
     Node& lives
         = BuildLifeBadge(bar, {_services.shapes, _services.textures}, _services.lifeManager);
-    lives.Transform().SetAnchoredPosition({-400, 0});
+    lives.Transform().SetAnchor({0, 0.5f});
+    lives.Transform().SetAnchoredPosition({140, 0});
 
     // The hint stock: a pill with the count.
     Node& hints = bar.CreateChild("Hints");
-    hints.Transform().SetAnchoredPosition({340, 0});
+    hints.Transform().SetAnchor({1, 0.5f});
+    hints.Transform().SetAnchoredPosition({-200, 0});
     hints.Transform().SetSize({300, 110});
     Rounded(hints, _services.shapes, 55, Palette::PrimaryDark).SetRaycastTarget(false);
     Localized(Label(hints, "Title", {-55, 0}, {170, 80}, TypeScale::Body, true, Palette::TextLight),
@@ -273,28 +314,31 @@ void FlowScreens::BuildMainScreen()
     Text* count = _hintCount;
     _subscriptions.push_back(root.GetComponent<UIBehaviour>()->onOpen.Subscribe(
         [stock, count] { count->SetText(std::to_string(stock->HintCount())); }));
+    fitter.bar = &bar;
+    fitter.barItems = {&lives, &hints};
 
-    Logo(content, {0, 620});
+    Node& title = Logo(content, {0, 0});
 
     // What the live features will offer, each marked as still to come.
-    constexpr Vector2 Tile{300, 230};
-    LockedEntry(content, "Chest", {-340, 330}, Tile, "chest_title");
-    LockedEntry(content, "Journey", {0, 330}, Tile, "journey_title");
-    LockedEntry(content, "DailyGift", {340, 330}, Tile, "daily_gift_title");
-    LockedEntry(content, "DailyRewards", {-170, 70}, Tile, "daily_rewards_title");
-    LockedEntry(content, "DailyChallenge", {170, 70}, Tile, "daily_challenge_title");
+    Node& features = TileGrid(content, "Features",
+        {{"Chest", "chest_title"}, {"Journey", "journey_title"}, {"DailyGift", "daily_gift_title"},
+            {"DailyRewards", "daily_rewards_title"}, {"DailyChallenge", "daily_challenge_title"}});
 
     // The next level and the way into it.
     Node& card = content.CreateChild("LevelCard");
-    card.Transform().SetAnchoredPosition({0, -330});
-    card.Transform().SetSize({820, 400});
+    card.Transform().SetSize(LevelCardSize);
     Rounded(card, _services.shapes, 60, Palette::Panel).SetRaycastTarget(false);
-    LevelNumber(card, root, {0, 100}, TypeScale::Headline, false);
-    Action(content, "Play", {0, -420}, Palette::Success, "play",
+    LevelNumber(card, root, {0, 80}, TypeScale::Headline, false);
+    Action(card, "Play", {0, -85}, Palette::Success, "play",
         [this] { _uiManager.OnPlayButtonPressed(); });
 
-    LockedEntry(content, "Settings", {-170, -760}, Tile, "settings_title");
-    LockedEntry(content, "Support", {170, -760}, Tile, "support_title");
+    Node& footer = TileGrid(
+        content, "Footer", {{"Settings", "settings_title"}, {"Support", "support_title"}});
+
+    fitter.blocks = {&title, &features, &card, &footer};
+    // Laid out above the banner while one shows.
+    root.AddComponent<BannerRoom>(_services.bannerHeight).onChanged
+        = [&fitter](float height) { fitter.bottomReserve = height; };
 }
 
 // ============================================================================
@@ -498,9 +542,11 @@ void FlowScreens::BuildHintShop()
         row.Transform().SetAnchoredPosition({0, pack.y});
         row.Transform().SetSize({800, 130});
         Rounded(row, _services.shapes, 40, Palette::PanelShade).SetRaycastTarget(false);
-        Label(row, "Amount", {-220, 0}, {320, 100}, TypeScale::Title, true)
+        // The amount needs little room; the note beside it takes the rest of the row
+        // and two lines.
+        Label(row, "Amount", {-270, 0}, {200, 100}, TypeScale::Title, true)
             .SetText("+" + std::to_string(pack.hints));
-        Localized(Label(row, "Unavailable", {150, 0}, {440, 110}, TypeScale::Caption, false,
+        Localized(Label(row, "Unavailable", {110, 0}, {520, 120}, TypeScale::Caption, false,
                       Palette::TextMuted),
             _services.localization, "shop_unavailable");
     }

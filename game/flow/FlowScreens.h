@@ -13,6 +13,7 @@
 #include "engine/core/Vector2.h"
 
 #include <functional>
+#include <initializer_list>
 #include <vector>
 
 namespace vistrel {
@@ -61,6 +62,9 @@ struct FlowScreenServices {
     // The back key presses each popup's way out (its close, or its way to the main
     // screen); unset: the back key does nothing on these screens.
     BackButtonSystem* backButtons = nullptr;
+    // Canvas units the banner ad covers at the foot of the screen while it shows, which
+    // the main screen keeps clear of; unset: no banner.
+    std::function<float()> bannerHeight = {};
 };
 
 class FlowScreens {
@@ -118,7 +122,13 @@ private:
     void BackKey(Button& button);
     // A feature that is not in the game yet: its tile shows, marked "coming soon", and
     // takes no press.
-    void LockedEntry(Node& parent, const char* name, Vector2 centre, Vector2 size, const char* key);
+    void LockedEntry(Node& parent, const char* name, Vector2 centre, const char* key);
+    struct Entry {
+        const char* name;
+        const char* key;
+    };
+    // A block of such tiles in rows, sized to hold them.
+    Node& TileGrid(Node& parent, const char* name, std::initializer_list<Entry> entries);
 
     FlowScreenServices _services;
     FlowStates& _states;

@@ -23,11 +23,13 @@ using ScreenKit::Localized;
 using ScreenKit::PillButton;
 using ScreenKit::Rounded;
 
-constexpr Vector2 PromptSize{920, 1040};
+constexpr Vector2 PromptSize{920, 1080};
 constexpr Vector2 FeedbackSize{920, 860};
 constexpr Vector2 ButtonSize{640, 140};
 constexpr float StarSize = 120;
 constexpr float CloseSize = 96;
+// From the card's top right corner to the close control's centre.
+constexpr float CloseInset = 80;
 constexpr float ColumnSpacing = 30;
 
 // The feedback popup offers "write to us" only with a support form attached, and is
@@ -56,14 +58,18 @@ private:
     const std::function<void()>& _writeAction;
 };
 
-// A popup's root with its title and text at the card's top.
+// A popup's root with its title and text at the card's top; the title keeps clear of
+// the card's sides by `titleMargin` and takes two lines when `titleLines` says so.
 Node& Card(const RatingPromptParts& parts, const char* name, UIStatePopup& state, Vector2 size,
-    const char* titleKey, const char* textKey, float textDepth)
+    const char* titleKey, const char* textKey, float textDepth, float titleMargin = 60,
+    int titleLines = 1)
 {
     auto [root, card]
         = ScreenKit::PopupCard(parts.scene, parts.shapes, name, RatingPrompt::SortingOrder, size);
     // Hung from the card's top edge, so a card that changes height keeps them in place.
-    Text& title = Label(card, "Title", {0, -110}, {800, 120}, TypeScale::Title, true);
+    const float titleHeight = 120 + (titleLines - 1) * 70;
+    Text& title = Label(card, "Title", {0, -50 - titleHeight / 2},
+        {size.x - 2 * titleMargin, titleHeight}, TypeScale::Title, true);
     Text& text = Label(
         card, "Text", {0, -textDepth}, {800, 170}, TypeScale::Body, false, Palette::TextMuted);
     for (Text* label : {&title, &text})
@@ -130,14 +136,16 @@ void RatingPrompt::Close(UIStatePopup& from)
 
 void RatingPrompt::BuildPrompt(const RatingPromptParts& parts)
 {
-    Node& card
-        = Card(parts, "RatePrompt", promptState, PromptSize, "review_title", "review_desc", 420);
+    // The title stays clear of the close control in the card's corner, on both sides so
+    // that it stays centred, and has two lines for that.
+    Node& card = Card(parts, "RatePrompt", promptState, PromptSize, "review_title", "review_desc",
+        490, CloseInset + CloseSize / 2 + 16, 2);
     // The card lies in the root's content.
     _roots.push_back(card.Parent()->Parent());
 
     Node& stars = card.CreateChild("Stars");
     stars.Transform().SetAnchor({0.5f, 1});
-    stars.Transform().SetAnchoredPosition({0, -250});
+    stars.Transform().SetAnchoredPosition({0, -320});
     stars.Transform().SetSize({5 * StarSize + 4 * 16, StarSize});
     for (int i = 0; i < 5; ++i) {
         Node& star = stars.CreateChild("Star");
@@ -152,7 +160,7 @@ void RatingPrompt::BuildPrompt(const RatingPromptParts& parts)
                 .SetRaycastTarget(false);
     }
 
-    Node& column = ButtonColumn(card, PromptSize.y / 2 + 80);
+    Node& column = ButtonColumn(card, 640);
     auto rate = PillButton(column, parts.shapes, "Rate", {0, 0}, ButtonSize, Palette::Success);
     Localized(rate.label, parts.localization, "review_rate");
     _rate = &rate.button;
@@ -178,7 +186,7 @@ void RatingPrompt::BuildPrompt(const RatingPromptParts& parts)
     // A round close control in the card's corner; the back key presses it.
     Node& close = card.CreateChild("Close");
     close.Transform().SetAnchor({1, 1});
-    close.Transform().SetAnchoredPosition({-80, -80});
+    close.Transform().SetAnchoredPosition({-CloseInset, -CloseInset});
     close.Transform().SetSize({CloseSize, CloseSize});
     Image& face = Rounded(close, parts.shapes, CloseSize / 2, Palette::PanelShade);
     Button& closeButton = close.AddComponent<Button>(&face);

@@ -21,6 +21,7 @@
 #include "framework/ui/UISystem.h"
 #include "game/ads/AdManager.h"
 #include "game/ads/BannerAdsDisplay.h"
+#include "game/ads/BannerRoom.h"
 #include "game/economy/hints/HintButtonBuilder.h"
 #include "game/economy/hints/HintManager.h"
 #include "game/economy/hints/HintManagerDisplay.h"
@@ -189,9 +190,9 @@ GameScreen::GameScreen(const GameScreenServices& services, GameFlow& flow, UISta
     // The banner rule applies at every screen change while this screen exists, and the
     // board keeps clear of the banner's strip while it shows.
     root.AddComponent<BannerAdsDisplay>(services.ui, services.adManager);
-    _bannerRoom = services.scheduler.EveryFrame([this] {
-        _board->fitter.bottomReserve = _services.bannerHeight ? _services.bannerHeight() : 0.0f;
-    });
+    BoardFitter* fitter = &_board->fitter;
+    root.AddComponent<BannerRoom>(services.bannerHeight).onChanged
+        = [fitter](float height) { fitter->bottomReserve = height; };
     _game->uiManager = &_flow;
     _game->reviveScreen = &revivePopup;
     _game->errorScript = &_board->mistake;
@@ -236,6 +237,12 @@ void GameScreen::BuildTopBar(Node& root)
     // button on the right.
     Text& level
         = Label(bar, "Level", {-365, 0}, {290, 110}, TypeScale::Title, true, Palette::TextLight);
+    // Level numbers grow ("Niveau 125") in a bar with no more room: on one line, this one
+    // may shrink further than running text does.
+    TextStyle levelStyle = level.Style();
+    levelStyle.wrap = false;
+    levelStyle.minimumScale = 0.6f;
+    level.SetStyle(levelStyle);
     _levelLabel = &level;
     // Its number is in place before it first shows.
     level.GetNode().SetActive(false);

@@ -194,7 +194,6 @@ private:
     LifeManagerDisplay* _noLivesTime = nullptr;
     UI_LevelCompleteAnimation* _levelComplete = nullptr;
     ScheduleHandle _tutorialHint;
-    ScheduleHandle _bannerRoom;
     std::unique_ptr<BoardView> _board;
     std::vector<Subscription> _clicks;
     // The hint stock's notification, passed on in the shape the board listens to.

@@ -35,7 +35,7 @@ inline bool FrameTowardsPlay(Program& program)
     Project* project = program.GetProject();
     ProjectFlow* flow = project ? project->playFlow.get() : nullptr;
     if (flow && project->ui.CurrentState() == &flow->states.mainState) {
-        if (Node* play = program.GetScene().Find("MainScreen/Content/Play"))
+        if (Node* play = program.GetScene().Find("MainScreen/Content/LevelCard/Play"))
             if (!Tap(program, *play))
                 return false;
     }

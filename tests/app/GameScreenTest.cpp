@@ -120,7 +120,7 @@ protected:
         if (flow().Playing())
             return;
         Frames(30);
-        TapNode("MainScreen", "Content/Play");
+        TapNode("MainScreen", "Content/LevelCard/Play");
         heard.cues.clear();
     }
     // Frames until `done`, pressing on as a player does: play on the main screen,
@@ -129,7 +129,7 @@ protected:
     {
         for (int frame = 0; frame < limit && !done(); ++frame) {
             if (OnMain())
-                TapNode("MainScreen", "Content/Play");
+                TapNode("MainScreen", "Content/LevelCard/Play");
             else if (Current() == &flow().states.winState)
                 TapNode("WinPopup", "Content/Card/Continue");
             else if (!program->Frame())
@@ -736,7 +736,7 @@ TEST_F(GameScreenLoadTest, WithNoLivesLeftTheLevelWaitsBehindTheNoticeUntilALife
     ASSERT_TRUE(FramesUntil([&] { return Current() == &flow().states.mainState; }));
     Frames(30);
     // Play with no life left offers the refill and loads nothing.
-    TapNode("MainScreen", "Content/Play");
+    TapNode("MainScreen", "Content/LevelCard/Play");
     ASSERT_TRUE(FramesUntil([&] { return Current() == &flow().states.lifeRefillState; }));
     Frames(120);
     EXPECT_FALSE(flow().Playing());
@@ -757,7 +757,7 @@ TEST_F(GameScreenLoadTest, WithNoLivesLeftTheLevelWaitsBehindTheNoticeUntilALife
     // then play opens the level.
     TapNode("LifeRefillPopup", "Content/Card/Close");
     ASSERT_TRUE(FramesUntil([&] { return project().economy.lives.Value() == 1; }, 62 * 60));
-    TapNode("MainScreen", "Content/Play");
+    TapNode("MainScreen", "Content/LevelCard/Play");
     ASSERT_TRUE(FramesUntil([&] { return Playing(); }));
     EXPECT_EQ(project().economy.lives.Value(), 1);
     EXPECT_EQ(flow().AttemptsStarted(), 1);

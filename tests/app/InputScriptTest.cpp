@@ -7,6 +7,8 @@
 #include "app/Project.h"
 #include "app/ProjectFlow.h"
 #include "engine/io/TempFolder.h"
+#include "engine/scene/Node.h"
+#include "engine/scene/Scene.h"
 #include "game/economy/hints/HintManager.h"
 #include "game/gameplay/GameScreen.h"
 #include "game/gameplay/ImageGestureDisplay.h"
@@ -14,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <fstream>
 #include <string>
@@ -126,17 +129,42 @@ protected:
         options.script = script.string();
         return options;
     }
+    // A tap on the main screen's play control, in the script's canvas positions, at the
+    // window shape `options` opens (the screen is laid out for it).
+    std::string TapPlay(LaunchOptions options)
+    {
+        options.script.clear();
+        options.dataDir += "-layout";
+        Program program(std::move(options));
+        EXPECT_TRUE(program.Start().Ok());
+        Project& project = *program.GetProject();
+        for (int frame = 0;
+             frame < 600 && project.ui.CurrentState() != &project.playFlow->states.mainState;
+             ++frame)
+            program.Frame();
+        program.Frame();
+        Node* play = program.GetScene().Find("MainScreen/Content/LevelCard/Play");
+        EXPECT_NE(play, nullptr);
+        if (!play)
+            return "";
+        Vector2 screen = program.GetScene().ScreenSize();
+        Vector2 at = play->Transform().LocalToScreen({0, 0}) - screen / 2;
+        float scale = std::min(screen.x / 1080, screen.y / 1920);
+        return "tap " + std::to_string(540 + at.x / scale) + " "
+            + std::to_string(960 - at.y / scale) + "  # the main screen's play control\n";
+    }
     TempFolder data;
 };
 
 TEST_F(InputScriptRunTest, TapsAndPinchesReachTheGameScreen)
 {
-    Program program(Options(Write("wait 1\n"
-                                  "tap 540 1380     # the main screen's play control\n"
-                                  "wait 3\n"
-                                  "tap 940 120      # the hint button\n"
-                                  "wait 0.5\n"
-                                  "pinch 540 590 80 220\n")));
+    std::string play = TapPlay(Options({}));
+    Program program(Options(Write(("wait 1\n" + play
+        + "wait 3\n"
+          "tap 940 120      # the hint button\n"
+          "wait 0.5\n"
+          "pinch 540 590 80 220\n")
+                                      .c_str())));
     ASSERT_TRUE(program.Start().Ok());
     Project& project = *program.GetProject();
     for (int frame = 0; frame < 600 && !program.GetScript()->Finished(); ++frame) {
@@ -170,10 +198,8 @@ TEST_F(InputScriptRunTest, PicturePositionsHitTheirDifferenceAtAnyWindowShape)
     auto [first, second] = LevelTwoDifferences(Options({}));
     // One on each picture; tall and wide windows lay the board out differently, where
     // the same canvas position would land elsewhere.
-    std::string text = "wait 1\n"
-                       "tap 540 1380\n"
-                       "wait 3\n"
-                       "tap upper "
+    std::string steps = "wait 3\n"
+                        "tap upper "
         + std::to_string(first.x) + " " + std::to_string(first.y)
         + "\n"
           "wait 0.5\n"
@@ -181,9 +207,10 @@ TEST_F(InputScriptRunTest, PicturePositionsHitTheirDifferenceAtAnyWindowShape)
         + std::to_string(second.x) + " " + std::to_string(second.y) + "\n";
     for (WindowSize window : {WindowSize{540, 1260}, WindowSize{1280, 720}}) {
         SCOPED_TRACE(std::to_string(window.width) + "x" + std::to_string(window.height));
-        LaunchOptions options = Options(Write(text.c_str()));
+        LaunchOptions options = Options({});
         options.window = window;
         options.dataDir = (data.Path() / ("data-" + std::to_string(window.width))).string();
+        options.script = Write(("wait 1\n" + TapPlay(options) + steps).c_str()).string();
         Program program(std::move(options));
         ASSERT_TRUE(program.Start().Ok());
         Project& project = *program.GetProject();

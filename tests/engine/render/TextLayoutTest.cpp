@@ -162,8 +162,7 @@ TEST_F(TextLayoutTest, BoldUsesTheBoldFaceOrEmboldens)
 {
     // A family with no bold face of its own is emboldened.
     fonts.AddFamily("Plain", "NotoSans-Regular.ttf");
-    TextBlock block
-        = Lay("Wide<b>Wide</b><font=\"Plain\">Wide<b>Wide</b></font>", style, {0, 0});
+    TextBlock block = Lay("Wide<b>Wide</b><font=\"Plain\">Wide<b>Wide</b></font>", style, {0, 0});
     ASSERT_EQ(block.lines.size(), 1u);
     const std::vector<TextRun>& runs = block.lines[0].runs;
     ASSERT_EQ(runs.size(), 4u);
@@ -231,6 +230,7 @@ TEST_F(TextLayoutTest, BestFitShrinksUntilTheTextFits)
 {
     style.size = 80;
     style.minimumSize = 10;
+    style.minimumScale = 0;
     Vector2 box{400, 200};
     TextBlock kept = Lay(Sentence, style, box);
     EXPECT_FALSE(kept.fits);
@@ -256,6 +256,44 @@ TEST_F(TextLayoutTest, BestFitShrinksUntilTheTextFits)
     EXPECT_NEAR(floor.fontSize, 60, 0.5);
     // Its preferred size is still that of the style's own size.
     EXPECT_FLOAT_EQ(floor.preferredSize.x, kept.preferredSize.x);
+}
+
+// Best fit first wraps at the box's width, keeping words whole, then shrinks, and never
+// below three quarters of the text's own size: a label too long for its box stays
+// readable and says it does not fit rather than turning into a smudge.
+TEST_F(TextLayoutTest, BestFitWrapsBeforeItShrinksKeepsWordsWholeAndStopsAtItsFloor)
+{
+    style.size = 40;
+    style.overflow = TextOverflow::BestFit;
+    const float line = Lay("Tägliche", style, {0, 0}).size.y;
+    const float word = Lay("Herausforderung", style, {0, 0}).size.x;
+    struct Case {
+        const char* name;
+        std::string_view text;
+        Vector2 box;
+        size_t lines;
+        bool shrinks;
+        bool fits;
+    };
+    const Case cases[] = {
+        {"two lines at its own size", "Tägliche Herausforderung", {word + 4, 2 * line + 2}, 2,
+            false, true},
+        {"a word wider than the box, shrunk whole", "Herausforderung", {0.9f * word, 2 * line + 2},
+            1, true, true},
+        {"too long for the box even at the floor", Sentence, {300, 2 * line + 2}, 0, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TextBlock block = Lay(c.text, style, c.box);
+        EXPECT_EQ(block.fits, c.fits);
+        EXPECT_FALSE(block.brokenWord && c.fits);
+        if (c.lines) {
+            EXPECT_EQ(block.lines.size(), c.lines);
+        }
+        EXPECT_EQ(block.fontSize < style.size, c.shrinks);
+        EXPECT_GE(block.fontSize, 0.75f * style.size);
+        EXPECT_FLOAT_EQ(FittingFloor(style), 0.75f * style.size);
+    }
 }
 
 TEST_F(TextLayoutTest, LayoutInPixelsMatchesTheScale)
