@@ -189,7 +189,7 @@ void ProjectFlow::BuildLeaveLevel()
     _leaveLevel = std::make_unique<LeaveLevelScreen>(
         LeaveLevelParts{services.scene, *services.shapes, *services.textureCache, _project.ui,
             _project.fade, _project.localization, _project.economy.lifeManager,
-            _project.play.timeManager, _project.backButtons},
+            _project.play.timeManager, _project.backButtons, &_screen->PauseSlot()},
         _screen->state);
     if (SoundPlayer* sounds = services.sounds)
         _leaveLevel->clickSound = [sounds] { sounds->Play(ToneCue::Click); };

@@ -77,31 +77,61 @@ TextStyle Style(float size, Color color, bool bold)
     return style;
 }
 
-// The tutorial's zoom prompt, asking for the gesture this device zooms with, in the
-// player's language.
+// A panel of the callout band with one line of text (two where it is long), hidden
+// until it is needed.
+struct Callout {
+    Node& panel;
+    Node& label;
+};
+
+Callout CalloutPanel(
+    Node& root, const BoardArt& art, const char* name, const char* englishText, float iconRoom = 0)
+{
+    Node& panel = Child(root, name, BoardLayout::CalloutSize);
+    AddImage(panel, art.panel, Palette::Panel, true);
+    // The board's fitter gives the panel the band's width; the label takes all of it
+    // but the icon's room and a margin.
+    Node& label = panel.CreateChild("Label");
+    label.Transform().SetAnchors({0, 0}, {1, 1});
+    label.Transform().SetSizeDelta({-60 - iconRoom, -12});
+    label.Transform().SetAnchoredPosition({iconRoom / 2, 0});
+    TextStyle style = Style(TypeScale::Button, Palette::TextDark, true);
+    // The longer texts take two lines, and shrink where even that is not enough.
+    style.wrap = true;
+    style.overflow = TextOverflow::BestFit;
+    label.AddComponent<Text>(englishText, style);
+    panel.SetActive(false);
+    return {panel, label};
+}
+
+// A callout saying the text of `key` in the player's language when the board has string
+// tables.
+Node& CalloutLine(Node& root, const BoardArt& art, const BoardServices& services, const char* name,
+    const char* englishText, const char* key, float iconRoom = 0)
+{
+    Callout callout = CalloutPanel(root, art, name, englishText, iconRoom);
+    if (services.localization)
+        callout.label.AddComponent<LocalizedText>(*services.localization, key);
+    return callout.panel;
+}
+
+// The tutorial's zoom prompt, asking for the gesture this device zooms with.
 Node& BuildZoomPrompt(Node& root, const BoardArt& art, const BoardServices& services)
 {
     bool touch = services.pointing == PointingDevice::Touch;
-    Node& zoom = Child(root, "PinchPrompt", BoardLayout::CalloutSize);
-    AddImage(zoom, art.panel, Palette::Panel, true);
-    Node& icon = Child(zoom, "Icon", {110, 110}, {-320, 0});
+    constexpr float IconSize = 110;
+    constexpr float IconRoom = IconSize + 50;
+    // The English text's hyphen (U+2011) keeps "right-drag" on one line.
+    Node& zoom = CalloutLine(root, art, services, "PinchPrompt",
+        touch ? "Pinch to zoom in" : "Scroll the wheel or right\u2011drag to zoom in",
+        touch ? "tutorial_zoom_touch" : "tutorial_zoom_mouse", IconRoom);
+    Node& icon = Child(zoom, "Icon", {IconSize, IconSize}, {30 + IconSize / 2, 0});
+    icon.Transform().SetAnchor({0, 0.5f});
     AddImage(icon, art.pinchIcon, Color::White());
-    Node& label = Child(zoom, "Label", {620, 140}, {60, 0});
-    TextStyle style = Style(TypeScale::Button, Palette::TextDark, true);
-    // The longer texts take two lines, and shrink where even that is not enough. The
-    // English text's hyphen (U+2011) keeps "right-drag" on one line.
-    style.wrap = true;
-    style.overflow = TextOverflow::BestFit;
-    label.AddComponent<Text>(
-        touch ? "Pinch to zoom in" : "Scroll the wheel or right\u2011drag to zoom in", style);
-    if (services.localization)
-        label.AddComponent<LocalizedText>(
-            *services.localization, touch ? "tutorial_zoom_touch" : "tutorial_zoom_mouse");
     services.tweens.On(icon)
         .Scale(1.15f, 0.5f)
         .SetEase(Ease::InOutSine)
         .SetLoops(Tween::Endless, LoopType::Yoyo);
-    zoom.SetActive(false);
     return zoom;
 }
 
@@ -233,12 +263,15 @@ BoardView BuildBoard(Node& parent, const BoardServices& services)
     Node& zoom = BuildZoomPrompt(root, art, services);
 
     // Outside both pictures, so a word never hides a difference in one copy only.
-    Node& praise = Child(root, "Praise", {560, 140});
+    Node& praise = Child(root, "Praise", BoardLayout::PraiseSize);
     AddImage(praise, art.panel, Palette::Accent, true);
     Node& word = praise.CreateChild("Word");
-    Stretch(word, 12);
-    Text& wordText = word.AddComponent<Text>("", Style(TypeScale::Title, Palette::TextLight, true));
+    Stretch(word, 8);
+    TextStyle wordStyle = Style(TypeScale::Title, Palette::TextLight, true);
+    wordStyle.overflow = TextOverflow::BestFit;
+    Text& wordText = word.AddComponent<Text>("", wordStyle);
     auto& approval = praise.AddComponent<ApprovalText>(tweens, wordText);
+    approval.rise = BoardLayout::PraiseRise;
     praise.SetActive(false);
 
     Node& cross = Child(root, "Mistake", {130, 130});
@@ -253,8 +286,8 @@ BoardView BuildBoard(Node& parent, const BoardServices& services)
     fitter.lowerFrame = lower.frame;
     fitter.gestureArea = &area;
     fitter.ticks = &tickRow;
+    fitter.callouts = {&zoom};
     fitter.praise = &praise;
-    fitter.zoomPrompt = &zoom;
     fitter.seam = &seam;
     fitter.Fit();
 

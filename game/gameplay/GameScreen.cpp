@@ -172,6 +172,7 @@ GameScreen::GameScreen(const GameScreenServices& services, GameFlow& flow, UISta
             services.textures, shapes, shapes.PixelScale(), Cue(services.sounds, ToneCue::Find),
             &services.localization, PrimaryPointingDevice()}));
     BuildLevelComplete();
+    FitTopBar();
     // The praise words are string-table keys.
     LocalizationSystem* localization = &services.localization;
     _board->approvalText.localize
@@ -227,11 +228,13 @@ void GameScreen::BuildTopBar(Node& root)
     // The hint button's glow, and its pulse's brief peak, end at the bar's edge instead
     // of lighting the upper picture's frame alone.
     bar.AddComponent<Mask>();
+    _bar = &bar;
 
-    // Level number on the left, then the lives, the countdown in the middle, the hint
-    // button on the right.
-    Text& level
-        = Label(bar, "Level", {-365, 0}, {290, 110}, TypeScale::Title, true, Palette::TextLight);
+    // The level number and the lives from the left, the countdown in the middle, the
+    // pause control and the hint button on the right; the board's fitter places the
+    // slots for the window's shape.
+    Text& level = Label(
+        bar, "Level", {}, BoardLayout::LevelSlot, TypeScale::Title, true, Palette::TextLight);
     _levelLabel = &level;
     // Its number is in place before it first shows.
     level.GetNode().SetActive(false);
@@ -240,19 +243,22 @@ void GameScreen::BuildTopBar(Node& root)
     _levelText->format = {_services.levelManager.CurrentLevelID()};
     level.GetNode().SetActive(true);
 
-    Node& lives
-        = BuildLifeBadge(bar, {services.shapes, services.textureCache}, _services.lifeManager);
-    lives.Transform().SetAnchoredPosition({-140, 0});
+    BuildLifeBadge(bar, {services.shapes, services.textureCache}, _services.lifeManager);
 
     Node& timer = bar.CreateChild("Timer");
-    timer.Transform().SetAnchoredPosition({75, 0});
-    timer.Transform().SetSize({TimerPillWidth, TimerPillHeight});
+    timer.Transform().SetSize({TimerPillWidth, TimerHeight});
     _timeDisplay
         = &BuildTimeManagerDisplay(timer, services.shapes, services.tweens, _services.timeManager);
 
+    // Where the pause control, drawn over the screen on a layer of its own, sits.
+    Node& pause = bar.CreateChild("PauseSlot");
+    pause.Transform().SetSize({BoardLayout::PauseSlot, BoardLayout::PauseSlot});
+    _pauseSlot = &pause;
+
     // Inside the bar, with its badges: nothing of it reaches the upper picture's frame.
-    Node& hint = bar.CreateChild("Hint");
-    hint.Transform().SetAnchoredPosition({400, 0});
+    Node& slot = bar.CreateChild("HintSlot");
+    slot.Transform().SetSize({BoardLayout::HintSlot, BoardLayout::HintSlot});
+    Node& hint = slot.CreateChild("Hint");
     hint.Transform().SetSize({HintButtonSize, HintButtonSize});
     hint.Transform().SetLocalScale(HintScale);
     _hintButton = &BuildHintButton(hint,
@@ -263,6 +269,18 @@ void GameScreen::BuildTopBar(Node& root)
     if (Node* face = _hintButton->GetNode().Find("Face"))
         if (Button* press = face->GetComponent<Button>())
             ClickSound(*press);
+}
+
+void GameScreen::FitTopBar()
+{
+    BoardFitter& fitter = _board->fitter;
+    fitter.bar = _bar;
+    fitter.barLevel = &_levelLabel->GetNode();
+    fitter.barLives = _bar->Find("Lives");
+    fitter.barTimer = _bar->Find("Timer");
+    fitter.barPause = _pauseSlot;
+    fitter.barHint = _bar->Find("HintSlot");
+    fitter.Refit();
 }
 
 void GameScreen::BuildLevelComplete()

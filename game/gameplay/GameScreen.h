@@ -1,7 +1,8 @@
 #pragma once
-// The game screen: the top bar (level number, lives, countdown, hint button) over the
-// difference board, the attempt's controller wired to both, the out-of-time popup with
-// its "no video" answer and the no-lives notice. It is a screen of the screen system;
+// The game screen: the top bar (level number, lives, countdown, the pause control's
+// place, hint button) over the difference board, both laid out for the window's shape
+// by the board's fitter, the attempt's controller wired to both, the out-of-time popup
+// with its "no video" answer and the no-lives notice. It is a screen of the screen system;
 // which level is loaded and what follows a win or a loss is the play flow's business,
 // told through GameFlow. What it is built from and plays with comes in
 // GameScreenServices, filled in by the project configuration.
@@ -147,6 +148,9 @@ public:
     BoardView& Board() { return *_board; }
     HintManagerDisplay& HintButton() { return *_hintButton; }
     const Text& LevelLabel() const { return *_levelLabel; }
+    // The top bar's place for the pause control, which is drawn on a layer of its own
+    // and follows it.
+    Node& PauseSlot() { return *_pauseSlot; }
     const Text& WaitingLabel() const { return *_loadingWait; }
 
 private:
@@ -166,6 +170,8 @@ private:
     };
 
     void BuildTopBar(Node& root);
+    // Hands the bar and its slots to the board's fitter, which lays out the whole screen.
+    void FitTopBar();
     void BuildLevelComplete();
     void BuildPopups();
     void BuildLoading();
@@ -184,6 +190,8 @@ private:
     Node* _loadingFill = nullptr;
     Node* _loadingTrack = nullptr;
     Text* _loadingWait = nullptr;
+    Node* _bar = nullptr;
+    Node* _pauseSlot = nullptr;
     Text* _levelLabel = nullptr;
     LocalizedTextWithKeySelection_Formatted* _levelText = nullptr;
     GameManager* _game = nullptr;

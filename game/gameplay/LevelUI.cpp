@@ -202,12 +202,16 @@ bool LevelUI::PointTouchesMarker(Vector2 screenPoint)
 
 void LevelUI::MarkNewDifference(int id, Vector2 tapPosition)
 {
+    // The level-complete banner praises the last find; a tutorial prompt already holds
+    // the place where the words show.
+    bool completes
+        = _levelManager.CurrentFoundDifferenceCount() + 1 >= _levelManager.DifferenceCount();
     PrimaryMarker(id).Display();
     SecondaryMarker(id).Display();
     ShowPinch();
     HideHintUI();
     if (approvalText)
-        approvalText->DifferenceFound();
+        approvalText->DifferenceFound(completes || PromptShowing());
     MarkerAnimation* flight = markerAnimationPool ? &markerAnimationPool->GetObject() : nullptr;
     _levelManager.MarkDifference(id);
 
@@ -406,6 +410,13 @@ void LevelUI::ShowZoomPrompt(bool shown)
     _awaitingTutorialPinch = shown;
     if (zoomObject)
         zoomObject->SetActive(shown);
+    if (shown && approvalText)
+        approvalText->Hide();
+}
+
+bool LevelUI::PromptShowing() const
+{
+    return zoomObject && zoomObject->ActiveSelf();
 }
 
 void LevelUI::ShowTutorialHint()

@@ -120,6 +120,8 @@ public:
 private:
     void ShowPinch();
     void ShowZoomPrompt(bool shown);
+    // The tutorial's zoom prompt holds the callout band.
+    bool PromptShowing() const;
     // The tutorial's tap prompt on both copies.
     void ShowHintTouch(bool shown);
     void TutorialSecondHint();
