@@ -135,6 +135,16 @@ Node& BuildZoomPrompt(Node& root, const BoardArt& art, const BoardServices& serv
     return zoom;
 }
 
+// The tutorial's line of what to do, said for this device's way of pointing.
+Node& BuildTutorialLine(Node& root, const BoardArt& art, const BoardServices& services)
+{
+    bool touch = services.pointing == PointingDevice::Touch;
+    return CalloutLine(root, art, services, "TutorialLine",
+        touch ? "Find what is different: tap it on either picture"
+              : "Find what is different: click it on either picture",
+        touch ? "tutorial_find_and_tap" : "tutorial_find_and_click");
+}
+
 struct Picture {
     Node* frame;
     Node* mask;
@@ -230,23 +240,26 @@ BoardView BuildBoard(Node& parent, const BoardServices& services)
     Spotlight upperSpot = BuildSpotlight(*upper.mask, art);
     Spotlight lowerSpot = BuildSpotlight(*lower.mask, art);
 
-    // The tutorial's tap prompt: a pulsing ring over the hinted difference, the same on
-    // both copies (started together, so they pulse in step) so neither picture differs.
-    auto tapPrompt = [&](Picture& on) -> Node& {
-        Node& pointer = Child(*on.mask, "HintTouch", {150, 150});
-        Node& ring = Child(pointer, "Ring", {150, 150});
-        AddImage(ring, art.pointerRing, Palette::TextLight);
-        Node& dot = Child(pointer, "Dot", {56, 56});
-        AddImage(dot, art.pointerDot, Palette::Accent);
-        tweens.On(ring)
-            .Scale(1.25f, 0.55f)
+    // The tutorial's pointer, beside the hinted difference and never over it (the board
+    // places it): an arrow that nudges towards the spotlight's window, the same on both
+    // copies (started together, so they move in step) so neither picture differs. The
+    // board turns it to point from whichever side has room.
+    auto pointerFor = [&](Picture& on) -> Node& {
+        Vector2 size{LevelUI::PointerSize, LevelUI::PointerSize};
+        Node& pointer = Child(*on.mask, "HintTouch", size);
+        Node& turn = Child(pointer, "Turn", size);
+        Node& arrow = Child(turn, "Arrow", size);
+        AddImage(arrow, art.pointerArrow, Color::White());
+        // Towards its tip, up and to the left before the board turns it.
+        tweens.On(arrow)
+            .AnchoredPosition({-LevelUI::PointerNudge, LevelUI::PointerNudge}, 0.45f)
             .SetEase(Ease::InOutSine)
             .SetLoops(Tween::Endless, LoopType::Yoyo);
         pointer.SetActive(false);
         return pointer;
     };
-    Node& upperPointer = tapPrompt(upper);
-    Node& pointer = tapPrompt(lower);
+    Node& upperPointer = pointerFor(upper);
+    Node& pointer = pointerFor(lower);
 
     // Takes every touch over both pictures; nothing below it is a raycast target.
     Node& area = root.CreateChild("GestureArea");
@@ -261,6 +274,7 @@ BoardView BuildBoard(Node& parent, const BoardServices& services)
     Stretch(flights);
 
     Node& zoom = BuildZoomPrompt(root, art, services);
+    Node& line = BuildTutorialLine(root, art, services);
 
     // Outside both pictures, so a word never hides a difference in one copy only.
     Node& praise = Child(root, "Praise", BoardLayout::PraiseSize);
@@ -286,7 +300,7 @@ BoardView BuildBoard(Node& parent, const BoardServices& services)
     fitter.lowerFrame = lower.frame;
     fitter.gestureArea = &area;
     fitter.ticks = &tickRow;
-    fitter.callouts = {&zoom};
+    fitter.callouts = {&zoom, &line};
     fitter.praise = &praise;
     fitter.seam = &seam;
     fitter.Fit();
@@ -374,6 +388,7 @@ BoardView BuildBoard(Node& parent, const BoardServices& services)
     levelUI.hintTouchObject = &pointer;
     levelUI.upperHintTouchObject = &upperPointer;
     levelUI.zoomObject = &zoom;
+    levelUI.tutorialLine = &line;
 
     return {root, levelUI, gestures, *upper.display, *lower.display, mistake, approval, tickRow,
         seam, fitter};

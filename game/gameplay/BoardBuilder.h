@@ -2,8 +2,8 @@
 // Builds the whole difference board under a node of the game screen, laid out for the
 // canvas it is drawn on (see BoardFitter): two framed, masked pictures, one above the
 // other or side by side (the top bar's height is left for the screen), the gesture area
-// over both, the tick row at the bottom, the callout band's praise word and zoom
-// prompt, the hint spotlights, the tutorial's tap prompts and the mistake mark, with the pools the
+// over both, the tick row at the bottom, the callout band's praise word and tutorial
+// prompts, the hint spotlights, the tutorial's pointers and the mistake mark, with the pools the
 // board reuses between levels. The game screen places it and keeps the returned references.
 //
 //     BoardView board = BuildBoard(gameScreen, services);

@@ -3,7 +3,7 @@
 // of the screen (the bars, the hint button and its glow, the praise word) covers one
 // copy and not the other; with an ad banner at the bottom both pictures stay clear of
 // it. Each shape's frame is saved under build/<type>/screenshots. The top bar's pieces
-// and what the board says (praise, the tutorial's zoom prompt) are measured as
+// and what the board says (praise, the tutorial's pointer and line) are measured as
 // rectangles on screen: none covers another.
 
 #include "FlowSteps.h"
@@ -483,8 +483,8 @@ TEST_F(GameScreenLayoutTest, TheTopBarsPiecesNeitherMeetNorLeaveTheBarAtEveryWin
     }
 }
 
-// Everything the board says shows in the band under the bar: the tutorial's zoom prompt
-// and the praise word, risen as high as it goes, cover neither the bar, the pause
+// Everything the board says shows in the band under the bar: the tutorial's line and zoom
+// prompt and the praise word, risen as high as it goes, cover neither the bar, the pause
 // control, a picture nor the ticks.
 TEST_F(GameScreenLayoutTest, WhatTheBoardSaysCoversNeitherTheBarThePicturesNorTheTicks)
 {
@@ -505,9 +505,9 @@ TEST_F(GameScreenLayoutTest, WhatTheBoardSaysCoversNeitherTheBarThePicturesNorTh
             Node* node;
             Vector2 rise;
         };
-        for (const Said& said :
-            {Said{"zoom prompt", board.zoomObject, {}}, Said{"praise", &praise, {}},
-                Said{"risen praise", &praise, {0, Board().approvalText.rise}}}) {
+        for (const Said& said : {Said{"zoom prompt", board.zoomObject, {}},
+                 Said{"tutorial line", board.tutorialLine, {}}, Said{"praise", &praise, {}},
+                 Said{"risen praise", &praise, {0, Board().approvalText.rise}}}) {
             ASSERT_NE(said.node, nullptr) << said.name;
             said.node->SetActive(true);
             said.node->Transform().SetAnchoredPosition(
@@ -553,6 +553,50 @@ TEST_F(GameScreenLayoutTest, OnTheLastFindThePraiseWordLeavesTheWordsToTheLevelC
         program->Frame();
     }
     EXPECT_EQ(praise.WordsShown(), words);
+}
+
+// The tutorial's pointer stands beside the spotlight's window on both copies, never over
+// the difference, and a line says what to do, in the player's language.
+TEST_F(GameScreenLayoutTest, TheTutorialPointsBesideTheDifferenceAndSaysWhatToDo)
+{
+    for (const Shape& shape : Shapes) {
+        SCOPED_TRACE(shape.name);
+        Launch(shape.window, std::nullopt);
+        ASSERT_TRUE(
+            FramesUntil([&] { return !program->GetProject()->playFlow->TutorialHintPending(); }));
+        LevelUI& board = Board().levelUI;
+        // The pictures have moved to the difference and the arrows nudge in and out.
+        for (int frame = 0; frame < 90; ++frame) {
+            program->Frame();
+            for (bool upper : {true, false}) {
+                Node* pointer = upper ? board.upperHintTouchObject : board.hintTouchObject;
+                Node* window = upper ? board.upperHintSize : board.lowerHintSize;
+                ASSERT_TRUE(pointer->ActiveSelf());
+                PixelBox arrow = Pixels(*pointer->Find("Turn/Arrow"));
+                PixelBox lit = Pixels(*window);
+                ASSERT_FALSE(Overlap(arrow, lit))
+                    << (upper ? "upper " : "lower ") << arrow << " over the window " << lit;
+            }
+        }
+        ASSERT_TRUE(board.tutorialLine->ActiveSelf());
+        Text* line = board.tutorialLine->Find("Label")->GetComponent<Text>();
+        LocalizationSystem& text = program->GetProject()->localization;
+        for (SystemLanguage language :
+            {SystemLanguage::English, SystemLanguage::German, SystemLanguage::Japanese}) {
+            text.SetCurrentLanguage(language);
+            program->Frame();
+            program->Frame();
+            EXPECT_EQ(line->GetText(), text.Localize("tutorial_find_and_click"));
+            EXPECT_TRUE(line->Block().fits) << line->GetText();
+        }
+        EXPECT_NE(line->GetText(), "Find what is different: click it on either picture");
+        // The first find: the line goes, the zoom prompt takes its place.
+        text.SetCurrentLanguage(SystemLanguage::English);
+        TapDifference(board.HintMarkerID());
+        EXPECT_FALSE(board.tutorialLine->ActiveSelf());
+        EXPECT_TRUE(board.zoomObject->ActiveSelf());
+        program.reset();
+    }
 }
 
 } // namespace
