@@ -9,6 +9,7 @@
 #include "engine/scene/Text.h"
 #include "engine/tween/SceneTweens.h"
 #include "framework/localization/LocalizedText.h"
+#include "framework/localization/LocalizedTextWithKeySelection_Formatted.h"
 #include "framework/ui/UIAnimatable.h"
 #include "game/gameplay/ApprovalText.h"
 #include "game/gameplay/BoardArt.h"
@@ -133,6 +134,16 @@ Node& BuildZoomPrompt(Node& root, const BoardArt& art, const BoardServices& serv
         .SetEase(Ease::InOutSine)
         .SetLoops(Tween::Endless, LoopType::Yoyo);
     return zoom;
+}
+
+// What a miss costs, with the seconds filled in when it is said.
+Node& BuildMissNote(Node& root, const BoardArt& art, const BoardServices& services)
+{
+    Callout note = CalloutPanel(root, art, "MissNote", "");
+    if (services.localization)
+        note.label.AddComponent<LocalizedTextWithKeySelection_Formatted>(
+            *services.localization, "miss_cost");
+    return note.panel;
 }
 
 // The tutorial's line of what to do, said for this device's way of pointing.
@@ -275,6 +286,7 @@ BoardView BuildBoard(Node& parent, const BoardServices& services)
 
     Node& zoom = BuildZoomPrompt(root, art, services);
     Node& line = BuildTutorialLine(root, art, services);
+    Node& missNote = BuildMissNote(root, art, services);
 
     // Outside both pictures, so a word never hides a difference in one copy only.
     Node& praise = Child(root, "Praise", BoardLayout::PraiseSize);
@@ -300,7 +312,7 @@ BoardView BuildBoard(Node& parent, const BoardServices& services)
     fitter.lowerFrame = lower.frame;
     fitter.gestureArea = &area;
     fitter.ticks = &tickRow;
-    fitter.callouts = {&zoom, &line};
+    fitter.callouts = {&zoom, &line, &missNote};
     fitter.praise = &praise;
     fitter.seam = &seam;
     fitter.Fit();
@@ -391,7 +403,7 @@ BoardView BuildBoard(Node& parent, const BoardServices& services)
     levelUI.tutorialLine = &line;
 
     return {root, levelUI, gestures, *upper.display, *lower.display, mistake, approval, tickRow,
-        seam, fitter};
+        seam, fitter, missNote};
 }
 
 } // namespace vistrel

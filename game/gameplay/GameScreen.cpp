@@ -19,6 +19,7 @@
 #include "framework/ui/TransitionBase.h"
 #include "framework/ui/UIBehaviour.h"
 #include "framework/ui/UISystem.h"
+#include "framework/variables/BoolVariable.h"
 #include "game/ads/AdManager.h"
 #include "game/ads/BannerAdsDisplay.h"
 #include "game/economy/hints/HintButtonBuilder.h"
@@ -60,6 +61,8 @@ constexpr int LoadingSortingOrder = 60;
 constexpr int NoLivesSortingOrder = 65;
 constexpr float NoLivesHeartScale = 2.5f;
 constexpr float LoadingBarWidth = 640;
+// Long enough to read the note on what a miss costs twice.
+constexpr double MissNoteSeconds = 4;
 // The hint button is drawn smaller than built, so that with its count and free badges,
 // even at the size its pulse settles at, it fits the top bar.
 constexpr float HintScale = 0.7f;
@@ -183,6 +186,15 @@ GameScreen::GameScreen(const GameScreenServices& services, GameFlow& flow, UISta
         = [random](int low, int high) { return random->Range(low, high); };
 
     LevelUI& board = _board->levelUI;
+    // A penalty the countdown took is a miss that cost time (none in the tutorial, which
+    // runs without countdown).
+    _missWatch = services.timeManager.Subscribe([this](bool mistake, int removed) {
+        if (mistake)
+            TellMissCost(removed);
+    });
+    Node* missNote = &_board->missNote;
+    board.noteShowing = [missNote] { return missNote->ActiveSelf(); };
+    SayMissCost(GameManager::MistakePenalty);
     _hintUsedForward = services.hintManager.onHintUsed.Subscribe(
         [this](bool usedAd) { _hintUsed.Invoke(usedAd); });
     board.hintUsed = &_hintUsed;
@@ -415,6 +427,35 @@ void GameScreen::GiveUp()
         _game->LevelLost();
 }
 
+void GameScreen::TellMissCost(int seconds)
+{
+    // A miss that ran the countdown out is followed by the out-of-time offer over the
+    // board: the note waits for a miss the player can read it after.
+    if (_services.toldMissCost.Value() || _services.timeManager.GetRemainingTimeAsInt() <= 0)
+        return;
+    _services.toldMissCost.SetValue(true);
+    SayMissCost(seconds);
+    _board->approvalText.Hide();
+    _board->missNote.SetActive(true);
+    _missNoteClose
+        = _services.scheduler.After(MissNoteSeconds, [this] { _board->missNote.SetActive(false); });
+}
+
+void GameScreen::SayMissCost(int seconds)
+{
+    if (Node* label = _board->missNote.Find("Label"))
+        if (auto* text = label->GetComponent<LocalizedTextWithKeySelection_Formatted>()) {
+            text->format = {seconds};
+            text->ApplyLocalization();
+        }
+}
+
+void GameScreen::HideMissNote()
+{
+    _missNoteClose = {};
+    _board->missNote.SetActive(false);
+}
+
 void GameScreen::BuildLoading()
 {
     Node& root = Overlay(_services.scene, "Loading", LoadingSortingOrder);
@@ -522,6 +563,7 @@ void GameScreen::HideLoading()
 void GameScreen::StartAttempt()
 {
     HideLoading();
+    HideMissNote();
     _levelText->format = {_services.levelManager.CurrentLevelID()};
     _levelText->ApplyLocalization();
     _services.ui.ClearAllPopups();
@@ -553,6 +595,7 @@ void GameScreen::StartAttempt()
 void GameScreen::InitializeAttempt()
 {
     HideLoading();
+    HideMissNote();
     _levelText->format = {_services.levelManager.CurrentLevelID()};
     _levelText->ApplyLocalization();
     _pictures.Forget();

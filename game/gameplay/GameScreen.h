@@ -2,7 +2,8 @@
 // The game screen: the top bar (level number, lives, countdown, the pause control's
 // place, hint button) over the difference board, both laid out for the window's shape
 // by the board's fitter, the attempt's controller wired to both, the out-of-time popup
-// with its "no video" answer and the no-lives notice. It is a screen of the screen system;
+// with its "no video" answer and the no-lives notice. The player's first miss that costs
+// time is followed by a note on what a miss costs, once ever. It is a screen of the screen system;
 // which level is loaded and what follows a win or a loss is the play flow's business,
 // told through GameFlow. What it is built from and plays with comes in
 // GameScreenServices, filled in by the project configuration.
@@ -80,6 +81,9 @@ struct GameScreenServices {
     BoolVariable& showTutorial;
     IntArrayVariable& UATargetLevels;
     BoolVariable& shownFreeHintTooltip;
+    // Whether the player was told what a miss costs; they are told at the first miss that
+    // costs time, once ever.
+    BoolVariable& toldMissCost;
     // Idle seconds before the hint button's halo pulses.
     IntVariable& hintHaloShowInterval;
     // The application going to the background (true) or coming back.
@@ -179,6 +183,11 @@ private:
     // A press of one of the screen's own buttons is heard.
     void ClickSound(Button& button);
     void GiveUp();
+    // The first miss that costs time: the board says what a miss costs, for a moment.
+    void TellMissCost(int seconds);
+    // The note's text for a miss of `seconds`.
+    void SayMissCost(int seconds);
+    void HideMissNote();
 
     GameScreenServices _services;
     GameFlow& _flow;
@@ -208,6 +217,8 @@ private:
     // The hint stock's notification, passed on in the shape the board listens to.
     CallbackList<bool> _hintUsed;
     Subscription _hintUsedForward;
+    Subscription _missWatch;
+    ScheduleHandle _missNoteClose;
     SimpleEvent _reviveTimeUp;
     Subscription _reviveTimeUpHandled;
     bool _opened = false;

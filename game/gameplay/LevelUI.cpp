@@ -202,8 +202,8 @@ bool LevelUI::PointTouchesMarker(Vector2 screenPoint)
 
 void LevelUI::MarkNewDifference(int id, Vector2 tapPosition)
 {
-    // The level-complete banner praises the last find; a tutorial prompt already holds
-    // the place where the words show.
+    // The level-complete banner praises the last find; a tutorial prompt or a note of
+    // the screen already holds the place where the words show.
     bool completes
         = _levelManager.CurrentFoundDifferenceCount() + 1 >= _levelManager.DifferenceCount();
     PrimaryMarker(id).Display();
@@ -211,7 +211,8 @@ void LevelUI::MarkNewDifference(int id, Vector2 tapPosition)
     ShowPinch();
     HideHintUI();
     if (approvalText)
-        approvalText->DifferenceFound(completes || PromptShowing());
+        approvalText->DifferenceFound(
+            completes || PromptShowing() || (noteShowing && noteShowing()));
     MarkerAnimation* flight = markerAnimationPool ? &markerAnimationPool->GetObject() : nullptr;
     _levelManager.MarkDifference(id);
 

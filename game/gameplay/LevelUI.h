@@ -86,6 +86,9 @@ public:
     Node* zoomObject = nullptr;
     // The tutorial's line of what to do, shown with its pointer.
     Node* tutorialLine = nullptr;
+    // Whether the screen has a note of its own up where the praise words show; a praise
+    // due meanwhile is skipped. None: never.
+    std::function<bool()> noteShowing;
     // Spotlight opacity, in percent.
     int hintCutoutTransparency = 70;
     std::function<void()> lightImpact;

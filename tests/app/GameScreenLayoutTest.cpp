@@ -3,8 +3,8 @@
 // of the screen (the bars, the hint button and its glow, the praise word) covers one
 // copy and not the other; with an ad banner at the bottom both pictures stay clear of
 // it. Each shape's frame is saved under build/<type>/screenshots. The top bar's pieces
-// and what the board says (praise, the tutorial's pointer and line) are measured as
-// rectangles on screen: none covers another.
+// and what the board says (praise, the tutorial's pointer and line, the note on a miss)
+// are measured as rectangles on screen: none covers another.
 
 #include "FlowSteps.h"
 #include "app/Program.h"
@@ -484,8 +484,8 @@ TEST_F(GameScreenLayoutTest, TheTopBarsPiecesNeitherMeetNorLeaveTheBarAtEveryWin
 }
 
 // Everything the board says shows in the band under the bar: the tutorial's line and zoom
-// prompt and the praise word, risen as high as it goes, cover neither the bar, the pause
-// control, a picture nor the ticks.
+// prompt, the note on what a miss costs and the praise word, risen as high as it goes,
+// cover neither the bar, the pause control, a picture nor the ticks.
 TEST_F(GameScreenLayoutTest, WhatTheBoardSaysCoversNeitherTheBarThePicturesNorTheTicks)
 {
     for (const Shape& shape : Shapes) {
@@ -506,7 +506,8 @@ TEST_F(GameScreenLayoutTest, WhatTheBoardSaysCoversNeitherTheBarThePicturesNorTh
             Vector2 rise;
         };
         for (const Said& said : {Said{"zoom prompt", board.zoomObject, {}},
-                 Said{"tutorial line", board.tutorialLine, {}}, Said{"praise", &praise, {}},
+                 Said{"tutorial line", board.tutorialLine, {}},
+                 Said{"miss note", &Board().missNote, {}}, Said{"praise", &praise, {}},
                  Said{"risen praise", &praise, {0, Board().approvalText.rise}}}) {
             ASSERT_NE(said.node, nullptr) << said.name;
             said.node->SetActive(true);
@@ -595,6 +596,41 @@ TEST_F(GameScreenLayoutTest, TheTutorialPointsBesideTheDifferenceAndSaysWhatToDo
         TapDifference(board.HintMarkerID());
         EXPECT_FALSE(board.tutorialLine->ActiveSelf());
         EXPECT_TRUE(board.zoomObject->ActiveSelf());
+        program.reset();
+    }
+}
+
+// The first miss that costs time says what a miss costs, once for the player and for
+// good: not in the tutorial (its misses cost nothing), not at a later miss, not after a
+// restart.
+TEST_F(GameScreenLayoutTest, TheFirstMissThatCostsTimeSaysWhatAMissCostsOnce)
+{
+    Launch({540, 960}, std::nullopt);
+    ASSERT_EQ(program->GetProject()->levels.levelManager.CurrentLevelID(), 1);
+    Node* note = &Board().missNote;
+    TapLower({500, 200});
+    EXPECT_FALSE(note->ActiveSelf()) << "a tutorial miss costs nothing";
+    EXPECT_FALSE(program->GetProject()->play.toldMissCost.Value());
+    program.reset();
+
+    dataFolder = "another player";
+    for (int run = 0; run < 2; ++run) {
+        SCOPED_TRACE("run " + std::to_string(run + 1));
+        Launch({540, 960}, 2);
+        note = &Board().missNote;
+        TapLower(LevelTwoMiss);
+        EXPECT_EQ(note->ActiveSelf(), run == 0);
+        if (run == 0) {
+            Text* said = note->Find("Label")->GetComponent<Text>();
+            EXPECT_EQ(said->GetText(), "Each miss costs 10 seconds");
+            // Up for a few seconds, then gone; the next miss says nothing.
+            for (int frame = 0; frame < 60; ++frame)
+                program->Frame();
+            EXPECT_TRUE(note->ActiveSelf());
+            ASSERT_TRUE(FramesUntil([&] { return !note->ActiveSelf(); }, 600));
+            TapLower(LevelTwoMiss);
+            EXPECT_FALSE(note->ActiveSelf());
+        }
         program.reset();
     }
 }
