@@ -4,6 +4,7 @@
 #include "engine/render/Theme.h"
 #include "engine/scene/Button.h"
 #include "engine/scene/Canvas.h"
+#include "engine/scene/CanvasGroup.h"
 #include "engine/scene/Image.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Text.h"
@@ -114,8 +115,10 @@ void LeaveLevelScreen::BuildPauseControl(const LeaveLevelParts& parts, UIStateBa
         Rounded(bar, parts.shapes, 9, Palette::TextLight).SetRaycastTarget(false);
     }
     _pause = &button;
-    if (parts.pauseSlot)
+    if (parts.pauseSlot) {
+        node.AddComponent<CanvasGroup>();
         node.AddComponent<FollowSlot>(*parts.pauseSlot);
+    }
     node.AddComponent<BackButtonObject>(parts.backButtons, &button);
     node.AddComponent<PauseAvailability>(button, levelActive);
     _clicks.push_back(button.OnClick().Subscribe([this] { state.Activate(); }));

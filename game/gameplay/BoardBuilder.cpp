@@ -94,7 +94,7 @@ Callout CalloutPanel(
     // but the icon's room and a margin.
     Node& label = panel.CreateChild("Label");
     label.Transform().SetAnchors({0, 0}, {1, 1});
-    label.Transform().SetSizeDelta({-60 - iconRoom, -12});
+    label.Transform().SetSizeDelta({-40 - iconRoom, -12});
     label.Transform().SetAnchoredPosition({iconRoom / 2, 0});
     TextStyle style = Style(TypeScale::Button, Palette::TextDark, true);
     // The longer texts take two lines, and shrink where even that is not enough.
@@ -120,13 +120,13 @@ Node& CalloutLine(Node& root, const BoardArt& art, const BoardServices& services
 Node& BuildZoomPrompt(Node& root, const BoardArt& art, const BoardServices& services)
 {
     bool touch = services.pointing == PointingDevice::Touch;
-    constexpr float IconSize = 110;
-    constexpr float IconRoom = IconSize + 50;
+    constexpr float IconSize = 100;
+    constexpr float IconRoom = IconSize + 36;
     // The English text's hyphen (U+2011) keeps "right-drag" on one line.
     Node& zoom = CalloutLine(root, art, services, "PinchPrompt",
         touch ? "Pinch to zoom in" : "Scroll the wheel or right\u2011drag to zoom in",
         touch ? "tutorial_zoom_touch" : "tutorial_zoom_mouse", IconRoom);
-    Node& icon = Child(zoom, "Icon", {IconSize, IconSize}, {30 + IconSize / 2, 0});
+    Node& icon = Child(zoom, "Icon", {IconSize, IconSize}, {24 + IconSize / 2, 0});
     icon.Transform().SetAnchor({0, 0.5f});
     AddImage(icon, art.pinchIcon, Color::White());
     services.tweens.On(icon)

@@ -82,8 +82,8 @@ struct BoardLayout {
     // up to the widest, so a line needs fewer breaks. The praise word keeps its width.
     static constexpr float CalloutBand = 160;
     static constexpr float SmallestCalloutBand = 150;
-    static constexpr float CalloutInset = 7;
-    static constexpr Vector2 CalloutSize{1000, CalloutBand - 2 * CalloutInset};
+    static constexpr float CalloutInset = 10;
+    static constexpr Vector2 CalloutSize{1040, CalloutBand - 2 * CalloutInset};
     static constexpr float WidestCallout = 1800;
     static constexpr Vector2 PraiseSize{560, 120};
     // How far the praise word rises as it pops up.

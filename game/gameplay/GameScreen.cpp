@@ -13,6 +13,7 @@
 #include "engine/scene/Mask.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Text.h"
+#include "engine/tween/SceneTweens.h"
 #include "framework/localization/LocalizationSystem.h"
 #include "framework/localization/LocalizedTextWithKeySelection_Formatted.h"
 #include "framework/ui/BackButtonObject.h"
@@ -61,6 +62,8 @@ constexpr int LoadingSortingOrder = 60;
 constexpr int NoLivesSortingOrder = 65;
 constexpr float NoLivesHeartScale = 2.5f;
 constexpr float LoadingBarWidth = 640;
+// The bar's pieces make way for the level-complete banner as it grows in.
+constexpr float BarFadeSeconds = 0.3f;
 // Long enough to read the note on what a miss costs twice.
 constexpr double MissNoteSeconds = 4;
 // The hint button is drawn smaller than built, so that with its count and free badges,
@@ -255,7 +258,8 @@ void GameScreen::BuildTopBar(Node& root)
     _levelText->format = {_services.levelManager.CurrentLevelID()};
     level.GetNode().SetActive(true);
 
-    BuildLifeBadge(bar, {services.shapes, services.textureCache}, _services.lifeManager);
+    Node& lives
+        = BuildLifeBadge(bar, {services.shapes, services.textureCache}, _services.lifeManager);
 
     Node& timer = bar.CreateChild("Timer");
     timer.Transform().SetSize({TimerPillWidth, TimerHeight});
@@ -277,6 +281,9 @@ void GameScreen::BuildTopBar(Node& root)
         {services.shapes, services.textureCache, services.tweens, &_services.localization},
         _services.hintManager, _services.shownFreeHintTooltip);
     _hintButton->levelWon = [this] { return _game->LevelWonScreenShown(); };
+    // Each slot fades on its own, so the bar itself stays while its pieces give way.
+    for (Node* piece : {&level.GetNode(), &lives, &timer, &pause, &slot})
+        _barPieces.push_back(&piece->AddComponent<CanvasGroup>());
     _hintButton->haloShowInterval = &_services.hintHaloShowInterval;
     if (Node* face = _hintButton->GetNode().Find("Face"))
         if (Button* press = face->GetComponent<Button>())
@@ -345,6 +352,18 @@ void GameScreen::BuildLevelComplete()
 void GameScreen::PlayLevelComplete()
 {
     _levelComplete->PlayAnim();
+    // The banner takes the top of the screen: the bar's pieces, the countdown stopped and
+    // the controls idle for the rest of the level, give way to it.
+    for (CanvasGroup* piece : _barPieces)
+        _services.tweens.On(*piece).Alpha(0, BarFadeSeconds).SetEase(Ease::InOutSine);
+}
+
+void GameScreen::ShowBarPieces()
+{
+    for (CanvasGroup* piece : _barPieces) {
+        _services.tweens.KillTweensOf(&piece->GetNode());
+        piece->SetAlpha(1);
+    }
 }
 
 void GameScreen::BuildPopups()
@@ -564,6 +583,7 @@ void GameScreen::StartAttempt()
 {
     HideLoading();
     HideMissNote();
+    ShowBarPieces();
     _levelText->format = {_services.levelManager.CurrentLevelID()};
     _levelText->ApplyLocalization();
     _services.ui.ClearAllPopups();
@@ -596,6 +616,7 @@ void GameScreen::InitializeAttempt()
 {
     HideLoading();
     HideMissNote();
+    ShowBarPieces();
     _levelText->format = {_services.levelManager.CurrentLevelID()};
     _levelText->ApplyLocalization();
     _pictures.Forget();

@@ -31,6 +31,7 @@ class AdManager;
 class BoolVariable;
 class BackButtonSystem;
 class Button;
+class CanvasGroup;
 class Clock;
 class GameFlow;
 class GameManager;
@@ -176,6 +177,8 @@ private:
     void BuildTopBar(Node& root);
     // Hands the bar and its slots to the board's fitter, which lays out the whole screen.
     void FitTopBar();
+    // The bar's pieces back at full sight, after the level-complete banner faded them.
+    void ShowBarPieces();
     void BuildLevelComplete();
     void BuildPopups();
     void BuildLoading();
@@ -201,6 +204,7 @@ private:
     Text* _loadingWait = nullptr;
     Node* _bar = nullptr;
     Node* _pauseSlot = nullptr;
+    std::vector<CanvasGroup*> _barPieces;
     Text* _levelLabel = nullptr;
     LocalizedTextWithKeySelection_Formatted* _levelText = nullptr;
     GameManager* _game = nullptr;

@@ -1,5 +1,7 @@
 #include "game/presentation/FollowSlot.h"
 
+#include "engine/scene/CanvasGroup.h"
+
 #include <cmath>
 
 namespace vistrel {
@@ -12,7 +14,7 @@ FollowSlot::FollowSlot(Node& node, Node& slot)
 
 void FollowSlot::Follow()
 {
-    const Node* slot = _slot.Get();
+    Node* slot = _slot.Get();
     if (!slot)
         return;
     RectTransform& rect = Transform();
@@ -22,6 +24,9 @@ void FollowSlot::Follow()
     if (parent != 0 && std::isfinite(scale / parent))
         rect.SetLocalScale(scale / parent);
     rect.SetWorldPosition(slot->Transform().WorldPosition());
+    if (CanvasGroup* fade = slot->GetComponent<CanvasGroup>())
+        if (CanvasGroup* own = GetNode().GetComponent<CanvasGroup>())
+            own->SetAlpha(fade->Alpha());
 }
 
 } // namespace vistrel

@@ -1,8 +1,9 @@
 #pragma once
 // Keeps a node over a slot that another canvas lays out: every frame it takes the slot's
-// centre on screen and its scale, so a control drawn on a layer of its own stays where
-// that screen's layout puts it at any window shape. The slot is held by reference to its
-// node and forgotten once that node is gone.
+// centre on screen, its scale and its fade (the alpha of a group on the slot, given to a
+// group on the node), so a control drawn on a layer of its own stays where that screen's
+// layout puts it, at any window shape, and goes when the slot does. The slot is held by reference
+// to its node and forgotten once that node is gone.
 //
 //     pause.AddComponent<FollowSlot>(gameScreen.PauseSlot());
 
