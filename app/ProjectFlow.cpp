@@ -166,8 +166,9 @@ void ProjectFlow::ActivateMainScene()
             project.play.timeManager, project.economy.hintManager, project.ads.adManager,
             project.economy.lifeManager, project.play.timePerDifference, project.play.showTutorial,
             project.play.UATargetLevels, project.economy.shownFreeHintTooltip,
-            project.economy.hintHaloShowInterval, project.lifecycle.onPause, project.backButtons,
-            BannerHeight(project.adScreen.get()), services.sounds},
+            project.play.toldMissCost, project.economy.hintHaloShowInterval,
+            project.lifecycle.onPause, project.backButtons, BannerHeight(project.adScreen.get()),
+            services.sounds},
         *_uiManager, states.gameState);
     _attempt->screen = _screen.get();
     // A given-up level is one of the interstitial placements the rules switch on or off.
@@ -189,7 +190,7 @@ void ProjectFlow::BuildLeaveLevel()
     _leaveLevel = std::make_unique<LeaveLevelScreen>(
         LeaveLevelParts{services.scene, *services.shapes, *services.textureCache, _project.ui,
             _project.fade, _project.localization, _project.economy.lifeManager,
-            _project.play.timeManager, _project.backButtons},
+            _project.play.timeManager, _project.backButtons, &_screen->PauseSlot()},
         _screen->state);
     if (SoundPlayer* sounds = services.sounds)
         _leaveLevel->clickSound = [sounds] { sounds->Play(ToneCue::Click); };

@@ -21,6 +21,7 @@ ProjectPlay::ProjectPlay(
     , timePerDifference(
           configurables, "Gameplay_TimePerDifference", GameManager::DefaultTimePerDifference)
     , showTutorial(dispatcher, "PlayerData_ShowTutorial", true)
+    , toldMissCost(dispatcher, "PlayerData_ToldMissCost", false)
     , secondsBeforeTutoStarts(configurables, "Gameplay_SecondsBeforeTutoStarts", 2)
     , UATargetLevels(configurables, "Gameplay_UATargetLevels", {})
 {
@@ -30,7 +31,7 @@ void ProjectPlay::Wire(QuillmereGameData& gameData, LevelManager& levelManager)
 {
     timePerDifference.validRange = TimePerDifferenceRange;
     secondsBeforeTutoStarts.validRange = TutorialDelayRange;
-    KeepAndEnable(gameData, {&timePerDifference, &showTutorial, &UATargetLevels});
+    KeepAndEnable(gameData, {&timePerDifference, &showTutorial, &toldMissCost, &UATargetLevels});
     // Tuning only: read from remote configuration each run, never saved.
     secondsBeforeTutoStarts.OnEnable();
     timeManager.levelManager = &levelManager;

@@ -28,6 +28,8 @@ public:
     TimeManager timeManager;
     IntVariable_Configurable timePerDifference;
     BoolVariable showTutorial;
+    // The player was told, at their first miss that cost time, what a miss costs.
+    BoolVariable toldMissCost;
     // Seconds the tutorial level shows before the board points at its first difference.
     IntVariable_Configurable secondsBeforeTutoStarts;
     IntArrayVariable_Configurable UATargetLevels;

@@ -4,6 +4,7 @@
 #include "engine/render/Theme.h"
 #include "engine/scene/Button.h"
 #include "engine/scene/Canvas.h"
+#include "engine/scene/CanvasGroup.h"
 #include "engine/scene/Image.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Text.h"
@@ -14,6 +15,7 @@
 #include "game/flow/UI_ExitScreen.h"
 #include "game/flow/UI_GamePause.h"
 #include "game/flow/UI_StateBack.h"
+#include "game/presentation/FollowSlot.h"
 #include "game/presentation/ScreenKit.h"
 
 namespace vistrel {
@@ -27,9 +29,9 @@ using ScreenKit::Rounded;
 
 constexpr Vector2 CardSize{920, 1020};
 constexpr float PauseSize = 96;
-// From the top edge's middle: the bar is 220 high; the countdown's pill ends 205 right of
-// the middle and the hint button starts about 333 right of it.
-constexpr Vector2 PauseCentre{269, -110};
+// From the top edge's middle, where a portrait game screen's bar (220 high) keeps it: left
+// of the hint button.
+constexpr Vector2 PauseCentre{328, -110};
 constexpr Vector2 ButtonSize{640, 140};
 constexpr float HeartScale = 1.7f;
 
@@ -98,8 +100,8 @@ void LeaveLevelScreen::BuildPauseControl(const LeaveLevelParts& parts, UIStateBa
     Node& content = root.CreateChild("Content");
     ScreenKit::Stretch(content);
 
-    // In the game screen's top bar, between the countdown and the hint button: off both
-    // pictures, beside the clock it stops.
+    // In the game screen's top bar, beside the hint button: off both pictures. Without a
+    // slot to follow, where a portrait bar has it.
     Node& node = content.CreateChild("Pause");
     node.Transform().SetAnchor({0.5f, 1});
     node.Transform().SetAnchoredPosition(PauseCentre);
@@ -113,6 +115,10 @@ void LeaveLevelScreen::BuildPauseControl(const LeaveLevelParts& parts, UIStateBa
         Rounded(bar, parts.shapes, 9, Palette::TextLight).SetRaycastTarget(false);
     }
     _pause = &button;
+    if (parts.pauseSlot) {
+        node.AddComponent<CanvasGroup>();
+        node.AddComponent<FollowSlot>(*parts.pauseSlot);
+    }
     node.AddComponent<BackButtonObject>(parts.backButtons, &button);
     node.AddComponent<PauseAvailability>(button, levelActive);
     _clicks.push_back(button.OnClick().Subscribe([this] { state.Activate(); }));

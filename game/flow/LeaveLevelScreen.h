@@ -38,6 +38,9 @@ struct LeaveLevelParts {
     LifeManager& lifeManager;
     TimeManager& timeManager;
     BackButtonSystem& backButtons;
+    // The game screen's slot for the pause control, laid out for the window's shape; the
+    // control follows it. None: the control keeps its place in a portrait bar.
+    Node* pauseSlot = nullptr;
 };
 
 class LeaveLevelScreen {

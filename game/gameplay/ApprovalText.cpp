@@ -35,13 +35,17 @@ void ApprovalText::DrawRequired()
     _cluesRequired = std::uniform_int_distribution<int>(minClues, maxClues - 1)(generator);
 }
 
-void ApprovalText::DifferenceFound()
+void ApprovalText::DifferenceFound(bool quiet)
 {
     if (_cluesRequired == 0)
         DrawRequired();
     if (++_clueCount != _cluesRequired)
         return;
     _clueCount = 0;
+    if (quiet) {
+        DrawRequired();
+        return;
+    }
     if (!wordKeys.empty()) {
         int pick = randomRange ? randomRange(0, static_cast<int>(wordKeys.size()))
                                : static_cast<int>(std::random_device{}() % wordKeys.size());
@@ -60,21 +64,43 @@ void ApprovalText::PlayAnimation()
     _tweens.KillTweensOf(&node);
     node.SetActive(true);
     RectTransform& rect = node.Transform();
-    Vector2 rest = rect.AnchoredPosition();
+    // A word cut short by the next one rises again from the same rest.
+    if (!_rising)
+        _rest = rect.AnchoredPosition();
+    _rising = true;
+    Vector2 rest = _rest;
     rect.SetLocalScale(0);
     rect.SetLocalRotation(-6);
     auto sequence = _tweens.Sequence();
     sequence.Append(_tweens.On(node).Scale(1.0f, 0.28f).SetEase(Ease::OutBack));
     sequence.Join(_tweens.On(node).Rotation(0, 0.28f).SetEase(Ease::OutBack));
     sequence.Join(
-        _tweens.On(node).AnchoredPosition(rest + Vector2{0, 40}, 0.9f).SetEase(Ease::OutSine));
+        _tweens.On(node).AnchoredPosition(rest + Vector2{0, rise}, 0.9f).SetEase(Ease::OutSine));
     sequence.AppendInterval(0.45f);
     sequence.Append(_tweens.On(node).Scale(0.0f, 0.2f).SetEase(Ease::InBack));
-    sequence.OnComplete([this, rest] {
-        GetNode().Transform().SetAnchoredPosition(rest);
-        GetNode().SetActive(false);
-    });
+    sequence.OnComplete([this] { Rest(); });
     _animation = sequence;
+}
+
+void ApprovalText::Hide()
+{
+    if (_rising)
+        _tweens.KillTweensOf(&GetNode());
+    Rest();
+}
+
+void ApprovalText::Rest()
+{
+    Node& node = GetNode();
+    if (_rising)
+        node.Transform().SetAnchoredPosition(_rest);
+    _rising = false;
+    node.SetActive(false);
+}
+
+bool ApprovalText::Showing() const
+{
+    return GetNode().ActiveSelf();
 }
 
 } // namespace vistrel

@@ -92,7 +92,15 @@ BoardArt BoardArt::Make(TextureFactory& textures, Shapes& shapes, float pixelSca
     art.hintWindow = FromImage(textures, HoleImage(holeSize, radius), "hint-window", pixelScale,
         SpriteBorder{border, border, border, border});
     art.hintWindowOutline = FromShape(shapes.RoundedRectangle(36, 7));
-    art.pointerRing = FromShape(shapes.Ring(150, 10));
+    // A soft shadow under a white-rimmed arrow whose tip is the picture's top-left corner.
+    art.pointerArrow = FromSvg(textures,
+        R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 100 100">)"
+        R"(<g stroke-linejoin="round" stroke-linecap="round">)"
+        R"(<path d="M9 13 L55 19 L41 33 L90 82 L80 92 L31 43 L17 57 Z" fill="#000" fill-opacity="0.25" )"
+        R"(stroke="#000" stroke-opacity="0.25" stroke-width="8"/>)"
+        R"(<path d="M6 6 L52 12 L38 26 L87 75 L77 85 L28 36 L14 50 Z" fill="#FF9A3D" )"
+        R"(stroke="#fff" stroke-width="6"/></g></svg>)",
+        icon, "pointer-arrow", iconUnits);
     art.pointerDot = FromShape(shapes.Circle(56));
     art.sparkle = FromShape(shapes.Glow(64));
     art.panel = FromShape(shapes.RoundedRectangle(40));

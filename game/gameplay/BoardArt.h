@@ -1,7 +1,7 @@
 #pragma once
 // The board's own artwork, drawn once from vector shapes: the found ring, the tick's
-// socket and check, the mistake cross, the spotlight's rounded window, the tap pointer
-// and the sparkle. Every sprite is white where a palette tint should show through,
+// socket and check, the mistake cross, the spotlight's rounded window, the tutorial's
+// pointer and the sparkle. Every sprite is white where a palette tint should show through,
 // except the icons, which carry the palette colours themselves.
 
 #include "engine/render/Sprite.h"
@@ -18,7 +18,7 @@ struct BoardArt {
     Sprite mistakeCross; // red disc with a white cross
     Sprite hintWindow; // dark corners around a clear rounded hole, nine-sliced
     Sprite hintWindowOutline; // a rounded frame, nine-sliced
-    Sprite pointerRing; // tap prompt ring
+    Sprite pointerArrow; // an orange arrow pointing up and to the left, its tip in the corner
     Sprite pointerDot;
     Sprite sparkle; // soft glow
     Sprite panel; // rounded panel, nine-sliced

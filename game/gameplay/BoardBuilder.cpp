@@ -9,6 +9,7 @@
 #include "engine/scene/Text.h"
 #include "engine/tween/SceneTweens.h"
 #include "framework/localization/LocalizedText.h"
+#include "framework/localization/LocalizedTextWithKeySelection_Formatted.h"
 #include "framework/ui/UIAnimatable.h"
 #include "game/gameplay/ApprovalText.h"
 #include "game/gameplay/BoardArt.h"
@@ -77,32 +78,82 @@ TextStyle Style(float size, Color color, bool bold)
     return style;
 }
 
-// The tutorial's zoom prompt, asking for the gesture this device zooms with, in the
-// player's language.
+// A panel of the callout band with one line of text (two where it is long), hidden
+// until it is needed.
+struct Callout {
+    Node& panel;
+    Node& label;
+};
+
+Callout CalloutPanel(
+    Node& root, const BoardArt& art, const char* name, const char* englishText, float iconRoom = 0)
+{
+    Node& panel = Child(root, name, BoardLayout::CalloutSize);
+    AddImage(panel, art.panel, Palette::Panel, true);
+    // The board's fitter gives the panel the band's width; the label takes all of it
+    // but the icon's room and a margin.
+    Node& label = panel.CreateChild("Label");
+    label.Transform().SetAnchors({0, 0}, {1, 1});
+    label.Transform().SetSizeDelta({-40 - iconRoom, -12});
+    label.Transform().SetAnchoredPosition({iconRoom / 2, 0});
+    TextStyle style = Style(TypeScale::Button, Palette::TextDark, true);
+    // The longer texts take two lines, and shrink where even that is not enough.
+    style.wrap = true;
+    style.overflow = TextOverflow::BestFit;
+    label.AddComponent<Text>(englishText, style);
+    panel.SetActive(false);
+    return {panel, label};
+}
+
+// A callout saying the text of `key` in the player's language when the board has string
+// tables.
+Node& CalloutLine(Node& root, const BoardArt& art, const BoardServices& services, const char* name,
+    const char* englishText, const char* key, float iconRoom = 0)
+{
+    Callout callout = CalloutPanel(root, art, name, englishText, iconRoom);
+    if (services.localization)
+        callout.label.AddComponent<LocalizedText>(*services.localization, key);
+    return callout.panel;
+}
+
+// The tutorial's zoom prompt, asking for the gesture this device zooms with.
 Node& BuildZoomPrompt(Node& root, const BoardArt& art, const BoardServices& services)
 {
     bool touch = services.pointing == PointingDevice::Touch;
-    Node& zoom = Child(root, "PinchPrompt", BoardLayout::CalloutSize);
-    AddImage(zoom, art.panel, Palette::Panel, true);
-    Node& icon = Child(zoom, "Icon", {110, 110}, {-320, 0});
+    constexpr float IconSize = 100;
+    constexpr float IconRoom = IconSize + 36;
+    // The English text's hyphen (U+2011) keeps "right-drag" on one line.
+    Node& zoom = CalloutLine(root, art, services, "PinchPrompt",
+        touch ? "Pinch to zoom in" : "Scroll the wheel or right\u2011drag to zoom in",
+        touch ? "tutorial_zoom_touch" : "tutorial_zoom_mouse", IconRoom);
+    Node& icon = Child(zoom, "Icon", {IconSize, IconSize}, {24 + IconSize / 2, 0});
+    icon.Transform().SetAnchor({0, 0.5f});
     AddImage(icon, art.pinchIcon, Color::White());
-    Node& label = Child(zoom, "Label", {620, 140}, {60, 0});
-    TextStyle style = Style(TypeScale::Button, Palette::TextDark, true);
-    // The longer texts take two lines, and shrink where even that is not enough. The
-    // English text's hyphen (U+2011) keeps "right-drag" on one line.
-    style.wrap = true;
-    style.overflow = TextOverflow::BestFit;
-    label.AddComponent<Text>(
-        touch ? "Pinch to zoom in" : "Scroll the wheel or right\u2011drag to zoom in", style);
-    if (services.localization)
-        label.AddComponent<LocalizedText>(
-            *services.localization, touch ? "tutorial_zoom_touch" : "tutorial_zoom_mouse");
     services.tweens.On(icon)
         .Scale(1.15f, 0.5f)
         .SetEase(Ease::InOutSine)
         .SetLoops(Tween::Endless, LoopType::Yoyo);
-    zoom.SetActive(false);
     return zoom;
+}
+
+// What a miss costs, with the seconds filled in when it is said.
+Node& BuildMissNote(Node& root, const BoardArt& art, const BoardServices& services)
+{
+    Callout note = CalloutPanel(root, art, "MissNote", "");
+    if (services.localization)
+        note.label.AddComponent<LocalizedTextWithKeySelection_Formatted>(
+            *services.localization, "miss_cost");
+    return note.panel;
+}
+
+// The tutorial's line of what to do, said for this device's way of pointing.
+Node& BuildTutorialLine(Node& root, const BoardArt& art, const BoardServices& services)
+{
+    bool touch = services.pointing == PointingDevice::Touch;
+    return CalloutLine(root, art, services, "TutorialLine",
+        touch ? "Find what is different: tap it on either picture"
+              : "Find what is different: click it on either picture",
+        touch ? "tutorial_find_and_tap" : "tutorial_find_and_click");
 }
 
 struct Picture {
@@ -200,23 +251,26 @@ BoardView BuildBoard(Node& parent, const BoardServices& services)
     Spotlight upperSpot = BuildSpotlight(*upper.mask, art);
     Spotlight lowerSpot = BuildSpotlight(*lower.mask, art);
 
-    // The tutorial's tap prompt: a pulsing ring over the hinted difference, the same on
-    // both copies (started together, so they pulse in step) so neither picture differs.
-    auto tapPrompt = [&](Picture& on) -> Node& {
-        Node& pointer = Child(*on.mask, "HintTouch", {150, 150});
-        Node& ring = Child(pointer, "Ring", {150, 150});
-        AddImage(ring, art.pointerRing, Palette::TextLight);
-        Node& dot = Child(pointer, "Dot", {56, 56});
-        AddImage(dot, art.pointerDot, Palette::Accent);
-        tweens.On(ring)
-            .Scale(1.25f, 0.55f)
+    // The tutorial's pointer, beside the hinted difference and never over it (the board
+    // places it): an arrow that nudges towards the spotlight's window, the same on both
+    // copies (started together, so they move in step) so neither picture differs. The
+    // board turns it to point from whichever side has room.
+    auto pointerFor = [&](Picture& on) -> Node& {
+        Vector2 size{LevelUI::PointerSize, LevelUI::PointerSize};
+        Node& pointer = Child(*on.mask, "HintTouch", size);
+        Node& turn = Child(pointer, "Turn", size);
+        Node& arrow = Child(turn, "Arrow", size);
+        AddImage(arrow, art.pointerArrow, Color::White());
+        // Towards its tip, up and to the left before the board turns it.
+        tweens.On(arrow)
+            .AnchoredPosition({-LevelUI::PointerNudge, LevelUI::PointerNudge}, 0.45f)
             .SetEase(Ease::InOutSine)
             .SetLoops(Tween::Endless, LoopType::Yoyo);
         pointer.SetActive(false);
         return pointer;
     };
-    Node& upperPointer = tapPrompt(upper);
-    Node& pointer = tapPrompt(lower);
+    Node& upperPointer = pointerFor(upper);
+    Node& pointer = pointerFor(lower);
 
     // Takes every touch over both pictures; nothing below it is a raycast target.
     Node& area = root.CreateChild("GestureArea");
@@ -231,14 +285,19 @@ BoardView BuildBoard(Node& parent, const BoardServices& services)
     Stretch(flights);
 
     Node& zoom = BuildZoomPrompt(root, art, services);
+    Node& line = BuildTutorialLine(root, art, services);
+    Node& missNote = BuildMissNote(root, art, services);
 
     // Outside both pictures, so a word never hides a difference in one copy only.
-    Node& praise = Child(root, "Praise", {560, 140});
+    Node& praise = Child(root, "Praise", BoardLayout::PraiseSize);
     AddImage(praise, art.panel, Palette::Accent, true);
     Node& word = praise.CreateChild("Word");
-    Stretch(word, 12);
-    Text& wordText = word.AddComponent<Text>("", Style(TypeScale::Title, Palette::TextLight, true));
+    Stretch(word, 8);
+    TextStyle wordStyle = Style(TypeScale::Title, Palette::TextLight, true);
+    wordStyle.overflow = TextOverflow::BestFit;
+    Text& wordText = word.AddComponent<Text>("", wordStyle);
     auto& approval = praise.AddComponent<ApprovalText>(tweens, wordText);
+    approval.rise = BoardLayout::PraiseRise;
     praise.SetActive(false);
 
     Node& cross = Child(root, "Mistake", {130, 130});
@@ -253,8 +312,8 @@ BoardView BuildBoard(Node& parent, const BoardServices& services)
     fitter.lowerFrame = lower.frame;
     fitter.gestureArea = &area;
     fitter.ticks = &tickRow;
+    fitter.callouts = {&zoom, &line, &missNote};
     fitter.praise = &praise;
-    fitter.zoomPrompt = &zoom;
     fitter.seam = &seam;
     fitter.Fit();
 
@@ -341,9 +400,10 @@ BoardView BuildBoard(Node& parent, const BoardServices& services)
     levelUI.hintTouchObject = &pointer;
     levelUI.upperHintTouchObject = &upperPointer;
     levelUI.zoomObject = &zoom;
+    levelUI.tutorialLine = &line;
 
     return {root, levelUI, gestures, *upper.display, *lower.display, mistake, approval, tickRow,
-        seam, fitter};
+        seam, fitter, missNote};
 }
 
 } // namespace vistrel

@@ -2,10 +2,10 @@
 // Builds the whole difference board under a node of the game screen, laid out for the
 // canvas it is drawn on (see BoardFitter): two framed, masked pictures, one above the
 // other or side by side (the top bar's height is left for the screen), the gesture area
-// over both, the tick row at the
-// bottom, the hint spotlights, the tutorial prompts, the mistake mark and the praise
-// word, with the pools the board reuses between levels. The game screen places it and
-// keeps the returned references.
+// over both, the tick row at the bottom, the callout band's praise word, tutorial
+// prompts and note on what a miss costs, the hint spotlights, the tutorial's pointers
+// and the mistake mark, with the pools the board reuses between levels. The game screen
+// places it and keeps the returned references.
 //
 //     BoardView board = BuildBoard(gameScreen, services);
 //     board.levelUI.Activated();
@@ -64,6 +64,9 @@ struct BoardView {
     // Kept at the seam between the pictures, wherever the layout puts them.
     Node& seam;
     BoardFitter& fitter;
+    // In the callout band, hidden: what a miss costs, its label ("Label") saying
+    // "miss_cost" with the seconds as its argument. The screen says it when it should.
+    Node& missNote;
 };
 
 BoardView BuildBoard(Node& parent, const BoardServices& services);

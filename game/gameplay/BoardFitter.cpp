@@ -13,17 +13,17 @@ namespace {
 
 using L = BoardLayout;
 
-// The room the framed pictures may fill: below the top bar, above the tick strip, inside
-// a margin all round.
+// The room the framed pictures may fill: below the top bar and its callout band, above
+// the tick strip, inside a margin all round.
 struct Room {
     float width;
     float height;
 };
 
-Room PictureRoom(Vector2 canvas, float bottomReserve)
+Room PictureRoom(Vector2 canvas, float topBar, float bottomReserve, float sideMargin)
 {
-    float edge = L::FrameMargin;
-    return {canvas.x - 2 * edge, canvas.y - bottomReserve - L::TopBar - L::TickStrip - 2 * edge};
+    return {canvas.x - 2 * sideMargin,
+        canvas.y - bottomReserve - topBar - L::SmallestCalloutBand - L::TickStrip - L::FrameMargin};
 }
 
 void Put(Node* node, Vector2 centre, float scale = 1)
@@ -39,29 +39,61 @@ void Put(Node* node, Vector2 centre, float scale = 1)
 
 } // namespace
 
+TopBarPlacement BoardLayout::PlaceBar(Vector2 canvas)
+{
+    TopBarPlacement bar;
+    bar.scale = canvas.x > canvas.y ? LandscapeBarScale : 1.0f;
+    bar.height = TopBar * bar.scale;
+    float s = bar.scale;
+    float half = canvas.x / 2;
+    // The level number and the lives from the left end, the hint button and the pause
+    // control from the right; the countdown in the middle when it fits there, else in
+    // the middle of the room between the two groups.
+    bar.level = {-half + BarEdge * s + LevelSlot.x * s / 2, 0};
+    bar.lives = {bar.level.x + (LevelSlot.x / 2 + BarGap + LivesSlot / 2) * s, 0};
+    bar.hint = {half - (BarEdge + HintSlot / 2) * s, 0};
+    bar.pause = {bar.hint.x - (HintSlot / 2 + BarGap + PauseSlot / 2) * s, 0};
+    float left = bar.lives.x + (LivesSlot / 2 + BarGap) * s;
+    float right = bar.pause.x - (PauseSlot / 2 + BarGap) * s;
+    float timerHalf = TimerSlot * s / 2;
+    bool centred = left <= -timerHalf && timerHalf <= right;
+    bar.timer = {centred ? 0 : (left + right) / 2, 0};
+    return bar;
+}
+
 BoardPlacement BoardLayout::Place(Vector2 canvas, float pixelsPerUnit, float bottomReserve)
 {
+    BoardPlacement place;
+    place.bar = PlaceBar(canvas);
+    float topBar = place.bar.height;
     // What the reserve covers is not the board's: only the canvas above it is laid out.
     bottomReserve = std::clamp(bottomReserve, 0.0f, std::max(0.0f, canvas.y / 2));
-    Room room = PictureRoom(canvas, bottomReserve);
-    // A frame's card scales with its picture; the cards keep a fixed distance apart.
+    // A frame's card scales with its picture; the cards keep a fixed distance apart, a
+    // wider one side by side, where the window's width is what they fill.
     Vector2 framed = PictureSize + Vector2{2, 2} * CardBorder;
-    float between = PictureGap - 2 * CardBorder;
-    float stacked = std::min(room.width / framed.x, (room.height - between) / (2 * framed.y));
-    float beside = std::min((room.width - between) / (2 * framed.x), room.height / framed.y);
-    BoardPlacement place;
+    Room tall = PictureRoom(canvas, topBar, bottomReserve, FrameMargin);
+    Room wide = PictureRoom(canvas, topBar, bottomReserve, WideMargin);
+    float stackedBetween = PictureGap - 2 * CardBorder;
+    float stacked
+        = std::min(tall.width / framed.x, (tall.height - stackedBetween) / (2 * framed.y));
+    float beside = std::min((wide.width - WideMargin) / (2 * framed.x), wide.height / framed.y);
     place.sideBySide = beside > stacked;
+    Room room = place.sideBySide ? wide : tall;
+    float between = place.sideBySide ? WideMargin : stackedBetween;
     float scale = std::max(0.1f, place.sideBySide ? beside : stacked);
     place.pictureScale = scale;
     Vector2 shown = framed * scale;
     Vector2 block = place.sideBySide ? Vector2{2 * shown.x + between, shown.y}
                                      : Vector2{shown.x, 2 * shown.y + between};
 
-    // Measured down from the canvas top. A quarter of any spare height goes above the
-    // pictures, the rest below them for the tick row and the callouts.
+    // Measured down from the canvas top. Spare height goes to the callout band first, up
+    // to its full size; a quarter of the rest goes above the pictures with the band, the
+    // rest below them for the tick row.
     float edge = FrameMargin;
     float spare = std::max(0.0f, room.height - block.y);
-    float blockTop = TopBar + edge + spare * 0.25f;
+    float band = SmallestCalloutBand + std::min(spare, CalloutBand - SmallestCalloutBand);
+    spare -= band - SmallestCalloutBand;
+    float blockTop = topBar + band + spare * 0.25f;
     float blockBottom = blockTop + block.y;
     float top = canvas.y / 2;
     auto down = [top](float distance) { return top - distance; };
@@ -80,22 +112,19 @@ BoardPlacement BoardLayout::Place(Vector2 canvas, float pixelsPerUnit, float bot
     // picture's edge puts its second finger outside the picture.
     place.gestureSize = {canvas.x, block.y + 2 * edge};
 
-    // Below the frames: the tick row, and the callouts too where there is room for both;
-    // otherwise the callouts cover the top bar for the moment they show.
+    // The callouts in the middle of what lies between the bar and the frames, as tall as
+    // the band lets them be.
+    place.callout = {0, down((topBar + blockTop) / 2)};
+    place.calloutSize = {std::clamp(canvas.x - 2 * WideMargin, CalloutSize.x, WidestCallout),
+        band - 2 * CalloutInset};
     float freeTop = blockBottom + edge;
     float freeHeight = canvas.y - bottomReserve - freeTop;
-    if (freeHeight >= TickStrip + CalloutSize.y) {
-        float half = freeHeight / 2;
-        place.callout = {0, down(freeTop + half / 2)};
-        place.ticks = {0, down(freeTop + half + half / 2)};
-    } else {
-        place.callout = {0, down(TopBar / 2)};
-        place.ticks = {0, down(freeTop + freeHeight / 2)};
-    }
+    place.ticks = {0, down(freeTop + freeHeight / 2)};
 
-    // The banner covers neither frame: it takes the band above them (over the bar) or
-    // the one below (over the ticks, all full by then), whichever is taller.
-    float aboveHeight = blockTop - edge;
+    // The banner covers neither frame: it takes the band above them (over the bar, whose
+    // countdown has stopped by then) or the one below (over the ticks, all full by
+    // then), whichever is taller.
+    float aboveHeight = blockTop - CalloutInset;
     bool below = freeHeight > aboveHeight;
     float bandTop = below ? freeTop : 0;
     float bandHeight = std::max(0.0f, below ? freeHeight : aboveHeight);
@@ -121,10 +150,28 @@ void BoardFitter::Fit()
     if (gestureArea)
         gestureArea->Transform().SetSize(place.gestureSize);
     Put(ticks, place.ticks);
-    Put(praise, place.callout);
-    Put(zoomPrompt, place.callout);
+    for (Node* callout : callouts) {
+        Put(callout, place.callout);
+        if (callout)
+            callout->Transform().SetSize(place.calloutSize);
+    }
+    // The word rises through the band's middle as it pops up: it rests half its rise
+    // below, and is short enough to stay in the band at either end of it.
+    Put(praise, place.callout - Vector2{0, L::PraiseRise / 2});
+    if (praise)
+        praise->Transform().SetSize(
+            {L::PraiseSize.x, std::min(L::PraiseSize.y, place.calloutSize.y - L::PraiseRise)});
     Put(seam, place.seam);
     Put(banner, place.banner, place.bannerScale);
+
+    const TopBarPlacement& slots = place.bar;
+    if (bar)
+        bar->Transform().SetSizeDelta({0, slots.height});
+    Put(barLevel, slots.level, slots.scale);
+    Put(barLives, slots.lives, slots.scale);
+    Put(barTimer, slots.timer, slots.scale);
+    Put(barPause, slots.pause, slots.scale);
+    Put(barHint, slots.hint, slots.scale);
 }
 
 void BoardFitter::Refit()

@@ -13,12 +13,14 @@
 #include "engine/scene/Mask.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Text.h"
+#include "engine/tween/SceneTweens.h"
 #include "framework/localization/LocalizationSystem.h"
 #include "framework/localization/LocalizedTextWithKeySelection_Formatted.h"
 #include "framework/ui/BackButtonObject.h"
 #include "framework/ui/TransitionBase.h"
 #include "framework/ui/UIBehaviour.h"
 #include "framework/ui/UISystem.h"
+#include "framework/variables/BoolVariable.h"
 #include "game/ads/AdManager.h"
 #include "game/ads/BannerAdsDisplay.h"
 #include "game/ads/BannerRoom.h"
@@ -61,6 +63,10 @@ constexpr int LoadingSortingOrder = 60;
 constexpr int NoLivesSortingOrder = 65;
 constexpr float NoLivesHeartScale = 2.5f;
 constexpr float LoadingBarWidth = 640;
+// The bar's pieces make way for the level-complete banner as it grows in.
+constexpr float BarFadeSeconds = 0.3f;
+// Long enough to read the note on what a miss costs twice.
+constexpr double MissNoteSeconds = 4;
 // The hint button is drawn smaller than built, so that with its count and free badges,
 // even at the size its pulse settles at, it fits the top bar.
 constexpr float HintScale = 0.7f;
@@ -173,6 +179,7 @@ GameScreen::GameScreen(const GameScreenServices& services, GameFlow& flow, UISta
             services.textures, shapes, shapes.PixelScale(), Cue(services.sounds, ToneCue::Find),
             &services.localization, PrimaryPointingDevice()}));
     BuildLevelComplete();
+    FitTopBar();
     // The praise words are string-table keys.
     LocalizationSystem* localization = &services.localization;
     _board->approvalText.localize
@@ -183,6 +190,15 @@ GameScreen::GameScreen(const GameScreenServices& services, GameFlow& flow, UISta
         = [random](int low, int high) { return random->Range(low, high); };
 
     LevelUI& board = _board->levelUI;
+    // A penalty the countdown took is a miss that cost time (none in the tutorial, which
+    // runs without countdown).
+    _missWatch = services.timeManager.Subscribe([this](bool mistake, int removed) {
+        if (mistake)
+            TellMissCost(removed);
+    });
+    Node* missNote = &_board->missNote;
+    board.noteShowing = [missNote] { return missNote->ActiveSelf(); };
+    SayMissCost(GameManager::MistakePenalty);
     _hintUsedForward = services.hintManager.onHintUsed.Subscribe(
         [this](bool usedAd) { _hintUsed.Invoke(usedAd); });
     board.hintUsed = &_hintUsed;
@@ -232,11 +248,13 @@ void GameScreen::BuildTopBar(Node& root)
     // The hint button's glow, and its pulse's brief peak, end at the bar's edge instead
     // of lighting the upper picture's frame alone.
     bar.AddComponent<Mask>();
+    _bar = &bar;
 
-    // Level number on the left, then the lives, the countdown in the middle, the hint
-    // button on the right.
-    Text& level
-        = Label(bar, "Level", {-365, 0}, {290, 110}, TypeScale::Title, true, Palette::TextLight);
+    // The level number and the lives from the left, the countdown in the middle, the
+    // pause control and the hint button on the right; the board's fitter places the
+    // slots for the window's shape.
+    Text& level = Label(
+        bar, "Level", {}, BoardLayout::LevelSlot, TypeScale::Title, true, Palette::TextLight);
     // Level numbers grow ("Niveau 125") in a bar with no more room: on one line, this one
     // may shrink further than running text does.
     TextStyle levelStyle = level.Style();
@@ -253,27 +271,46 @@ void GameScreen::BuildTopBar(Node& root)
 
     Node& lives
         = BuildLifeBadge(bar, {services.shapes, services.textureCache}, _services.lifeManager);
-    lives.Transform().SetAnchoredPosition({-140, 0});
 
     Node& timer = bar.CreateChild("Timer");
-    timer.Transform().SetAnchoredPosition({75, 0});
-    timer.Transform().SetSize({TimerPillWidth, TimerPillHeight});
+    timer.Transform().SetSize({TimerPillWidth, TimerHeight});
     _timeDisplay
         = &BuildTimeManagerDisplay(timer, services.shapes, services.tweens, _services.timeManager);
 
+    // Where the pause control, drawn over the screen on a layer of its own, sits.
+    Node& pause = bar.CreateChild("PauseSlot");
+    pause.Transform().SetSize({BoardLayout::PauseSlot, BoardLayout::PauseSlot});
+    _pauseSlot = &pause;
+
     // Inside the bar, with its badges: nothing of it reaches the upper picture's frame.
-    Node& hint = bar.CreateChild("Hint");
-    hint.Transform().SetAnchoredPosition({400, 0});
+    Node& slot = bar.CreateChild("HintSlot");
+    slot.Transform().SetSize({BoardLayout::HintSlot, BoardLayout::HintSlot});
+    Node& hint = slot.CreateChild("Hint");
     hint.Transform().SetSize({HintButtonSize, HintButtonSize});
     hint.Transform().SetLocalScale(HintScale);
     _hintButton = &BuildHintButton(hint,
         {services.shapes, services.textureCache, services.tweens, &_services.localization},
         _services.hintManager, _services.shownFreeHintTooltip);
     _hintButton->levelWon = [this] { return _game->LevelWonScreenShown(); };
+    // Each slot fades on its own, so the bar itself stays while its pieces give way.
+    for (Node* piece : {&level.GetNode(), &lives, &timer, &pause, &slot})
+        _barPieces.push_back(&piece->AddComponent<CanvasGroup>());
     _hintButton->haloShowInterval = &_services.hintHaloShowInterval;
     if (Node* face = _hintButton->GetNode().Find("Face"))
         if (Button* press = face->GetComponent<Button>())
             ClickSound(*press);
+}
+
+void GameScreen::FitTopBar()
+{
+    BoardFitter& fitter = _board->fitter;
+    fitter.bar = _bar;
+    fitter.barLevel = &_levelLabel->GetNode();
+    fitter.barLives = _bar->Find("Lives");
+    fitter.barTimer = _bar->Find("Timer");
+    fitter.barPause = _pauseSlot;
+    fitter.barHint = _bar->Find("HintSlot");
+    fitter.Refit();
 }
 
 void GameScreen::BuildLevelComplete()
@@ -326,6 +363,18 @@ void GameScreen::BuildLevelComplete()
 void GameScreen::PlayLevelComplete()
 {
     _levelComplete->PlayAnim();
+    // The banner takes the top of the screen: the bar's pieces, the countdown stopped and
+    // the controls idle for the rest of the level, give way to it.
+    for (CanvasGroup* piece : _barPieces)
+        _services.tweens.On(*piece).Alpha(0, BarFadeSeconds).SetEase(Ease::InOutSine);
+}
+
+void GameScreen::ShowBarPieces()
+{
+    for (CanvasGroup* piece : _barPieces) {
+        _services.tweens.KillTweensOf(&piece->GetNode());
+        piece->SetAlpha(1);
+    }
 }
 
 void GameScreen::BuildPopups()
@@ -406,6 +455,35 @@ void GameScreen::GiveUp()
         onGiveUp();
     else
         _game->LevelLost();
+}
+
+void GameScreen::TellMissCost(int seconds)
+{
+    // A miss that ran the countdown out is followed by the out-of-time offer over the
+    // board: the note waits for a miss the player can read it after.
+    if (_services.toldMissCost.Value() || _services.timeManager.GetRemainingTimeAsInt() <= 0)
+        return;
+    _services.toldMissCost.SetValue(true);
+    SayMissCost(seconds);
+    _board->approvalText.Hide();
+    _board->missNote.SetActive(true);
+    _missNoteClose
+        = _services.scheduler.After(MissNoteSeconds, [this] { _board->missNote.SetActive(false); });
+}
+
+void GameScreen::SayMissCost(int seconds)
+{
+    if (Node* label = _board->missNote.Find("Label"))
+        if (auto* text = label->GetComponent<LocalizedTextWithKeySelection_Formatted>()) {
+            text->format = {seconds};
+            text->ApplyLocalization();
+        }
+}
+
+void GameScreen::HideMissNote()
+{
+    _missNoteClose = {};
+    _board->missNote.SetActive(false);
 }
 
 void GameScreen::BuildLoading()
@@ -515,6 +593,8 @@ void GameScreen::HideLoading()
 void GameScreen::StartAttempt()
 {
     HideLoading();
+    HideMissNote();
+    ShowBarPieces();
     _levelText->format = {_services.levelManager.CurrentLevelID()};
     _levelText->ApplyLocalization();
     _services.ui.ClearAllPopups();
@@ -546,6 +626,8 @@ void GameScreen::StartAttempt()
 void GameScreen::InitializeAttempt()
 {
     HideLoading();
+    HideMissNote();
+    ShowBarPieces();
     _levelText->format = {_services.levelManager.CurrentLevelID()};
     _levelText->ApplyLocalization();
     _pictures.Forget();

@@ -1,9 +1,12 @@
 #pragma once
-// The game screen: the top bar (level number, lives, countdown, hint button) over the
-// difference board, the attempt's controller wired to both, the out-of-time popup with
-// its "no video" answer and the no-lives notice. Any popup over it stands the countdown. It is a
-// screen of the screen system; which level is loaded and what follows a win or a loss is the play
-// flow's business, told through GameFlow. What it is built from and plays with comes in
+// The game screen: the top bar (level number, lives, countdown, the pause control's
+// place, hint button) over the difference board, both laid out for the window's shape
+// by the board's fitter, the attempt's controller wired to both, the out-of-time popup
+// with its "no video" answer and the no-lives notice. The player's first miss that costs
+// time is followed by a note on what a miss costs, once ever; any popup over the screen
+// stands the countdown. It is a screen of the screen system;
+// which level is loaded and what follows a win or a loss is the play flow's business,
+// told through GameFlow. What it is built from and plays with comes in
 // GameScreenServices, filled in by the project configuration.
 //
 //     GameScreen screen(services, flow, states.gameState);
@@ -29,6 +32,7 @@ class AdManager;
 class BoolVariable;
 class BackButtonSystem;
 class Button;
+class CanvasGroup;
 class Clock;
 class GameFlow;
 class GameManager;
@@ -79,6 +83,9 @@ struct GameScreenServices {
     BoolVariable& showTutorial;
     IntArrayVariable& UATargetLevels;
     BoolVariable& shownFreeHintTooltip;
+    // Whether the player was told what a miss costs; they are told at the first miss that
+    // costs time, once ever.
+    BoolVariable& toldMissCost;
     // Idle seconds before the hint button's halo pulses.
     IntVariable& hintHaloShowInterval;
     // The application going to the background (true) or coming back.
@@ -147,6 +154,9 @@ public:
     BoardView& Board() { return *_board; }
     HintManagerDisplay& HintButton() { return *_hintButton; }
     const Text& LevelLabel() const { return *_levelLabel; }
+    // The top bar's place for the pause control, which is drawn on a layer of its own
+    // and follows it.
+    Node& PauseSlot() { return *_pauseSlot; }
     const Text& WaitingLabel() const { return *_loadingWait; }
 
 private:
@@ -166,6 +176,10 @@ private:
     };
 
     void BuildTopBar(Node& root);
+    // Hands the bar and its slots to the board's fitter, which lays out the whole screen.
+    void FitTopBar();
+    // The bar's pieces back at full sight, after the level-complete banner faded them.
+    void ShowBarPieces();
     void BuildLevelComplete();
     void BuildPopups();
     void BuildLoading();
@@ -173,6 +187,11 @@ private:
     // A press of one of the screen's own buttons is heard.
     void ClickSound(Button& button);
     void GiveUp();
+    // The first miss that costs time: the board says what a miss costs, for a moment.
+    void TellMissCost(int seconds);
+    // The note's text for a miss of `seconds`.
+    void SayMissCost(int seconds);
+    void HideMissNote();
 
     GameScreenServices _services;
     GameFlow& _flow;
@@ -184,6 +203,9 @@ private:
     Node* _loadingFill = nullptr;
     Node* _loadingTrack = nullptr;
     Text* _loadingWait = nullptr;
+    Node* _bar = nullptr;
+    Node* _pauseSlot = nullptr;
+    std::vector<CanvasGroup*> _barPieces;
     Text* _levelLabel = nullptr;
     LocalizedTextWithKeySelection_Formatted* _levelText = nullptr;
     GameManager* _game = nullptr;
@@ -199,6 +221,8 @@ private:
     // The hint stock's notification, passed on in the shape the board listens to.
     CallbackList<bool> _hintUsed;
     Subscription _hintUsedForward;
+    Subscription _missWatch;
+    ScheduleHandle _missNoteClose;
     SimpleEvent _reviveTimeUp;
     Subscription _reviveTimeUpHandled;
     bool _opened = false;

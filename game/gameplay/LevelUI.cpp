@@ -202,12 +202,17 @@ bool LevelUI::PointTouchesMarker(Vector2 screenPoint)
 
 void LevelUI::MarkNewDifference(int id, Vector2 tapPosition)
 {
+    // The level-complete banner praises the last find; a tutorial prompt or a note of
+    // the screen already holds the place where the words show.
+    bool completes
+        = _levelManager.CurrentFoundDifferenceCount() + 1 >= _levelManager.DifferenceCount();
     PrimaryMarker(id).Display();
     SecondaryMarker(id).Display();
     ShowPinch();
     HideHintUI();
     if (approvalText)
-        approvalText->DifferenceFound();
+        approvalText->DifferenceFound(
+            completes || PromptShowing() || (noteShowing && noteShowing()));
     MarkerAnimation* flight = markerAnimationPool ? &markerAnimationPool->GetObject() : nullptr;
     _levelManager.MarkDifference(id);
 
@@ -317,10 +322,9 @@ void LevelUI::UpdateHintPosition()
         }
     }
     if (hintTouchObject)
-        hintTouchObject->Transform().SetWorldPosition(lowerHintCutout->Transform().WorldPosition());
+        PlacePointer(*hintTouchObject, *lowerHintCutout, {ww, wh});
     if (upperHintTouchObject)
-        upperHintTouchObject->Transform().SetWorldPosition(
-            upperHintCutout->Transform().WorldPosition());
+        PlacePointer(*upperHintTouchObject, *upperHintCutout, {ww, wh});
 }
 
 void LevelUI::ShowHintTouch(bool shown)
@@ -328,6 +332,42 @@ void LevelUI::ShowHintTouch(bool shown)
     for (Node* node : {hintTouchObject, upperHintTouchObject})
         if (node)
             node->SetActive(shown);
+    if (tutorialLine)
+        tutorialLine->SetActive(shown);
+    // The line takes the praise word's place.
+    if (shown && approvalText)
+        approvalText->Hide();
+}
+
+void LevelUI::PlacePointer(Node& pointer, const Node& cutout, Vector2 window)
+{
+    const Node* mask = cutout.Parent();
+    if (!mask || pointer.Parent() != mask)
+        return;
+    Vector3 zoom = cutout.Transform().LocalScale();
+    Vector2 half{window.x * zoom.x / 2, window.y * zoom.y / 2};
+    Vector2 room = mask->Transform().Size() / 2;
+    Vector2 at = cutout.Transform().AnchoredPosition();
+    float reach = PointerGap + PointerNudge + PointerSize;
+    // Right of the window and below it where the picture has the room, else on the
+    // other side (the one with more room when neither has enough).
+    float right = room.x - (at.x + half.x);
+    float left = (at.x - half.x) + room.x;
+    float below = (at.y - half.y) + room.y;
+    float above = room.y - (at.y + half.y);
+    float sideX = right >= reach || right >= left ? 1.0f : -1.0f;
+    float sideY = below >= reach || below >= above ? -1.0f : 1.0f;
+    // The box's corner nearest the window holds the arrow's tip.
+    Vector2 offset{sideX * (half.x + PointerGap + PointerNudge + PointerSize / 2),
+        sideY * (half.y + PointerGap + PointerNudge + PointerSize / 2)};
+    RectTransform& rect = pointer.Transform();
+    rect.SetAnchor({0.5f, 0.5f});
+    rect.SetPivot({0.5f, 0.5f});
+    rect.SetAnchoredPosition(at + offset);
+    // Drawn pointing up and to the left, from below and to the right.
+    float turn = sideX > 0 ? (sideY < 0 ? 0.0f : 90.0f) : (sideY < 0 ? -90.0f : 180.0f);
+    if (Node* arrow = pointer.Find("Turn"))
+        arrow->Transform().SetLocalRotation(turn);
 }
 
 void LevelUI::KeepWindowInside(Node& cutout, Vector2 window)
@@ -381,7 +421,8 @@ void LevelUI::OnImageTransformChanged()
             _doneTutorialPinch = true;
         }
     }
-    for (Node* node : {hintTouchObject, upperHintTouchObject, upperHintCutout, lowerHintCutout}) {
+    // The pointers keep their size: they stand beside the window, not over the picture.
+    for (Node* node : {upperHintCutout, lowerHintCutout}) {
         if (node)
             node->Transform().SetLocalScale(Vector3{z, z, 1});
     }
@@ -406,6 +447,16 @@ void LevelUI::ShowZoomPrompt(bool shown)
     _awaitingTutorialPinch = shown;
     if (zoomObject)
         zoomObject->SetActive(shown);
+    if (shown && approvalText)
+        approvalText->Hide();
+}
+
+bool LevelUI::PromptShowing() const
+{
+    for (const Node* prompt : {zoomObject, tutorialLine})
+        if (prompt && prompt->ActiveSelf())
+            return true;
+    return false;
 }
 
 void LevelUI::ShowTutorialHint()

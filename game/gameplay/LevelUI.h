@@ -44,6 +44,11 @@ public:
     static constexpr float HintFadeSeconds = 0.25f;
     static constexpr float CenterSeconds = 0.33f;
     static constexpr double TutorialPinchSettleSeconds = 1;
+    // The tutorial's pointer: its size, how far it nudges towards the spotlight and how
+    // far beyond the spotlight's window its tip stays at its closest.
+    static constexpr float PointerSize = 130;
+    static constexpr float PointerNudge = 10;
+    static constexpr float PointerGap = 4;
 
     LevelUI(Node& node, TweenEngine& tweens, LevelManager& levelManager, BoardPictures& pictures,
         BoardGameLink& gameManager);
@@ -73,10 +78,17 @@ public:
     // Side bands (0, 1), then the bands above and below the window (2, 3).
     std::array<Node*, 4> upperHintCutoutBlack{};
     std::array<Node*, 4> lowerHintCutoutBlack{};
+    // The tutorial's pointer on the lower picture, beside the hinted difference; its
+    // child "Turn" is turned to point from the side where it has room.
     Node* hintTouchObject = nullptr;
-    // Its twin on the upper picture, shown, placed and scaled with it.
+    // Its twin on the upper picture, shown and placed with it.
     Node* upperHintTouchObject = nullptr;
     Node* zoomObject = nullptr;
+    // The tutorial's line of what to do, shown with its pointer.
+    Node* tutorialLine = nullptr;
+    // Whether the screen has a note of its own up where the praise words show; a praise
+    // due meanwhile is skipped. None: never.
+    std::function<bool()> noteShowing;
     // Spotlight opacity, in percent.
     int hintCutoutTransparency = 70;
     std::function<void()> lightImpact;
@@ -96,6 +108,9 @@ public:
     void HideHintUI();
     // Moves a spotlight's veil so its clear window lies wholly inside the picture's frame.
     static void KeepWindowInside(Node& cutout, Vector2 window);
+    // Puts a pointer beside a spotlight's window, pointing at it from the side of the
+    // picture with room for it, its tip just outside the window.
+    static void PlacePointer(Node& pointer, const Node& cutout, Vector2 window);
     void UpdateHintPosition();
     void CenterToDifference();
     void OnImageTransformChanged() override;
@@ -120,6 +135,8 @@ public:
 private:
     void ShowPinch();
     void ShowZoomPrompt(bool shown);
+    // A tutorial prompt holds the callout band.
+    bool PromptShowing() const;
     // The tutorial's tap prompt on both copies.
     void ShowHintTouch(bool shown);
     void TutorialSecondHint();

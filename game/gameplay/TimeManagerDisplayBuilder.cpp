@@ -46,20 +46,21 @@ Text& Label(Node& node, float size, Color color)
 TimeManagerDisplay& BuildTimeManagerDisplay(
     Node& parent, Shapes& shapes, TweenEngine& tweens, TimeManager& timeManager)
 {
-    Node& root = Place(parent, "Timer", {0, 0}, {TimerPillWidth, TimerPillHeight});
+    Node& root = Place(parent, "Timer", {0, 0}, {TimerPillWidth, TimerHeight});
     auto& display = root.AddComponent<TimeManagerDisplay>(timeManager);
     display.timerObject = &root;
 
-    Node& shadow = Place(root, "Shadow", {0, -6}, {TimerPillWidth, TimerPillHeight});
+    float pillRise = (TimerHeight - TimerPillHeight) / 2;
+    Node& shadow = Place(root, "Shadow", {0, pillRise - 6}, {TimerPillWidth, TimerPillHeight});
     Pill(shadow, shapes, TimerPillHeight, Palette::Shadow);
-    Node& face = Place(root, "Face", {0, 0}, {TimerPillWidth, TimerPillHeight});
+    Node& face = Place(root, "Face", {0, pillRise}, {TimerPillWidth, TimerPillHeight});
     Pill(face, shapes, TimerPillHeight, Palette::Panel);
     Node& time = Place(face, "Time", {0, 0}, {TimerPillWidth, TimerPillHeight});
     display.timeText = &Label(time, TypeScale::Title, Palette::TextDark);
 
     // The flash pops out below the pill and shrinks away again.
-    Vector2 flashSize{150, 72};
-    Node& flash = Place(root, "Penalty", {0, -(TimerPillHeight + flashSize.y) / 2 - 10}, flashSize);
+    Vector2 flashSize{150, TimerFlashHeight};
+    Node& flash = Place(root, "Penalty", {0, -(TimerHeight - TimerFlashHeight) / 2}, flashSize);
     Pill(flash, shapes, flashSize.y, Palette::Danger);
     Node& removed = Place(flash, "Text", {0, 0}, flashSize);
     display.timeRemovalText = &Label(removed, TypeScale::Body, Palette::TextLight);

@@ -2,19 +2,25 @@
 // the two pictures and their frames must come out identical pixel for pixel, so nothing
 // of the screen (the bars, the hint button and its glow, the praise word) covers one
 // copy and not the other; with an ad banner at the bottom both pictures stay clear of
-// it. Each shape's frame is saved under build/<type>/screenshots.
+// it. Each shape's frame is saved under build/<type>/screenshots. The top bar's pieces
+// and what the board says (praise, the tutorial's pointer and line, the note on a miss)
+// are measured as rectangles on screen: none covers another.
 
 #include "FlowSteps.h"
 #include "app/Program.h"
 #include "app/Project.h"
 #include "app/ProjectFlow.h"
 #include "engine/io/TempFolder.h"
+#include "engine/scene/Button.h"
 #include "engine/scene/CanvasGroup.h"
 #include "engine/scene/EventSystem.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Scene.h"
+#include "engine/scene/Text.h"
+#include "framework/localization/LocalizationSystem.h"
 #include "game/ads/DemoAdScreen.h"
 #include "game/economy/hints/HintManagerDisplay.h"
+#include "game/flow/LeaveLevelScreen.h"
 #include "game/flow/UIManager.h"
 #include "game/gameplay/ApprovalText.h"
 #include "game/gameplay/BoardBuilder.h"
@@ -52,12 +58,12 @@ protected:
         options.headless = true;
         options.level = level;
         options.window = window;
-        options.dataDir = (data.Path() / "data").string();
+        options.dataDir = (data.Path() / dataFolder).string();
         program = std::make_unique<Program>(std::move(options));
         ASSERT_TRUE(program->Start().Ok());
-        for (int frame = 0; frame < FrameLimit && !Playing(); ++frame)
-            ASSERT_TRUE(vistrel::testing::FrameTowardsPlay(*program));
-        ASSERT_TRUE(Playing());
+        // A level past the shipped ones comes from the level store first.
+        ASSERT_TRUE(vistrel::testing::FramesUntil(
+            *program, [this] { return Playing(); }, 4 * FrameLimit));
         // Past the screen's fade in.
         for (int frame = 0; pastFadeIn && frame < 90; ++frame)
             program->Frame();
@@ -89,7 +95,7 @@ protected:
         return card ? Pixels(*card) : PixelBox{};
     }
     // A node's rectangle in screen pixels, rows from the top.
-    PixelBox Pixels(Node& node)
+    PixelBox Pixels(const Node& node)
     {
         float screenHeight = program->GetScene().ScreenSize().y;
         Vector2 low{1e9f, 1e9f}, high{-1e9f, -1e9f};
@@ -162,9 +168,52 @@ protected:
         return differing;
     }
 
+    // A short press and release on a point of the lower picture, in the level's own
+    // picture units.
+    void TapLower(Vector2 point)
+    {
+        LevelManager& levels = program->GetProject()->levels.levelManager;
+        Vector2 at = Board().lowerPicture.ScreenPointOf(point, levels.CanvasSize());
+        program->GetScene().Events().PointerDown(0, at);
+        for (int frame = 0; frame < 6; ++frame)
+            program->Frame();
+        program->GetScene().Events().PointerUp(0, at);
+        program->Frame();
+    }
+
+    GameScreen& Screen() { return *program->GetProject()->playFlow->Screen(); }
+    PixelBox BarPiece(const char* path)
+    {
+        Node* node = Screen().Board().root.Parent()->Find(path);
+        EXPECT_NE(node, nullptr) << path;
+        return node ? Pixels(*node) : PixelBox{};
+    }
+
     TempFolder data;
+    // The saved game's folder inside `data`.
+    std::string dataFolder = "data";
     std::unique_ptr<Program> program;
 };
+
+bool Overlap(const PixelBox& a, const PixelBox& b)
+{
+    return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
+}
+
+bool Inside(const PixelBox& inner, const PixelBox& outer)
+{
+    return inner.left >= outer.left && inner.right <= outer.right && inner.top >= outer.top
+        && inner.bottom <= outer.bottom;
+}
+
+std::ostream& operator<<(std::ostream& out, const PixelBox& box)
+{
+    return out << "[" << box.left << "," << box.top << " - " << box.right << "," << box.bottom
+               << "]";
+}
+
+// What the level's own picture units put on neither a difference nor its margin.
+constexpr Vector2 LevelTwoMiss{500, 250};
 
 struct Shape {
     const char* name;
@@ -357,6 +406,231 @@ TEST_F(GameScreenLayoutTest, TheTutorialsTapPromptIsOnBothPictures)
             program->Frame();
         EXPECT_EQ(
             DifferingPixels(("layout-tutorial-" + std::string(shape.name) + ".png").c_str()), 0);
+        program.reset();
+    }
+}
+
+} // namespace
+
+namespace {
+
+// The top bar's pieces as the player sees them, with the countdown's penalty flash at the
+// peak of its pop, for the level number at two and at three digits.
+TEST_F(GameScreenLayoutTest, TheTopBarsPiecesNeitherMeetNorLeaveTheBarAtEveryWindowShape)
+{
+    for (const Shape& shape : Shapes) {
+        for (int level : {25, 125}) {
+            SCOPED_TRACE(std::string(shape.name) + " level " + std::to_string(level));
+            Launch(shape.window, level);
+            PixelBox bar = BarPiece("TopBar");
+            // A miss: the flash pops out, overshoots and settles; its largest extent counts.
+            TapLower(LevelTwoMiss);
+            Node* flash = Screen().Board().root.Parent()->Find("TopBar/Timer/Timer/Penalty");
+            ASSERT_NE(flash, nullptr);
+            PixelBox popped = Pixels(*flash);
+            for (int frame = 0; frame < 30; ++frame) {
+                program->Frame();
+                PixelBox now = Pixels(*flash);
+                popped = {std::min(popped.left, now.left), std::min(popped.top, now.top),
+                    std::max(popped.right, now.right), std::max(popped.bottom, now.bottom)};
+            }
+            ASSERT_GT(popped.bottom - popped.top, 10) << "the flash showed";
+            struct Piece {
+                const char* name;
+                PixelBox box;
+            };
+            Node& hintFace = *Screen().HintButton().GetNode().Find("Face");
+            const Piece pieces[] = {
+                {"level", Pixels(Screen().LevelLabel().GetNode())},
+                {"lives", BarPiece("TopBar/Lives")},
+                {"timer", BarPiece("TopBar/Timer/Timer/Face")},
+                {"flash", popped},
+                {"pause",
+                    Pixels(program->GetProject()->playFlow->LeaveLevel()->PauseButton().GetNode())},
+                {"hint", Pixels(hintFace)},
+            };
+            for (const Piece& piece : pieces) {
+                EXPECT_TRUE(Inside(piece.box, bar))
+                    << piece.name << " " << piece.box << " in " << bar;
+                for (const Piece& other : pieces) {
+                    if (&other < &piece) {
+                        EXPECT_FALSE(Overlap(piece.box, other.box))
+                            << piece.name << " " << piece.box << " and " << other.name << " "
+                            << other.box;
+                    }
+                }
+            }
+            // Spread along the bar: the level number at its left end, the hint button at
+            // its right, the countdown between them.
+            int width = bar.right - bar.left;
+            EXPECT_LT(pieces[0].box.left - bar.left, width / 20);
+            EXPECT_LT(bar.right - pieces[5].box.right, width / 20);
+            EXPECT_GT(pieces[2].box.left, pieces[1].box.right);
+            EXPECT_LT(pieces[2].box.right, pieces[4].box.left);
+            // The number reads whole, in the larger languages too.
+            for (SystemLanguage language :
+                {SystemLanguage::English, SystemLanguage::German, SystemLanguage::Japanese}) {
+                program->GetProject()->localization.SetCurrentLanguage(language);
+                program->Frame();
+                program->Frame();
+                const TextBlock& block = Screen().LevelLabel().Block();
+                EXPECT_TRUE(block.fits) << Screen().LevelLabel().GetText();
+                EXPECT_GE(block.fontSize, 0.8f * Screen().LevelLabel().FontSize())
+                    << Screen().LevelLabel().GetText();
+            }
+            program.reset();
+        }
+    }
+}
+
+// Everything the board says shows in the band under the bar: the tutorial's line and zoom
+// prompt, the note on what a miss costs and the praise word, risen as high as it goes,
+// cover neither the bar, the pause control, a picture nor the ticks.
+TEST_F(GameScreenLayoutTest, WhatTheBoardSaysCoversNeitherTheBarThePicturesNorTheTicks)
+{
+    for (const Shape& shape : Shapes) {
+        SCOPED_TRACE(shape.name);
+        Launch(shape.window);
+        PixelBox bar = BarPiece("TopBar");
+        PixelBox pause
+            = Pixels(program->GetProject()->playFlow->LeaveLevel()->PauseButton().GetNode());
+        PixelBox ticks = Pixels(Board().tickRow);
+        PixelBox upper = Card(Board().upperPicture);
+        PixelBox lower = Card(Board().lowerPicture);
+        LevelUI& board = Board().levelUI;
+        Node& praise = Board().approvalText.GetNode();
+        Vector2 rest = praise.Transform().AnchoredPosition();
+        struct Said {
+            const char* name;
+            Node* node;
+            Vector2 rise;
+        };
+        for (const Said& said : {Said{"zoom prompt", board.zoomObject, {}},
+                 Said{"tutorial line", board.tutorialLine, {}},
+                 Said{"miss note", &Board().missNote, {}}, Said{"praise", &praise, {}},
+                 Said{"risen praise", &praise, {0, Board().approvalText.rise}}}) {
+            ASSERT_NE(said.node, nullptr) << said.name;
+            said.node->SetActive(true);
+            said.node->Transform().SetAnchoredPosition(
+                said.node->Transform().AnchoredPosition() + said.rise);
+            // At the peak of the word's pop.
+            if (said.node == &praise)
+                praise.Transform().SetLocalScale(1.1f);
+            program->Frame();
+            PixelBox box = Pixels(*said.node);
+            for (const PixelBox& other : {bar, pause, ticks, upper, lower})
+                EXPECT_FALSE(Overlap(box, other)) << said.name << " " << box << " over " << other;
+            said.node->SetActive(false);
+            praise.Transform().SetAnchoredPosition(rest);
+        }
+        program.reset();
+    }
+}
+
+// The level-complete banner praises the last find: no word pops up with it, even one
+// that was due.
+TEST_F(GameScreenLayoutTest, OnTheLastFindThePraiseWordLeavesTheWordsToTheLevelCompleteBanner)
+{
+    Launch({540, 960});
+    ApprovalText& praise = Board().approvalText;
+    // A word with every find once the first has come.
+    praise.minClues = praise.maxClues = 1;
+    LevelManager& levels = program->GetProject()->levels.levelManager;
+    int last = levels.DifferenceCount() - 1;
+    for (int id = 0; id < last; ++id) {
+        TapDifference(id);
+        for (int frame = 0; frame < 70; ++frame)
+            program->Frame();
+    }
+    int words = praise.WordsShown();
+    ASSERT_GE(words, 1);
+    TapDifference(last);
+    Node* banner = program->GetScene().Find("GameScreen/Content/Board/LevelComplete/Banner");
+    ASSERT_NE(banner, nullptr);
+    CanvasGroup* group = banner->GetComponent<CanvasGroup>();
+    ASSERT_TRUE(FramesUntil([&] { return group->Alpha() > 0; }));
+    for (int frame = 0; frame < 40; ++frame) {
+        EXPECT_FALSE(praise.Showing()) << "frame " << frame;
+        program->Frame();
+    }
+    EXPECT_EQ(praise.WordsShown(), words);
+}
+
+// The tutorial's pointer stands beside the spotlight's window on both copies, never over
+// the difference, and a line says what to do, in the player's language.
+TEST_F(GameScreenLayoutTest, TheTutorialPointsBesideTheDifferenceAndSaysWhatToDo)
+{
+    for (const Shape& shape : Shapes) {
+        SCOPED_TRACE(shape.name);
+        Launch(shape.window, std::nullopt);
+        ASSERT_TRUE(
+            FramesUntil([&] { return !program->GetProject()->playFlow->TutorialHintPending(); }));
+        LevelUI& board = Board().levelUI;
+        // The pictures have moved to the difference and the arrows nudge in and out.
+        for (int frame = 0; frame < 90; ++frame) {
+            program->Frame();
+            for (bool upper : {true, false}) {
+                Node* pointer = upper ? board.upperHintTouchObject : board.hintTouchObject;
+                Node* window = upper ? board.upperHintSize : board.lowerHintSize;
+                ASSERT_TRUE(pointer->ActiveSelf());
+                PixelBox arrow = Pixels(*pointer->Find("Turn/Arrow"));
+                PixelBox lit = Pixels(*window);
+                ASSERT_FALSE(Overlap(arrow, lit))
+                    << (upper ? "upper " : "lower ") << arrow << " over the window " << lit;
+            }
+        }
+        ASSERT_TRUE(board.tutorialLine->ActiveSelf());
+        Text* line = board.tutorialLine->Find("Label")->GetComponent<Text>();
+        LocalizationSystem& text = program->GetProject()->localization;
+        for (SystemLanguage language :
+            {SystemLanguage::English, SystemLanguage::German, SystemLanguage::Japanese}) {
+            text.SetCurrentLanguage(language);
+            program->Frame();
+            program->Frame();
+            EXPECT_EQ(line->GetText(), text.Localize("tutorial_find_and_click"));
+            EXPECT_TRUE(line->Block().fits) << line->GetText();
+        }
+        EXPECT_NE(line->GetText(), "Find what is different: click it on either picture");
+        // The first find: the line goes, the zoom prompt takes its place.
+        text.SetCurrentLanguage(SystemLanguage::English);
+        TapDifference(board.HintMarkerID());
+        EXPECT_FALSE(board.tutorialLine->ActiveSelf());
+        EXPECT_TRUE(board.zoomObject->ActiveSelf());
+        program.reset();
+    }
+}
+
+// The first miss that costs time says what a miss costs, once for the player and for
+// good: not in the tutorial (its misses cost nothing), not at a later miss, not after a
+// restart.
+TEST_F(GameScreenLayoutTest, TheFirstMissThatCostsTimeSaysWhatAMissCostsOnce)
+{
+    Launch({540, 960}, std::nullopt);
+    ASSERT_EQ(program->GetProject()->levels.levelManager.CurrentLevelID(), 1);
+    Node* note = &Board().missNote;
+    TapLower({500, 200});
+    EXPECT_FALSE(note->ActiveSelf()) << "a tutorial miss costs nothing";
+    EXPECT_FALSE(program->GetProject()->play.toldMissCost.Value());
+    program.reset();
+
+    dataFolder = "another player";
+    for (int run = 0; run < 2; ++run) {
+        SCOPED_TRACE("run " + std::to_string(run + 1));
+        Launch({540, 960}, 2);
+        note = &Board().missNote;
+        TapLower(LevelTwoMiss);
+        EXPECT_EQ(note->ActiveSelf(), run == 0);
+        if (run == 0) {
+            Text* said = note->Find("Label")->GetComponent<Text>();
+            EXPECT_EQ(said->GetText(), "Each miss costs 10 seconds");
+            // Up for a few seconds, then gone; the next miss says nothing.
+            for (int frame = 0; frame < 60; ++frame)
+                program->Frame();
+            EXPECT_TRUE(note->ActiveSelf());
+            ASSERT_TRUE(FramesUntil([&] { return !note->ActiveSelf(); }, 600));
+            TapLower(LevelTwoMiss);
+            EXPECT_FALSE(note->ActiveSelf());
+        }
         program.reset();
     }
 }

@@ -15,6 +15,7 @@
 #include "engine/platform/PlatformLog.h"
 #include "engine/platform/SdlEvents.h"
 #include "engine/scene/Button.h"
+#include "engine/scene/CanvasGroup.h"
 #include "engine/scene/EventSystem.h"
 #include "engine/scene/Text.h"
 #include "framework/ui/UIBehaviour_GenericPopup.h"
@@ -22,6 +23,7 @@
 #include "game/economy/hints/HintManager.h"
 #include "game/economy/hints/HintManagerDisplay.h"
 #include "game/flow/FlowScreens.h"
+#include "game/flow/LeaveLevelScreen.h"
 #include "game/gameplay/ApprovalText.h"
 #include "game/gameplay/GameManager.h"
 #include "game/gameplay/ImageGestureDisplay.h"
@@ -57,6 +59,13 @@ void PrintTo(ToneCue cue, std::ostream* out)
 using namespace vistrel;
 
 namespace {
+
+// The alpha of a node's own group (the screen's fade aside); -1 without one.
+float Fade(const Node& node)
+{
+    const CanvasGroup* group = node.GetComponent<CanvasGroup>();
+    return group ? group->Alpha() : -1;
+}
 
 class RecordedSounds final : public SoundPlayer {
 public:
@@ -316,6 +325,11 @@ TEST_F(GameScreenTest, TappingEveryDifferenceWinsAndLoadsTheNextLevel)
     }));
     Frames(10);
     SaveFrame("game-screen-won.png");
+    // The bar's pieces have given the top of the screen to the banner: the level number
+    // and the pause control, drawn on its own layer, alike.
+    Node& pause = flow().LeaveLevel()->PauseButton().GetNode();
+    EXPECT_EQ(Fade(screen().LevelLabel().GetNode()), 0);
+    EXPECT_EQ(Fade(pause), 0);
 
     // The win screen follows the banner; its continue goes through the loading screen.
     ASSERT_TRUE(FramesUntil([&] { return Current() == &flow().states.winState; }));
@@ -328,6 +342,9 @@ TEST_F(GameScreenTest, TappingEveryDifferenceWinsAndLoadsTheNextLevel)
     ASSERT_TRUE(FramesUntil([&] { return flow().AttemptsStarted() == 2 && flow().Playing(); }));
     EXPECT_EQ(project().levels.currentLevel.Value(), 3);
     EXPECT_EQ(screen().LevelLabel().GetText(), "Level 3");
+    EXPECT_EQ(Fade(screen().LevelLabel().GetNode()), 1);
+    Frames(1);
+    EXPECT_EQ(Fade(pause), 1);
     EXPECT_EQ(project().levels.levelManager.CurrentFoundDifferenceCount(), 0);
     EXPECT_TRUE(Playing());
 }

@@ -52,17 +52,20 @@ TEST(BoardFitterTest, BothPicturesFitTheCanvasBetweenTheBarsWithoutTouchingAnyth
         Box lower = CardAround(place.lower, place.pictureScale);
         EXPECT_FALSE(Overlap(upper, lower));
         Vector2 half = c.canvas / 2;
-        float barBottom = half.y - BoardLayout::TopBar;
+        float barBottom = half.y - place.bar.height;
+        // The callouts show over neither a picture, the bar nor the ticks.
+        Box callout{place.callout - place.calloutSize / 2, place.callout + place.calloutSize / 2};
+        float ticksTop = place.ticks.y + BoardLayout::TickRowHeight / 2;
+        EXPECT_LE(callout.high.y, barBottom) << "clear of the top bar";
+        EXPECT_GE(callout.low.y, ticksTop) << "clear of the tick row";
+        EXPECT_GE(callout.low.x, -half.x);
+        EXPECT_LE(callout.high.x, half.x);
         for (const Box& card : {upper, lower}) {
             EXPECT_GE(card.low.x, -half.x);
             EXPECT_LE(card.high.x, half.x);
             EXPECT_LE(card.high.y, barBottom - BoardLayout::FrameMargin + 1e-3f)
                 << "clear of the top bar";
-            float ticksTop = place.ticks.y + BoardLayout::TickRowHeight / 2;
             EXPECT_GE(card.low.y, ticksTop) << "clear of the tick row";
-            // The callouts show over neither picture.
-            Box callout{place.callout - BoardLayout::CalloutSize / 2,
-                place.callout + BoardLayout::CalloutSize / 2};
             EXPECT_FALSE(Overlap(card, callout));
         }
         // The copies align: same size, side by side on one row or stacked in one column.
@@ -105,7 +108,7 @@ TEST(BoardFitterTest, TheSpaceAWindowGivesGoesToLargerPicturesOrSpreadsTheBars)
     EXPECT_GE(tall.pictureScale, phone.pictureScale);
     float cardHalf = BoardLayout::PictureSize.y * tall.pictureScale / 2
         + BoardLayout::CardBorder * tall.pictureScale;
-    float aboveUpper = 2520.0f / 2 - BoardLayout::TopBar - (tall.upper.y + cardHalf);
+    float aboveUpper = 2520.0f / 2 - tall.bar.height - (tall.upper.y + cardHalf);
     float belowLower = (tall.lower.y - cardHalf) - (tall.ticks.y + BoardLayout::TickRowHeight / 2);
     EXPECT_GT(aboveUpper, 2 * BoardLayout::FrameMargin);
     EXPECT_GT(belowLower, 2 * BoardLayout::FrameMargin);

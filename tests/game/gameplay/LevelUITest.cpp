@@ -100,10 +100,12 @@ TEST_F(LevelUITest, MarkerMarginFindsTwentyUnitsOutAndMissesThirty)
         game.mistakes.clear();
         board().Activated();
         Frame();
-        // Difference 2 stands apart from the others on this level.
+        // Difference 2 stands apart from the others on this level. The distances are in
+        // the picture's own units, whatever scale the board is drawn at.
         Vector2 half = board().Patch(2).Transform().Size() / 2;
         Vector2 edge{c.direction.x * half.x, c.direction.y * half.y};
-        Tap(DifferencePoint(2, c.upper) + edge + c.direction * c.outside);
+        DifferenceMarker& marker = c.upper ? board().PrimaryMarker(2) : board().SecondaryMarker(2);
+        Tap(marker.Transform().LocalToScreen(edge + c.direction * c.outside));
         EXPECT_EQ(world.manager.IsDifferenceFound(2), c.found);
         EXPECT_EQ(game.mistakes.size(), c.found ? 0u : 1u);
     }
