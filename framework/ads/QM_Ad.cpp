@@ -71,8 +71,11 @@ void QM_Ad::OnLoaded(const AdLoadInfo& info)
 
 void QM_Ad::OnLoadFailed(const std::string& reason)
 {
-    // A failure for a request already given up on was counted then.
-    if (!loading)
+    // A failure for a request already given up on was counted then. A banner that holds
+    // an ad is the exception: the network refreshes a shown banner by itself, and a
+    // refresh that fails leaves it nothing to show.
+    bool refreshFailed = _format == AdFormat::Banner && loaded();
+    if (!loading && !refreshFailed)
         return;
     _loadTimeout.Cancel();
     loading = false;

@@ -15,18 +15,10 @@ void QM_BannerAdsHandler::Show()
 
 void QM_BannerAdsHandler::Show(float availableSize, float canvasHeight)
 {
-    if (!initialized || !_system || _system->NoAdsConditionsMet())
+    if (!MayShow())
         return;
-    UserStatus status = _system->GetUserStatus();
-    if (status == UserStatus::Restricted || status == UserStatus::Banned)
-        return;
-    std::vector<QM_BannerAd*> loaded = LoadedBanners();
-    if (loaded.empty())
-        return;
-    QM_BannerAd& banner = *loaded.front();
-    shouldShow = true;
-    if (currentlyShownBanner && currentlyShownBanner != &banner)
-        HideAd(*currentlyShownBanner);
+    // Every unit's banner is as tall as the network makes banners for this screen, so
+    // whether one fits is known before any has loaded.
     Vector2 screen = _system->ScreenSize();
     float height = screen.y > 0
         ? _system->Network().AdaptiveBannerHeight(screen.x) * canvasHeight / screen.y
@@ -35,8 +27,10 @@ void QM_BannerAdsHandler::Show(float availableSize, float canvasHeight)
         Hide();
         return;
     }
-    currentlyShownBanner = &banner;
-    ShowAd(banner);
+    // The request stands even while no unit has loaded: applying the banner when one
+    // loads shows it then, on whatever screen asked, without waiting for another ask.
+    shouldShow = true;
+    ApplyBanner();
 }
 
 void QM_BannerAdsHandler::Hide()
@@ -71,9 +65,19 @@ std::vector<QM_BannerAd*> QM_BannerAdsHandler::LoadedBanners() const
     return loaded;
 }
 
+bool QM_BannerAdsHandler::MayShow() const
+{
+    if (!initialized || !_system || _system->NoAdsConditionsMet())
+        return false;
+    UserStatus status = _system->GetUserStatus();
+    return status != UserStatus::Restricted && status != UserStatus::Banned;
+}
+
 void QM_BannerAdsHandler::ShowAd(QM_BannerAd& ad)
 {
-    if (!ad.loaded() || !_system)
+    // A standing request may be answered by a load long after it was made: ads switched
+    // off for the player meanwhile, or a player restricted meanwhile, get no banner.
+    if (!ad.loaded() || !MayShow())
         return;
     const Conditions* conditions = _system->Config().bannerConditions;
     if (conditions && conditions->ConditionsViolated())

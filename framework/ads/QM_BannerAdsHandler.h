@@ -27,6 +27,8 @@ public:
     std::function<void(bool)> OnBannerVisibilityChanged;
 
 private:
+    // The handler is up and ads are on for this player.
+    bool MayShow() const;
     std::vector<QM_BannerAd*> LoadedBanners() const;
     void ShowAd(QM_BannerAd& ad);
     void HideAd(QM_BannerAd& ad);
