@@ -4,6 +4,7 @@
 
 #include <SDL2/SDL_ttf.h>
 #include <unicode/ubrk.h>
+#include <unicode/uscript.h>
 #include <unicode/utext.h>
 #include <unicode/utf8.h>
 
@@ -17,8 +18,10 @@
 //   1. Source:  tags read into spans; the plain text they make, with U+FFFC for sprites.
 //   2. Pieces:  spans split where the face changes (fallback for characters the face
 //               lacks), each with its font and metrics, at one best-fit factor.
-//   3. Units:   the text between line-break opportunities (ICU's UAX #14 rules), measured.
-//   4. Lines:   units packed greedily into the width; over-long units split by character.
+//   3. Units:   the text between line-break opportunities (ICU's UAX #14 rules) that are
+//               also word boundaries in Chinese and Japanese, measured.
+//   4. Lines:   units packed greedily into the width; over-long units split at the
+//               line-break opportunities inside them, then by character.
 //   5. Block:   runs placed on lines, aligned in the box, converted to canvas units.
 
 namespace vistrel {
@@ -80,15 +83,17 @@ struct IteratorCloser {
     void operator()(UBreakIterator* iterator) const { ubrk_close(iterator); }
 };
 
-// Where ICU allows a break of the given kind (lines or characters), ending at the text's
-// end. Should ICU fail, the whole text is one unbreakable piece.
-std::vector<Break> FindBreaks(const std::string& plain, UBreakIteratorType type)
+// Where ICU allows a break of the given kind (lines, words or characters) by the rules
+// of `locale` (empty: the root rules), ending at the text's end. Should ICU fail, the
+// whole text is one unbreakable piece.
+std::vector<Break> FindBreaks(
+    const std::string& plain, UBreakIteratorType type, const std::string& locale = {})
 {
     UErrorCode status = U_ZERO_ERROR;
     std::unique_ptr<UText, TextCloser> text(
         utext_openUTF8(nullptr, plain.data(), static_cast<int64_t>(plain.size()), &status));
     std::unique_ptr<UBreakIterator, IteratorCloser> iterator(
-        ubrk_open(type, "", nullptr, 0, &status));
+        ubrk_open(type, locale.c_str(), nullptr, 0, &status));
     if (U_SUCCESS(status))
         ubrk_setUText(iterator.get(), text.get(), &status);
     std::vector<Break> breaks;
@@ -101,6 +106,73 @@ std::vector<Break> FindBreaks(const std::string& plain, UBreakIteratorType type)
     if (breaks.empty() || breaks.back().position != plain.size())
         breaks.push_back({plain.size(), false});
     return breaks;
+}
+
+// Chinese and Japanese, written without spaces, whose words only a dictionary knows.
+bool WrittenWithoutSpaces(UChar32 c)
+{
+    return uscript_hasScript(c, USCRIPT_HAN) || uscript_hasScript(c, USCRIPT_HIRAGANA)
+        || uscript_hasScript(c, USCRIPT_KATAKANA);
+}
+
+UChar32 CharacterBefore(const std::string& plain, size_t position)
+{
+    auto at = static_cast<int32_t>(position);
+    UChar32 c = 0;
+    U8_PREV(plain.data(), 0, at, c);
+    return c;
+}
+
+UChar32 CharacterAt(const std::string& plain, size_t position)
+{
+    auto at = static_cast<int32_t>(position);
+    UChar32 c = 0;
+    U8_NEXT(plain.data(), at, static_cast<int32_t>(plain.size()), c);
+    return c;
+}
+
+// Where lines may end, and where they may end when a word is wider than the line.
+struct LineBreaks {
+    // The places lines end at: ICU's line-break opportunities, less those inside a
+    // Chinese or Japanese word. ICU allows a break between almost any two of their
+    // characters, which splits words a reader takes in at a glance ("デイリーチャレ /
+    // ンジ"); its dictionary-based word breaker knows where their words end.
+    std::vector<Break> words;
+    // Every line-break opportunity ICU allows, for a word wider than the line.
+    std::vector<Break> opportunities;
+    // Character boundaries, for a piece wider than the line even so; found when first
+    // needed.
+    std::vector<Break> characters;
+};
+
+// The root rules keep to the strict line-breaking rules of Japanese (no line starts with
+// a small kana, a prolonged sound mark or a closing mark); Japanese's own line rules are
+// looser. The word breaker takes the text's own language.
+LineBreaks FindLineBreaks(const std::string& plain, const std::string& language)
+{
+    LineBreaks found;
+    found.opportunities = FindBreaks(plain, UBRK_LINE);
+    found.words = found.opportunities;
+    bool dictionary = false;
+    for (int32_t at = 0, length = static_cast<int32_t>(plain.size()); at < length && !dictionary;) {
+        UChar32 c;
+        U8_NEXT(plain.data(), at, length, c);
+        dictionary = c >= 0 && WrittenWithoutSpaces(c);
+    }
+    if (!dictionary)
+        return found;
+    std::vector<Break> words = FindBreaks(plain, UBRK_WORD, language);
+    std::erase_if(found.words, [&](const Break& at) {
+        if (at.hard || at.position >= plain.size())
+            return false;
+        bool boundary = std::binary_search(words.begin(), words.end(), at,
+            [](const Break& a, const Break& b) { return a.position < b.position; });
+        if (boundary)
+            return false;
+        return WrittenWithoutSpaces(CharacterBefore(plain, at.position))
+            || WrittenWithoutSpaces(CharacterAt(plain, at.position));
+    });
+    return found;
 }
 
 // ============================================================================ 2. Pieces
@@ -353,10 +425,39 @@ struct LineRange {
     size_t end = 0;
 };
 
+// Where a word wider than the line is split, by width: at the line-break opportunities
+// inside it, and a piece between two that is wider still between its characters.
+std::vector<size_t> SplitPlaces(
+    const Measurer& measurer, const Unit& unit, int limit, LineBreaks& breaks)
+{
+    auto after = [](std::vector<Break>& list, size_t position) {
+        return std::upper_bound(list.begin(), list.end(), position,
+            [](size_t at, const Break& b) { return at < b.position; });
+    };
+    std::vector<size_t> places;
+    size_t previous = unit.begin;
+    for (auto next = after(breaks.opportunities, unit.begin);; ++next) {
+        size_t place = next != breaks.opportunities.end() && next->position < unit.contentEnd
+            ? next->position
+            : unit.contentEnd;
+        if (measurer.Width(previous, place) > limit) {
+            if (breaks.characters.empty())
+                breaks.characters = FindBreaks(measurer.Plain(), UBRK_CHARACTER);
+            for (auto character = after(breaks.characters, previous);
+                 character != breaks.characters.end() && character->position < place; ++character)
+                places.push_back(character->position);
+        }
+        places.push_back(place);
+        if (place == unit.contentEnd)
+            return places;
+        previous = place;
+    }
+}
+
 // Packs units into lines no wider than `limit` pixels (0: no limit); `brokenWord` says
-// whether a unit had to be split between characters.
+// whether a unit had to be split inside.
 std::vector<LineRange> BreakLines(const Measurer& measurer, const std::vector<Unit>& units,
-    int limit, std::vector<Break>& characters, bool& brokenWord)
+    int limit, LineBreaks& breaks, bool& brokenWord)
 {
     std::vector<LineRange> lines;
     LineRange open;
@@ -373,23 +474,19 @@ std::vector<LineRange> BreakLines(const Measurer& measurer, const std::vector<Un
         if (!empty && limit > 0 && advance + unit.content > limit)
             finish(unit.begin);
         if (empty && limit > 0 && unit.content > limit) {
-            // A word wider than the line: break it between characters.
-            if (characters.empty())
-                characters = FindBreaks(measurer.Plain(), UBRK_CHARACTER);
-            auto next = std::upper_bound(characters.begin(), characters.end(), unit.begin,
-                [](size_t at, const Break& b) { return at < b.position; });
+            // A word wider than the line: split where that does least harm.
             size_t previous = unit.begin;
             int width = 0;
-            for (; next != characters.end() && next->position <= unit.contentEnd; ++next) {
-                int character = measurer.Width(previous, next->position);
-                if (width > 0 && width + character > limit) {
+            for (size_t place : SplitPlaces(measurer, unit, limit, breaks)) {
+                int piece = measurer.Width(previous, place);
+                if (width > 0 && width + piece > limit) {
                     open.contentEnd = open.end = previous;
                     finish(previous);
                     width = 0;
                     brokenWord = true;
                 }
-                width += character;
-                previous = next->position;
+                width += piece;
+                previous = place;
             }
             advance = width + (unit.full - unit.content);
         } else {
@@ -541,8 +638,7 @@ Result<TextBlock> TextLayout::Layout(FontLibrary& fonts, std::string_view text,
     if (!(style.size > 0))
         return Error{"text needs a positive size"};
     Source source = ReadSource(fonts, text, style, sprites);
-    std::vector<Break> breaks = FindBreaks(source.plain, UBRK_LINE);
-    std::vector<Break> characters; // found when first needed
+    LineBreaks breaks = FindLineBreaks(source.plain, style.language);
     Vector2 boxPixels = box * pixelScale;
     int limit = style.wrap && box.x > 0 ? static_cast<int>(std::floor(boxPixels.x + 0.01f)) : 0;
 
@@ -555,9 +651,9 @@ Result<TextBlock> TextLayout::Layout(FontLibrary& fonts, std::string_view text,
         if (!pieces)
             return Error{pieces.ErrorMessage()};
         Measurer measurer(source.plain, *pieces);
-        std::vector<Unit> units = MakeUnits(measurer, breaks);
+        std::vector<Unit> units = MakeUnits(measurer, breaks.words);
         bool brokenWord = false;
-        std::vector<LineRange> lines = BreakLines(measurer, units, limit, characters, brokenWord);
+        std::vector<LineRange> lines = BreakLines(measurer, units, limit, breaks, brokenWord);
         Attempt result{PlaceLines(measurer, lines, style, boxPixels, pixelScale), 0};
         result.laid.block.brokenWord = brokenWord;
         result.unwrapped = UnwrappedWidth(units);
@@ -572,39 +668,76 @@ Result<TextBlock> TextLayout::Layout(FontLibrary& fonts, std::string_view text,
     block.fontSize = style.size;
 
     // Wrapped at the box's width, whole words on each line, at the largest size that
-    // lets them: only a word that does not fit at the floor is broken inside.
+    // lets them: only a word that does not fit at the floor is broken inside. Sizes are
+    // whole pixels, between the floor and the style's own size.
     auto fitted = [](const TextBlock& laid) { return laid.fits && !laid.brokenWord; };
-    if (style.overflow == TextOverflow::BestFit && !fitted(block)) {
-        // The largest whole pixel size that fits, between the floor and the style's.
-        float fullPixels = style.size * pixelScale;
-        int high = static_cast<int>(std::lround(fullPixels)) - 1;
-        int low
-            = std::max(1, static_cast<int>(std::ceil(FittingFloor(style) * pixelScale - 0.01f)));
-        low = std::min(low, std::max(1, high));
-        std::optional<TextBlock> best;
-        float bestFit = static_cast<float>(low) / fullPixels;
+    const float fullPixels = style.size * pixelScale;
+    const int floorPixels
+        = std::max(1, static_cast<int>(std::ceil(FittingFloor(style) * pixelScale - 0.01f)));
+    struct Fitted {
+        TextBlock block;
+        int pixels = 0;
+    };
+    // The largest size up to `high` pixels that fits, or the floor when none does.
+    auto largestFitting = [&](int high) -> Result<Fitted> {
+        int low = floorPixels;
+        std::optional<Fitted> best;
         while (low <= high) {
             int middle = (low + high) / 2;
-            float fit = static_cast<float>(middle) / fullPixels;
-            Result<Attempt> trial = attempt(fit);
+            Result<Attempt> trial = attempt(static_cast<float>(middle) / fullPixels);
             if (!trial)
                 return Error{trial.ErrorMessage()};
             if (fitted(trial->laid.block)) {
-                best = std::move(trial->laid.block);
-                bestFit = fit;
+                best = Fitted{std::move(trial->laid.block), middle};
                 low = middle + 1;
             } else {
                 high = middle - 1;
             }
         }
-        if (!best) {
-            Result<Attempt> smallest = attempt(bestFit);
-            if (!smallest)
-                return Error{smallest.ErrorMessage()};
-            best = std::move(smallest->laid.block);
+        if (best)
+            return std::move(*best);
+        int smallest
+            = std::min(floorPixels, std::max(1, static_cast<int>(std::lround(fullPixels))));
+        Result<Attempt> trial = attempt(static_cast<float>(smallest) / fullPixels);
+        if (!trial)
+            return Error{trial.ErrorMessage()};
+        return Fitted{std::move(trial->laid.block), smallest};
+    };
+    auto take = [&](Fitted& chosen) {
+        block = std::move(chosen.block);
+        block.fontSize = style.size * static_cast<float>(chosen.pixels) / fullPixels;
+    };
+
+    block.fittedSize = style.size;
+    if (style.overflow == TextOverflow::BestFit) {
+        int ownPixels = static_cast<int>(std::lround(fullPixels));
+        if (!fitted(block)) {
+            Result<Fitted> own = largestFitting(ownPixels - 1);
+            if (!own)
+                return Error{own.ErrorMessage()};
+            ownPixels = own->pixels;
+            take(*own);
         }
-        block = std::move(*best);
-        block.fontSize = style.size * bestFit;
+        block.fittedSize = block.fontSize;
+        // A label that looks like others takes the size the tightest of them needs: its
+        // ceiling, when that is below its own fit, and smaller still only should the
+        // text not fit there.
+        int ceiling = style.largestSize > 0
+            ? std::max(floorPixels, static_cast<int>(std::lround(style.largestSize * pixelScale)))
+            : ownPixels;
+        if (ceiling < ownPixels) {
+            Result<Attempt> trial = attempt(static_cast<float>(ceiling) / fullPixels);
+            if (!trial)
+                return Error{trial.ErrorMessage()};
+            Result<Fitted> shared = fitted(trial->laid.block)
+                ? Result<Fitted>(Fitted{std::move(trial->laid.block), ceiling})
+                : largestFitting(ceiling - 1);
+            if (!shared)
+                return Error{shared.ErrorMessage()};
+            float own = block.fittedSize;
+            take(*shared);
+            block.fittedSize = own;
+        }
     }
     block.preferredSize = preferred;
     block.plain = std::move(source.plain);

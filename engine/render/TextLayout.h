@@ -1,9 +1,10 @@
 #pragma once
-// A block of UTF-8 text laid out in a box: rich-text spans broken into lines (between
-// words, and between characters in CJK text), aligned, optionally shrunk to fit, and
-// rasterized into one texture at the window's pixel scale so it is crisp. A Text widget
-// keeps one and calls Update every frame; only a change of text, style, box or scale
-// redoes any work. It does not draw: the scene turns Quads() into DrawList quads.
+// A block of UTF-8 text laid out in a box: rich-text spans broken into lines between
+// words (in Chinese and Japanese too, where no spaces show them), aligned, optionally
+// shrunk to fit, and rasterized into one texture at the window's pixel scale so it is
+// crisp. A Text widget keeps one and calls Update every frame; only a change of text,
+// style, box or scale redoes any work. It does not draw: the scene turns Quads() into DrawList
+// quads.
 //
 //     TextLayout layout(fonts, sprites);
 //     layout.Update(text, style, boxSize, pixelsPerUnit);
@@ -69,6 +70,9 @@ struct TextBlock {
     // height when wrapped at the box's width, both at the style's own size.
     Vector2 preferredSize;
     float fontSize = 0; // the style's size after best fit
+    // The size best fit gives the text on its own, before the style's largestSize: what
+    // it would need were it not kept the size of others.
+    float fittedSize = 0;
     bool fits = true; // inside the box
     // A word wider than the box was broken between two of its characters; best fit
     // shrinks the text rather than do that, unless it reached its floor.

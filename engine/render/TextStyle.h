@@ -33,8 +33,15 @@ struct TextStyle {
     // caption and a caption never unreadable.
     float minimumSize = TypeScale::Minimum;
     float minimumScale = 0.75f;
+    // Best fit makes the text no larger than this either (0: no limit), and still never
+    // smaller than its floor: like labels side by side take the size the tightest of
+    // them needs (see LabelGroup), rather than each its own.
+    float largestSize = 0;
     float lineSpacing = 1; // times the font's own line height
     bool richText = true; // read <size>, <color>... tags; otherwise show them as written
+    // The text's language as an ICU locale name ("ja"), for where its words end; empty
+    // when it is not known.
+    std::string language;
 
     bool operator==(const TextStyle&) const = default;
 };

@@ -48,8 +48,13 @@ public:
     void SetWrap(bool wrap) { _style.wrap = wrap; }
     TextOverflow Overflow() const { return _style.overflow; }
     void SetOverflow(TextOverflow overflow) { _style.overflow = overflow; }
+    // Best fit makes the text no larger than this (0: no limit), as like labels beside
+    // it need; see TextStyle::largestSize.
+    void SetLargestSize(float size) { _style.largestSize = size; }
     bool RichText() const { return _style.richText; }
     void SetRichText(bool richText) { _style.richText = richText; }
+    const std::string& Language() const { return _style.language; }
+    void SetLanguage(std::string language) { _style.language = std::move(language); }
 
     // Labels let presses through to the button behind them unless told otherwise.
     bool RaycastTarget() const { return _raycastTarget; }

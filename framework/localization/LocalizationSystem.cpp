@@ -98,11 +98,17 @@ SystemLanguage LocalizationSystem::DeviceLanguage()
 
 std::string LocalizationSystem::FormatPercent(double fraction)
 {
+    std::string code = LanguageCode();
+    return Culture(code.empty() ? "en" : code).FormatPercent(fraction);
+}
+
+std::string LocalizationSystem::LanguageCode()
+{
     for (const auto& supported : SupportedLanguages()) {
         if (supported.language == _currentLanguage.Value() && !supported.codes.empty())
-            return Culture(supported.codes.front()).FormatPercent(fraction);
+            return supported.codes.front();
     }
-    return Culture("en").FormatPercent(fraction);
+    return {};
 }
 
 const std::vector<SupportedLanguage>& LocalizationSystem::SupportedLanguages()

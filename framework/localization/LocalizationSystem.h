@@ -68,6 +68,9 @@ public:
 
     // A fraction as a whole percentage, written the way the current language writes it.
     std::string FormatPercent(double fraction);
+    // The current language's first code in the settings ("ja"), which names its rules
+    // for text (where its words end); empty when the settings list none.
+    std::string LanguageCode();
 
     // The persistent choice; its subscribers (every enabled label) hear of a change on
     // the dispatcher's next update.

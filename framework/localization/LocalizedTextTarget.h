@@ -1,5 +1,5 @@
 #pragma once
-// What a localized label writes to: a text widget's text and font. The label logic only
+// What a localized label writes to: a text widget's text, font and language. The label logic only
 // needs these, so it attaches to any text element (the scene's text widget, a test
 // double) that implements them.
 
@@ -15,6 +15,9 @@ public:
     // A font family by name, as the render layer knows it ("NotoSans-Bold").
     virtual void SetFont(std::string font) = 0;
     virtual std::string Font() const = 0;
+    // The text's language ("ja"), for where its lines may end; a target that lays no
+    // text out has no use for it.
+    virtual void SetLanguage(std::string) { }
 };
 
 } // namespace vistrel

@@ -53,6 +53,8 @@ Result<std::string> LocalizedTextWithKeySelection::LocalizedTextFor(const std::s
 void LocalizedTextWithKeySelection::ApplyLocalization()
 {
     ApplyFont();
+    // Chinese and Japanese lines end where their words do, which the text's language says.
+    _label.SetLanguage(_localizationSystem.LanguageCode());
     auto text = LocalizedTextFor(_localizationKey);
     if (text)
         _label.SetText(std::move(*text));

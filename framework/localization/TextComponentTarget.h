@@ -30,6 +30,11 @@ public:
             _text->SetFont(std::move(font));
     }
     std::string Font() const override { return _text ? _text->Font() : std::string(); }
+    void SetLanguage(std::string language) override
+    {
+        if (_text)
+            _text->SetLanguage(std::move(language));
+    }
 
 private:
     Text* _text;

@@ -30,6 +30,7 @@
 #include "game/flow/UIManager.h"
 #include "game/flow/UI_StateBack.h"
 #include "game/levels/LevelManager.h"
+#include "game/presentation/LabelGroup.h"
 #include "game/presentation/LabelStack.h"
 #include "game/presentation/ScreenKit.h"
 
@@ -193,7 +194,8 @@ void FlowScreens::CloseControl(
     BackKey(button);
 }
 
-void FlowScreens::LockedEntry(Node& parent, const char* name, Vector2 centre, const char* key)
+void FlowScreens::LockedEntry(
+    Node& parent, const char* name, Vector2 centre, const char* key, const TileLabels& labels)
 {
     Node& tile = parent.CreateChild(name);
     tile.Transform().SetAnchoredPosition(centre);
@@ -220,10 +222,13 @@ void FlowScreens::LockedEntry(Node& parent, const char* name, Vector2 centre, co
         text->SetAlignment(HorizontalAlignment::Left, VerticalAlignment::Middle);
     Localized(label, _services.localization, key);
     Localized(soon, _services.localization, "coming_soon");
+    labels.names.Add(label);
+    labels.notes.Add(soon);
     tile.AddComponent<LabelStack>().labels = {&label, &soon};
 }
 
-Node& FlowScreens::TileGrid(Node& parent, const char* name, std::initializer_list<Entry> entries)
+Node& FlowScreens::TileGrid(
+    Node& parent, const char* name, const TileLabels& labels, std::initializer_list<Entry> entries)
 {
     // Two tiles a row; a last row of one keeps it in the middle.
     constexpr int Columns = 2;
@@ -238,7 +243,8 @@ Node& FlowScreens::TileGrid(Node& parent, const char* name, std::initializer_lis
         const int inRow = std::min(Columns, count - row * Columns);
         const float column = static_cast<float>(index % Columns) - (inRow - 1) / 2.0f;
         LockedEntry(grid, entry.name,
-            {column * step.x, ((rows - 1) / 2.0f - static_cast<float>(row)) * step.y}, entry.key);
+            {column * step.x, ((rows - 1) / 2.0f - static_cast<float>(row)) * step.y}, entry.key,
+            labels);
         ++index;
     }
     return grid;
@@ -319,8 +325,11 @@ void FlowScreens::BuildMainScreen()
 
     Node& title = Logo(content, {0, 0});
 
+    // Every tile of the screen names its feature at one size, and says so at another.
+    const TileLabels tileLabels{
+        content.AddComponent<LabelGroup>(), content.AddComponent<LabelGroup>()};
     // What the live features will offer, each marked as still to come.
-    Node& features = TileGrid(content, "Features",
+    Node& features = TileGrid(content, "Features", tileLabels,
         {{"Chest", "chest_title"}, {"Journey", "journey_title"}, {"DailyGift", "daily_gift_title"},
             {"DailyRewards", "daily_rewards_title"}, {"DailyChallenge", "daily_challenge_title"}});
 
@@ -332,8 +341,8 @@ void FlowScreens::BuildMainScreen()
     Action(card, "Play", {0, -85}, Palette::Success, "play",
         [this] { _uiManager.OnPlayButtonPressed(); });
 
-    Node& footer = TileGrid(
-        content, "Footer", {{"Settings", "settings_title"}, {"Support", "support_title"}});
+    Node& footer = TileGrid(content, "Footer", tileLabels,
+        {{"Settings", "settings_title"}, {"Support", "support_title"}});
 
     fitter.blocks = {&title, &features, &card, &footer};
     // Laid out above the banner while one shows.
@@ -531,6 +540,8 @@ void FlowScreens::BuildHintShop()
         count->SetText(text->Localize("hints_title") + ": " + std::to_string(stock->HintCount()));
     }));
     // The packs on offer; buying them is not part of this version, and they say so.
+    auto& amounts = card.AddComponent<LabelGroup>();
+    auto& notes = card.AddComponent<LabelGroup>();
     struct Pack {
         const char* name;
         int hints;
@@ -544,11 +555,13 @@ void FlowScreens::BuildHintShop()
         Rounded(row, _services.shapes, 40, Palette::PanelShade).SetRaycastTarget(false);
         // The amount needs little room; the note beside it takes the rest of the row
         // and two lines.
-        Label(row, "Amount", {-270, 0}, {200, 100}, TypeScale::Title, true)
-            .SetText("+" + std::to_string(pack.hints));
-        Localized(Label(row, "Unavailable", {110, 0}, {520, 120}, TypeScale::Caption, false,
-                      Palette::TextMuted),
-            _services.localization, "shop_unavailable");
+        Text& amount = Label(row, "Amount", {-270, 0}, {200, 100}, TypeScale::Title, true);
+        amount.SetText("+" + std::to_string(pack.hints));
+        amounts.Add(amount);
+        Text& note = Label(row, "Unavailable", {110, 0}, {520, 120}, TypeScale::Caption, false,
+            Palette::TextMuted);
+        Localized(note, _services.localization, "shop_unavailable");
+        notes.Add(note);
     }
     CloseControl(card, "Close", {0, -400}, Palette::Primary, "close", _states.shopHintsOnly);
 }

@@ -23,6 +23,7 @@ class Button;
 class HintManager;
 class IntArrayVariable;
 class IntVariable;
+class LabelGroup;
 class LevelManager;
 class LifeManager;
 class LifeManagerDisplay;
@@ -120,15 +121,22 @@ private:
         UIStateBase& state);
     // The back key presses `button` while its screen is open.
     void BackKey(Button& button);
+    // Where the tiles' names and their "coming soon" notes join the others of a screen.
+    struct TileLabels {
+        LabelGroup& names;
+        LabelGroup& notes;
+    };
     // A feature that is not in the game yet: its tile shows, marked "coming soon", and
     // takes no press.
-    void LockedEntry(Node& parent, const char* name, Vector2 centre, const char* key);
+    void LockedEntry(
+        Node& parent, const char* name, Vector2 centre, const char* key, const TileLabels& labels);
     struct Entry {
         const char* name;
         const char* key;
     };
     // A block of such tiles in rows, sized to hold them.
-    Node& TileGrid(Node& parent, const char* name, std::initializer_list<Entry> entries);
+    Node& TileGrid(Node& parent, const char* name, const TileLabels& labels,
+        std::initializer_list<Entry> entries);
 
     FlowScreenServices _services;
     FlowStates& _states;

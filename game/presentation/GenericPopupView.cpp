@@ -15,6 +15,7 @@
 #include "framework/ui/TransitionBase.h"
 #include "framework/ui/UIBehaviour_GenericPopup.h"
 #include "framework/ui/UIStateBase.h"
+#include "game/presentation/LabelGroup.h"
 
 namespace vistrel {
 
@@ -53,7 +54,8 @@ UIBehaviour_GenericPopup& BuildGenericPopup(Scene& scene, Shapes& shapes, UISyst
         {GenericButtonColor::Green, Palette::Success},
         {GenericButtonColor::Blue, Palette::Secondary}, {GenericButtonColor::Red, Palette::Danger}};
     Shapes* art = &shapes;
-    popup._button = [art](Node& parent) -> UIBehaviour_GenericPopup::ButtonParts {
+    LabelGroup* buttons = card.GetComponent<LabelGroup>();
+    popup._button = [art, buttons](Node& parent) -> UIBehaviour_GenericPopup::ButtonParts {
         Node& node = parent.CreateChild("Button");
         node.Transform().SetSize({360, 140});
         Image& face = Rounded(node, *art, 70, Palette::Primary);
@@ -69,6 +71,7 @@ UIBehaviour_GenericPopup& BuildGenericPopup(Scene& scene, Shapes& shapes, UISyst
         style.overflow = TextOverflow::BestFit;
         style.wrap = false;
         Text& label = labelNode.AddComponent<Text>("", style);
+        buttons->Add(label);
         return {button, face, label};
     };
     if (backButtons)

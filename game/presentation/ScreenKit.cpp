@@ -11,6 +11,7 @@
 #include "engine/scene/Text.h"
 #include "framework/localization/LocalizedTextWithKeySelection.h"
 #include "framework/logging/ChannelLogger.h"
+#include "game/presentation/LabelGroup.h"
 
 #include <algorithm>
 #include <cmath>
@@ -93,6 +94,7 @@ PopupParts PopupCard(
     Node& card = content.CreateChild("Card");
     card.Transform().SetSize(cardSize);
     Rounded(card, shapes, 56, Palette::Panel);
+    card.AddComponent<LabelGroup>().takesButtons = true;
     return {root, card};
 }
 
@@ -106,6 +108,8 @@ ButtonParts PillButton(
     Button& button = node.AddComponent<Button>(&face);
     Text& label = Label(node, "Label", {0, 0}, {size.x - 40, size.y - 20}, TypeScale::Button, true,
         Palette::TextLight);
+    if (LabelGroup* buttons = LabelGroup::ForButtonsAt(parent))
+        buttons->Add(label);
     return {button, label};
 }
 

@@ -44,7 +44,8 @@ struct PopupParts {
     Node& card;
 };
 // A popup's root on its own canvas: a dimmed backdrop that takes the taps meant for
-// what lies under it, and a white card with a soft shadow.
+// what lies under it, and a white card with a soft shadow. The buttons on the card
+// show their labels at one size (its LabelGroup).
 PopupParts PopupCard(
     Scene& scene, Shapes& shapes, const char* name, int sortingOrder, Vector2 cardSize);
 
@@ -58,7 +59,8 @@ struct ButtonParts {
     Button& button;
     Text& label;
 };
-// A pill-shaped button of `color` with a centred white label (set it, or localize it).
+// A pill-shaped button of `color` with a centred white label (set it, or localize it),
+// at the size of the other buttons of the popup card it is on.
 ButtonParts PillButton(
     Node& parent, Shapes& shapes, const char* name, Vector2 centre, Vector2 size, Color color);
 

@@ -1,9 +1,9 @@
 // Every label the program shows, on every screen it builds, in each of the languages
 // it ships, at each window shape it supports: its text fits its box, is not shrunk
-// below the size fitting may take it to, and runs into nothing beside it (another
-// label, the padlock of a locked tile). The screens are opened through their states,
-// as the flow opens them, over a level being played with the banner ad showing; a
-// screen that fails leaves its frame under build/<type>/screenshots.
+// below the size fitting may take it to, runs into nothing beside it (another label,
+// the padlock of a locked tile), and shows at the size of the labels like it. The screens are
+// opened through their states, as the flow opens them, over a level being played with the banner ad
+// showing; a screen that fails leaves its frame under build/<type>/screenshots.
 
 #include "FlowSteps.h"
 #include "ProgramSteps.h"
@@ -25,8 +25,11 @@
 #include "game/flow/RatingPrompt.h"
 #include "game/flow/UIManager.h"
 #include "game/gameplay/GameScreen.h"
+#include "game/presentation/LabelGroup.h"
 
 #include <gtest/gtest.h>
+#include <unicode/ubrk.h>
+#include <unicode/utext.h>
 
 #include <algorithm>
 #include <cmath>
@@ -93,6 +96,29 @@ Box InkBox(const Text& text)
         return {};
     return ScreenBox(text.Transform(), {rect.x + low.x, rect.y + rect.height - high.y},
         {rect.x + high.x, rect.y + rect.height - low.y});
+}
+
+// Where the text's lines end that its words do not: the words as ICU's dictionary-based
+// word breaker finds them in the text's language, which knows Chinese and Japanese words.
+std::vector<std::string> SplitWords(const Text& text)
+{
+    const TextBlock& block = text.Block();
+    UErrorCode status = U_ZERO_ERROR;
+    UText* plain = utext_openUTF8(
+        nullptr, block.plain.data(), static_cast<int64_t>(block.plain.size()), &status);
+    UBreakIterator* words
+        = ubrk_open(UBRK_WORD, text.Style().language.c_str(), nullptr, 0, &status);
+    ubrk_setUText(words, plain, &status);
+    std::vector<std::string> split;
+    for (size_t i = 0; U_SUCCESS(status) && i + 1 < block.lines.size(); ++i) {
+        size_t end = block.lines[i].end;
+        if (!ubrk_isBoundary(words, static_cast<int32_t>(end)))
+            split.push_back(block.plain.substr(block.lines[i].begin, end - block.lines[i].begin)
+                + " / " + block.plain.substr(end, block.lines[i + 1].end - end));
+    }
+    ubrk_close(words);
+    utext_close(plain);
+    return split;
 }
 
 // What the node's canvas groups leave of its opacity.
@@ -168,6 +194,7 @@ protected:
         };
         std::vector<Drawn> labels;
         std::vector<Drawn> art;
+        std::vector<const LabelGroup*> groups;
         Scene& scene = program->GetScene();
         Vector2 screen = scene.ScreenSize();
         Box window{0, 0, screen.x, screen.y};
@@ -178,6 +205,9 @@ protected:
                 return;
             if (const Canvas* canvas = node.GetComponent<Canvas>(); canvas && !canvas->Enabled())
                 return;
+            for (const auto& component : node.Components())
+                if (const auto* group = dynamic_cast<const LabelGroup*>(component.get()))
+                    groups.push_back(group);
             Box box = NodeBox(node);
             bool onScreen = !box.Empty() && box.Overlaps(window, 0);
             if (const Text* text = node.GetComponent<Text>();
@@ -210,6 +240,9 @@ protected:
                 faults.push_back(said + " runs past its box");
             if (block.brokenWord)
                 faults.push_back(said + " breaks a word");
+            else
+                for (const std::string& lines : SplitWords(text))
+                    faults.push_back(said + " splits a word: " + lines);
             if (block.fontSize < FittingFloor(text.Style()) - 0.01f) {
                 std::ostringstream out;
                 out << said << " shrunk to " << block.fontSize << " of " << text.Style().size;
@@ -234,6 +267,42 @@ protected:
             if (bannerStrip && label.root != &RootOf(*bannerStrip)
                 && label.box.Overlaps(NodeBox(*bannerStrip), 0))
                 faults.push_back(said + " is under the banner");
+        }
+
+        // Like labels show at one size: those of a group, and those in the same place of
+        // nodes side by side (the names of a grid's tiles, the labels of a card's
+        // buttons), alike in style.
+        auto sized = [&](const Text& text) {
+            std::ostringstream out;
+            out << name(text.GetNode()) << " \"" << text.GetText() << "\" at "
+                << text.Block().fontSize;
+            return out.str();
+        };
+        auto alike = [&](const std::vector<const Text*>& texts, const std::string& what) {
+            for (const Text* text : texts)
+                if (std::abs(text->Block().fontSize - texts.front()->Block().fontSize) > 0.01f)
+                    faults.push_back(what + ": " + sized(*texts.front()) + " but " + sized(*text));
+        };
+        for (const LabelGroup* group : groups)
+            alike(group->Shown(), "a label group of " + name(group->GetNode()));
+        std::vector<bool> compared(labels.size(), false);
+        for (size_t i = 0; i < labels.size(); ++i) {
+            const Node& node = *labels[i].node;
+            if (compared[i] || !node.Parent() || !node.Parent()->Parent())
+                continue;
+            std::vector<const Text*> like{node.GetComponent<Text>()};
+            for (size_t j = i + 1; j < labels.size(); ++j) {
+                const Node& other = *labels[j].node;
+                const TextStyle& style = other.GetComponent<Text>()->Style();
+                if (other.Name() == node.Name() && other.Parent() != node.Parent()
+                    && other.Parent()->Parent() == node.Parent()->Parent()
+                    && style.size == like.front()->Style().size
+                    && style.bold == like.front()->Style().bold) {
+                    like.push_back(other.GetComponent<Text>());
+                    compared[j] = true;
+                }
+            }
+            alike(like, "like labels");
         }
         return faults;
     }

@@ -187,7 +187,7 @@ TEST_F(TextLayoutTest, MalformedTagsAreShownAsWritten)
     EXPECT_EQ(AllText(Lay("<b>not bold</b>", style, {0, 0})), "<b>not bold</b>");
 }
 
-TEST_F(TextLayoutTest, CjkTextUsesTheCjkFaceAndWrapsBetweenCharacters)
+TEST_F(TextLayoutTest, CjkTextUsesTheCjkFaceAndWrapsWithinTheBox)
 {
     // "Find all the differences within the time limit and clear the level."
     std::string_view japanese = "制限時間内にすべての違いを見つけてレベルをクリアしよう。";
@@ -293,6 +293,90 @@ TEST_F(TextLayoutTest, BestFitWrapsBeforeItShrinksKeepsWordsWholeAndStopsAtItsFl
         EXPECT_EQ(block.fontSize < style.size, c.shrinks);
         EXPECT_GE(block.fontSize, 0.75f * style.size);
         EXPECT_FLOAT_EQ(FittingFloor(style), 0.75f * style.size);
+    }
+}
+
+// Japanese has no spaces between its words, and ICU's line breaker allows a break
+// between almost any two of its characters: lines end only where a word does, unless a
+// word is wider than the line even at the floor, and never before a small kana, a
+// prolonged sound mark or a closing mark.
+TEST_F(TextLayoutTest, JapaneseLinesEndBetweenWords)
+{
+    style.size = 40;
+    style.language = "ja";
+    // Every character here is one em wide.
+    const float em = Lay("あ", style, {0, 0}).size.x;
+    ASSERT_NEAR(em, 40, 1);
+    struct Case {
+        const char* name;
+        std::string_view text;
+        float ems; // the box's width
+        bool bestFit;
+        std::vector<std::string> lines;
+        bool brokenWord;
+    };
+    const Case cases[] = {
+        {"a feature's name", "デイリーチャレンジ", 7, false, {"デイリー", "チャレンジ"}, false},
+        {"a sentence", "インターネット接続を確認して、もう一度お試しください。", 17, false,
+            {"インターネット接続を確認して、", "もう一度お試しください。"}, false},
+        {"a narrow sentence", "インターネット接続を確認して、もう一度お試しください。", 10, false,
+            {"インターネット接続を", "確認して、もう一度お", "試しください。"}, false},
+        {"a word wider than the box, shrunk whole", "デイリーチャレンジ", 4.5f, true,
+            {"デイリー", "チャレンジ"}, false},
+        {"a word wider than the box at the floor, at the line breaker's places",
+            "デイリーチャレンジ", 3.4f, true, {"デイリー", "チャレン", "ジ"}, true},
+        {"small kana keep to the character before them", "ちょっと待ってね", 3, false,
+            {"ちょっ", "と", "待って", "ね"}, true},
+        {"Latin words in the sentence stay whole", "Level 3 をクリアしよう！", 7, false,
+            {"Level 3 を", "クリアしよう！"}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        style.overflow = c.bestFit ? TextOverflow::BestFit : TextOverflow::Overflow;
+        TextBlock block = Lay(c.text, style, {c.ems * em + 1, 0});
+        std::vector<std::string> lines;
+        for (const TextLine& line : block.lines)
+            lines.push_back(LineText(line));
+        EXPECT_EQ(lines, c.lines);
+        EXPECT_EQ(block.brokenWord, c.brokenWord);
+        EXPECT_EQ(block.fontSize < style.size, c.bestFit);
+    }
+}
+
+// Labels kept alike take the largest size given them when it is below their own fit,
+// and never one below their floor; what they would take alone is still known.
+TEST_F(TextLayoutTest, BestFitKeepsToTheLargestSizeGivenAboveItsFloor)
+{
+    style.size = 40;
+    style.overflow = TextOverflow::BestFit;
+    const float word = Lay("Herausforderung", style, {0, 0}).size.x;
+    const Vector2 box{0.9f * word, 0};
+    // What the long word shrinks to on its own.
+    const float alone = Lay("Herausforderung", style, box).fontSize;
+    ASSERT_LT(alone, 39);
+    struct Case {
+        const char* name;
+        std::string_view text;
+        float largestSize;
+        float fontSize;
+        float fittedSize;
+    };
+    const Case cases[] = {
+        {"no limit", "Reise", 0, 40, 40},
+        {"a limit under its own size", "Reise", 34, 34, 40},
+        {"a limit above its own size", "Reise", 60, 40, 40},
+        {"a limit under its floor", "Reise", 20, 30, 40},
+        {"a limit above what the text fits at", "Herausforderung", alone + 2, alone, alone},
+        {"a limit under what the text fits at", "Herausforderung", alone - 2, alone - 2, alone},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        style.largestSize = c.largestSize;
+        TextBlock block = Lay(c.text, style, box);
+        EXPECT_TRUE(block.fits);
+        EXPECT_FALSE(block.brokenWord);
+        EXPECT_NEAR(block.fontSize, c.fontSize, 0.5f);
+        EXPECT_NEAR(block.fittedSize, c.fittedSize, 0.5f);
     }
 }
 

@@ -122,12 +122,15 @@ TEST_F(LocalizedTextTest, ALabelWritesToTheTextOnItsNode)
     SwitchTo(SystemLanguage::Japanese);
     EXPECT_EQ(widget.GetText(), "設定");
     EXPECT_EQ(widget.Font(), "NotoSansCJK-Bold");
+    // Its lines end where Japanese words do.
+    EXPECT_EQ(widget.Language(), "ja");
 
     // A label on a node without a Text changes nothing and breaks nothing.
     Node& bare = root.CreateChild("Bare");
     bare.AddComponent<LocalizedText>(localization, "language_title");
     SwitchTo(SystemLanguage::English);
     EXPECT_EQ(widget.GetText(), "settings");
+    EXPECT_EQ(widget.Language(), "en");
 }
 
 TEST_F(LocalizedTextTest, AHiddenLabelCatchesUpWhenShownAndOnlyThen)
