@@ -104,8 +104,8 @@ constexpr float NoAdButtonDepth = 460;
 Node& PopupCard(const GameScreenServices& services, Shapes& shapes, const char* name,
     UIStatePopup& state, const char* titleKey, const char* descriptionKey, float height)
 {
-    auto [root, card] = ScreenKit::PopupCard(
-        services.scene, shapes, name, ScreenPopupSortingOrder, {PopupWidth, height});
+    auto [root, card] = ScreenKit::PopupCard(services.scene, shapes, name, ScreenPopupSortingOrder,
+        {PopupWidth, height}, services.bannerHeight);
     Localized(
         Label(card, "Title", {0, height / 2 - PopupTitleDepth}, {800, 120}, TypeScale::Title, true),
         services.localization, titleKey);

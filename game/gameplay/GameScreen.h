@@ -92,8 +92,8 @@ struct GameScreenServices {
     CallbackList<bool>& applicationPause;
     // Where the screen's back controls sign up, so the back key reaches the topmost.
     BackButtonSystem& backButtons;
-    // The height of the banner ad shown at the screen's foot, which the board keeps clear
-    // of; unset: no banner.
+    // The height of the banner ad shown at the screen's foot, which the board and the
+    // screen's popups keep clear of; unset: no banner.
     std::function<float()> bannerHeight = {};
     // What the screen plays its cues through; null: no sound.
     SoundPlayer* sounds = nullptr;
