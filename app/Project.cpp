@@ -175,8 +175,10 @@ void Project::BuildScreens()
 {
     if (!services.shapes)
         return;
+    // The banner's screen comes next; the popup asks it each frame.
     genericPopup = &BuildGenericPopup(services.scene, *services.shapes, ui, fade, popupEvent,
-        popupCloseEvent, genericPopupState, &backButtons);
+        popupCloseEvent, genericPopupState, &backButtons,
+        [this] { return adScreen ? adScreen->ShownBannerHeight() : 0.0f; });
     adScreen = std::make_unique<DemoAdScreen>(
         services.scene, *services.shapes, services.scheduler, localization, ads.adNetwork);
     if (services.playLevels && services.textures && services.textureCache)

@@ -136,9 +136,9 @@ void ProjectFlow::BuildReview()
         project.gameData.Add(*variable);
         variable->OnEnable();
     }
-    _rating = std::make_unique<RatingPrompt>(
-        RatingPromptParts{services.scene, *services.shapes, services.textureCache, project.ui,
-            project.fade, project.localization, project.backButtons});
+    _rating = std::make_unique<RatingPrompt>(RatingPromptParts{services.scene, *services.shapes,
+        services.textureCache, project.ui, project.fade, project.localization, project.backButtons,
+        BannerHeight(project.adScreen.get())});
     if (SoundPlayer* sounds = services.sounds)
         _rating->clickSound = [sounds] { sounds->Play(ToneCue::Click); };
     // Either popup's close continues where the win screen was going: the next level or
@@ -190,7 +190,8 @@ void ProjectFlow::BuildLeaveLevel()
     _leaveLevel = std::make_unique<LeaveLevelScreen>(
         LeaveLevelParts{services.scene, *services.shapes, *services.textureCache, _project.ui,
             _project.fade, _project.localization, _project.economy.lifeManager,
-            _project.play.timeManager, _project.backButtons, &_screen->PauseSlot()},
+            _project.play.timeManager, _project.backButtons, &_screen->PauseSlot(),
+            BannerHeight(_project.adScreen.get())},
         _screen->state);
     if (SoundPlayer* sounds = services.sounds)
         _leaveLevel->clickSound = [sounds] { sounds->Play(ToneCue::Click); };

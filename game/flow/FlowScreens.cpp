@@ -132,8 +132,8 @@ Node& FlowScreens::Screen(const char* name, UIStateBase& state)
 Node& FlowScreens::Popup(const char* name, UIStateBase& state, const char* titleKey,
     const char* descriptionKey, float height)
 {
-    auto [root, card] = ScreenKit::PopupCard(
-        _services.scene, _services.shapes, name, PopupSortingOrder, {PopupWidth, height});
+    auto [root, card] = ScreenKit::PopupCard(_services.scene, _services.shapes, name,
+        PopupSortingOrder, {PopupWidth, height}, _services.bannerHeight);
     Localized(
         Label(card, "Title", {0, height / 2 - PopupTitleDepth}, {800, 120}, TypeScale::Title, true),
         _services.localization, titleKey);

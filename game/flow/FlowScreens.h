@@ -64,7 +64,7 @@ struct FlowScreenServices {
     // screen); unset: the back key does nothing on these screens.
     BackButtonSystem* backButtons = nullptr;
     // Canvas units the banner ad covers at the foot of the screen while it shows, which
-    // the main screen keeps clear of; unset: no banner.
+    // the main screen and the popups keep clear of; unset: no banner.
     std::function<float()> bannerHeight = {};
 };
 

@@ -131,8 +131,8 @@ void LeaveLevelScreen::BuildPauseControl(const LeaveLevelParts& parts, UIStateBa
 
 void LeaveLevelScreen::BuildQuestion(const LeaveLevelParts& parts)
 {
-    auto [root, card]
-        = ScreenKit::PopupCard(parts.scene, parts.shapes, "LeaveLevel", SortingOrder, CardSize);
+    auto [root, card] = ScreenKit::PopupCard(
+        parts.scene, parts.shapes, "LeaveLevel", SortingOrder, CardSize, parts.bannerHeight);
     _questionRoot = &root;
     Localized(Label(card, "Title", {0, CardSize.y / 2 - 110}, {800, 120}, TypeScale::Title, true),
         parts.localization, "leave_level_title");

@@ -41,6 +41,9 @@ struct LeaveLevelParts {
     // The game screen's slot for the pause control, laid out for the window's shape; the
     // control follows it. None: the control keeps its place in a portrait bar.
     Node* pauseSlot = nullptr;
+    // Canvas units the banner ad covers at the foot of the screen while it shows, which
+    // the question keeps clear of; unset: no banner.
+    std::function<float()> bannerHeight = {};
 };
 
 class LeaveLevelScreen {

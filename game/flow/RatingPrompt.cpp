@@ -12,6 +12,7 @@
 #include "framework/ui/UIBehaviour.h"
 #include "framework/ui/UIBehaviour_Component.h"
 #include "framework/ui/UISystem.h"
+#include "game/presentation/PopupFitter.h"
 #include "game/presentation/ScreenKit.h"
 
 namespace vistrel {
@@ -47,10 +48,10 @@ public:
         UIBehaviour_Component::Activated();
         const bool writable = static_cast<bool>(_writeAction);
         _write.SetActive(writable);
-        const float height = FeedbackSize.y - (writable ? 0 : ButtonSize.y + ColumnSpacing);
-        Transform().SetHeight(height);
-        if (Node* shadow = GetNode().Parent()->Find("Shadow"))
-            shadow->Transform().SetHeight(height);
+        Transform().SetHeight(FeedbackSize.y - (writable ? 0 : ButtonSize.y + ColumnSpacing));
+        // Laid out again at once, with its shadow, rather than at the next frame.
+        if (auto* fitter = GetNode().Parent()->GetComponent<PopupFitter>())
+            fitter->Fit();
     }
 
 private:
@@ -64,8 +65,8 @@ Node& Card(const RatingPromptParts& parts, const char* name, UIStatePopup& state
     const char* titleKey, const char* textKey, float textDepth, float titleMargin = 60,
     int titleLines = 1)
 {
-    auto [root, card]
-        = ScreenKit::PopupCard(parts.scene, parts.shapes, name, RatingPrompt::SortingOrder, size);
+    auto [root, card] = ScreenKit::PopupCard(
+        parts.scene, parts.shapes, name, RatingPrompt::SortingOrder, size, parts.bannerHeight);
     // Hung from the card's top edge, so a card that changes height keeps them in place.
     const float titleHeight = 120 + (titleLines - 1) * 70;
     Text& title = Label(card, "Title", {0, -50 - titleHeight / 2},

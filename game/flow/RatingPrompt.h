@@ -36,6 +36,9 @@ struct RatingPromptParts {
     TransitionBase& transition;
     LocalizationSystem& localization;
     BackButtonSystem& backButtons;
+    // Canvas units the banner ad covers at the foot of the screen while it shows, which
+    // the popups keep clear of; unset: no banner.
+    std::function<float()> bannerHeight = {};
 };
 
 class RatingPrompt {

@@ -29,7 +29,6 @@
 #include "game/economy/hints/HintManagerDisplay.h"
 #include "game/economy/lives/LifeBadgeBuilder.h"
 #include "game/economy/lives/LifeManager.h"
-#include "game/economy/lives/LifeManagerDisplay.h"
 #include "game/gameplay/ApprovalText.h"
 #include "game/gameplay/GameManager.h"
 #include "game/gameplay/LevelUI.h"
@@ -59,9 +58,6 @@ using ScreenKit::Stretch;
 constexpr int ScreenSortingOrder = 0;
 constexpr int ScreenPopupSortingOrder = 50;
 constexpr int LoadingSortingOrder = 60;
-// Over the loading label: a level may be loaded behind the notice.
-constexpr int NoLivesSortingOrder = 65;
-constexpr float NoLivesHeartScale = 2.5f;
 constexpr float LoadingBarWidth = 640;
 // The bar's pieces make way for the level-complete banner as it grows in.
 constexpr float BarFadeSeconds = 0.3f;
@@ -104,8 +100,8 @@ constexpr float NoAdButtonDepth = 460;
 Node& PopupCard(const GameScreenServices& services, Shapes& shapes, const char* name,
     UIStatePopup& state, const char* titleKey, const char* descriptionKey, float height)
 {
-    auto [root, card] = ScreenKit::PopupCard(
-        services.scene, shapes, name, ScreenPopupSortingOrder, {PopupWidth, height});
+    auto [root, card] = ScreenKit::PopupCard(services.scene, shapes, name, ScreenPopupSortingOrder,
+        {PopupWidth, height}, services.bannerHeight);
     Localized(
         Label(card, "Title", {0, height / 2 - PopupTitleDepth}, {800, 120}, TypeScale::Title, true),
         services.localization, titleKey);
@@ -232,7 +228,6 @@ GameScreen::GameScreen(const GameScreenServices& services, GameFlow& flow, UISta
 
     BuildPopups();
     BuildLoading();
-    BuildNoLives();
 }
 
 GameScreen::~GameScreen() = default;
@@ -513,45 +508,6 @@ void GameScreen::BuildLoading()
 
     _loading = &root;
     root.SetActive(false);
-}
-
-void GameScreen::BuildNoLives()
-{
-    // The whole screen, so neither picture shows while there is no attempt to play.
-    Node& root = Overlay(_services.scene, "NoLives", NoLivesSortingOrder);
-    const GameScreenServices& services = _services;
-    Node& heart = BuildLifeHeart(
-        root, {services.shapes, services.textureCache}, _services.lifeManager, NoLivesHeartScale);
-    heart.Transform().SetAnchoredPosition({0, 300});
-    _noLivesCount = heart.Find("Count")->GetComponent<LifeManagerDisplay>();
-    Localized(Label(root, "Title", {0, 80}, {900, 160}, TypeScale::Headline, true, Palette::Danger),
-        _services.localization, "no_lives_title");
-    Text& time
-        = Label(root, "Time", {0, -60}, {900, 100}, TypeScale::Title, false, Palette::TextDark);
-    time.SetRichText(true);
-    _noLivesTime = &time.GetNode().AddComponent<LifeManagerDisplay>(
-        _services.lifeManager, LifeManagerDisplayType::FullTime);
-    _noLives = &root;
-    root.SetActive(false);
-}
-
-void GameScreen::ShowNoLives(bool shown)
-{
-    if (shown == _noLives->ActiveSelf())
-        return;
-    _noLives->SetActive(shown);
-    // Not a screen of the screen system: its label refreshes while the notice is up.
-    for (LifeManagerDisplay* label : {_noLivesCount, _noLivesTime}) {
-        if (shown)
-            label->Activated();
-        else
-            label->Deactivated();
-    }
-}
-
-bool GameScreen::NoLivesShown() const
-{
-    return _noLives->ActiveSelf();
 }
 
 void GameScreen::ShowLoading(float progress)

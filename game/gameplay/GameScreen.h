@@ -1,8 +1,8 @@
 #pragma once
 // The game screen: the top bar (level number, lives, countdown, the pause control's
 // place, hint button) over the difference board, both laid out for the window's shape
-// by the board's fitter, the attempt's controller wired to both, the out-of-time popup
-// with its "no video" answer and the no-lives notice. The player's first miss that costs
+// by the board's fitter, the attempt's controller wired to both, and the out-of-time
+// popup with its "no video" and offline answers. The player's first miss that costs
 // time is followed by a note on what a miss costs, once ever; any popup over the screen
 // stands the countdown. It is a screen of the screen system;
 // which level is loaded and what follows a win or a loss is the play flow's business,
@@ -42,7 +42,6 @@ class IntArrayVariable;
 class IntVariable;
 class LevelManager;
 class LifeManager;
-class LifeManagerDisplay;
 class LocalizationSystem;
 class LocalizedTextWithKeySelection_Formatted;
 class Node;
@@ -92,8 +91,8 @@ struct GameScreenServices {
     CallbackList<bool>& applicationPause;
     // Where the screen's back controls sign up, so the back key reaches the topmost.
     BackButtonSystem& backButtons;
-    // The height of the banner ad shown at the screen's foot, which the board keeps clear
-    // of; unset: no banner.
+    // The height of the banner ad shown at the screen's foot, which the board and the
+    // screen's popups keep clear of; unset: no banner.
     std::function<float()> bannerHeight = {};
     // What the screen plays its cues through; null: no sound.
     SoundPlayer* sounds = nullptr;
@@ -133,9 +132,6 @@ public:
     void StartTutorial(double hintDelaySeconds);
     // The "level complete" banner over the board, about two seconds long.
     void PlayLevelComplete();
-    // Over the whole screen, or not: no life is left, and the time to the next one.
-    void ShowNoLives(bool shown);
-    bool NoLivesShown() const;
     // The screen flow's way into an attempt at the loaded level: the bar shows it and the
     // attempt's controller starts over; the board follows in RestartBoard, or as the
     // screen opens.
@@ -183,7 +179,6 @@ private:
     void BuildLevelComplete();
     void BuildPopups();
     void BuildLoading();
-    void BuildNoLives();
     // A press of one of the screen's own buttons is heard.
     void ClickSound(Button& button);
     void GiveUp();
@@ -211,9 +206,6 @@ private:
     GameManager* _game = nullptr;
     HintManagerDisplay* _hintButton = nullptr;
     TimeManagerDisplay* _timeDisplay = nullptr;
-    Node* _noLives = nullptr;
-    LifeManagerDisplay* _noLivesCount = nullptr;
-    LifeManagerDisplay* _noLivesTime = nullptr;
     UI_LevelCompleteAnimation* _levelComplete = nullptr;
     ScheduleHandle _tutorialHint;
     std::unique_ptr<BoardView> _board;

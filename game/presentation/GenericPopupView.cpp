@@ -32,10 +32,10 @@ constexpr int PopupSortingOrder = 100;
 
 UIBehaviour_GenericPopup& BuildGenericPopup(Scene& scene, Shapes& shapes, UISystem& ui,
     TransitionBase& transition, PopupEvent& popupEvent, SimpleEvent& popupCloseEvent,
-    UIStatePopup& state, BackButtonSystem* backButtons)
+    UIStatePopup& state, BackButtonSystem* backButtons, std::function<float()> bannerHeight)
 {
-    auto [root, card]
-        = ScreenKit::PopupCard(scene, shapes, "GenericPopup", PopupSortingOrder, {920, 760});
+    auto [root, card] = ScreenKit::PopupCard(
+        scene, shapes, "GenericPopup", PopupSortingOrder, {920, 760}, std::move(bannerHeight));
     auto& popup = root.AddComponent<UIBehaviour_GenericPopup>(
         ui, transition, popupEvent, popupCloseEvent, state);
     popup.activeStates = {&state};

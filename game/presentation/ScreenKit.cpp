@@ -11,7 +11,9 @@
 #include "engine/scene/Text.h"
 #include "framework/localization/LocalizedTextWithKeySelection.h"
 #include "framework/logging/ChannelLogger.h"
+#include "game/ads/BannerRoom.h"
 #include "game/presentation/LabelGroup.h"
+#include "game/presentation/PopupFitter.h"
 
 #include <algorithm>
 #include <cmath>
@@ -75,8 +77,8 @@ Text& Label(Node& parent, const char* name, Vector2 centre, Vector2 size, float 
     return node.AddComponent<Text>("", style);
 }
 
-PopupParts PopupCard(
-    Scene& scene, Shapes& shapes, const char* name, int sortingOrder, Vector2 cardSize)
+PopupParts PopupCard(Scene& scene, Shapes& shapes, const char* name, int sortingOrder,
+    Vector2 cardSize, std::function<float()> bannerHeight)
 {
     Node& root = scene.CreateRoot(name);
     root.AddComponent<Canvas>().SetSortingOrder(sortingOrder);
@@ -88,13 +90,17 @@ PopupParts PopupCard(
     backdrop.Transform().SetSizeDelta({4000, 4000});
     backdrop.AddComponent<Image>(Sprite{}, Palette::Overlay);
     Node& shadow = content.CreateChild("Shadow");
-    shadow.Transform().SetAnchoredPosition({0, -14});
-    shadow.Transform().SetSize(cardSize);
     Rounded(shadow, shapes, 56, Palette::Shadow).SetRaycastTarget(false);
     Node& card = content.CreateChild("Card");
     card.Transform().SetSize(cardSize);
     Rounded(card, shapes, 56, Palette::Panel);
     card.AddComponent<LabelGroup>().takesButtons = true;
+    auto& fitter = content.AddComponent<PopupFitter>();
+    fitter.card = &card;
+    fitter.shadow = &shadow;
+    fitter.Fit();
+    root.AddComponent<BannerRoom>(std::move(bannerHeight)).onChanged
+        = [&fitter](float height) { fitter.bottomReserve = height; };
     return {root, card};
 }
 

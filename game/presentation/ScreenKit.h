@@ -6,6 +6,8 @@
 #include "engine/core/Vector2.h"
 #include "engine/render/Theme.h"
 
+#include <functional>
+
 namespace vistrel {
 
 class Button;
@@ -43,11 +45,13 @@ struct PopupParts {
     Node& root;
     Node& card;
 };
-// A popup's root on its own canvas: a dimmed backdrop that takes the taps meant for
-// what lies under it, and a white card with a soft shadow. The buttons on the card
-// show their labels at one size (its LabelGroup).
-PopupParts PopupCard(
-    Scene& scene, Shapes& shapes, const char* name, int sortingOrder, Vector2 cardSize);
+// A popup's root on its own canvas: a dimmed backdrop over the whole window that takes
+// the taps meant for what lies under it, and a white card with a soft shadow, laid out
+// for the window's shape (PopupFitter) above the banner. `bannerHeight`: canvas units the
+// shown banner covers, 0 while none shows; unset: no banner. The buttons on the card show
+// their labels at one size (its LabelGroup).
+PopupParts PopupCard(Scene& scene, Shapes& shapes, const char* name, int sortingOrder,
+    Vector2 cardSize, std::function<float()> bannerHeight = {});
 
 // A rounded five-pointed star, gold with a white rim.
 inline constexpr const char* StarSvg

@@ -18,6 +18,7 @@
 #include "engine/scene/CanvasGroup.h"
 #include "engine/scene/EventSystem.h"
 #include "engine/scene/Text.h"
+#include "framework/localization/LocalizationSystem.h"
 #include "framework/ui/UIBehaviour_GenericPopup.h"
 #include "framework/variables/StorageSystem.h"
 #include "game/economy/hints/HintManager.h"
@@ -779,6 +780,40 @@ TEST_F(GameScreenLoadTest, WithNoLivesLeftTheLevelWaitsBehindTheNoticeUntilALife
     EXPECT_EQ(project().economy.lives.Value(), 1);
     EXPECT_EQ(flow().AttemptsStarted(), 1);
     EXPECT_EQ(project().levels.levelManager.CurrentLevelID(), 2);
+}
+
+TEST_F(GameScreenTest, TheLivesCardsSayInAWholeSentenceThatTheLivesAreFull)
+{
+    ASSERT_TRUE(FramesUntil([&] { return Playing(); }));
+    LocalizationSystem& text = project().localization;
+    struct Card {
+        const char* root;
+        UIStateBase& state;
+    };
+    for (SystemLanguage language : {SystemLanguage::English, SystemLanguage::German}) {
+        text.SetCurrentLanguage(language);
+        SCOPED_TRACE(std::string(ToString(language)));
+        for (const Card& card : {Card{"LevelFailedPopup", flow().states.levelFailedState},
+                 Card{"NoLivesPopup", flow().states.noLivesState},
+                 Card{"LifeRefillPopup", flow().states.lifeRefillState}}) {
+            SCOPED_TRACE(card.root);
+            card.state.Activate();
+            Frames(10);
+            Node* time = program->GetScene().Find(std::string(card.root) + "/Content/Card/Time");
+            ASSERT_NE(time, nullptr);
+            const std::string& shown = time->GetComponent<Text>()->GetText();
+            EXPECT_EQ(shown, text.Localize("lives_all_ready"));
+            EXPECT_EQ(shown.find(text.Localize("full")), std::string::npos);
+            // With a life to wait for, the time to it.
+            project().economy.lifeManager.RemoveLives(1);
+            Frames(10);
+            const std::string caption = text.Localize("time_next_life") + " <size=+5>";
+            EXPECT_EQ(time->GetComponent<Text>()->GetText().substr(0, caption.size()), caption);
+            project().economy.lifeManager.AddLives(1, false);
+            project().ui.ClearAllPopups();
+            Frames(10);
+        }
+    }
 }
 
 TEST_F(GameScreenTest, AReviveOfferLeftAloneRunsOutAndStartsTheLevelAgain)

@@ -7,6 +7,7 @@
 
 #include "FlowSteps.h"
 #include "ProgramSteps.h"
+#include "ScreenBoxes.h"
 #include "app/Program.h"
 #include "app/Project.h"
 #include "app/ProjectFlow.h"
@@ -47,38 +48,9 @@ constexpr int FrameLimit = 900;
 // Long enough for a screen's fade and its popups' entrances.
 constexpr int SettleFrames = 30;
 
-// A rectangle in screen pixels, y up.
-struct Box {
-    float left = 0, bottom = 0, right = 0, top = 0;
-    bool Empty() const { return right - left < 0.5f || top - bottom < 0.5f; }
-    bool Overlaps(const Box& other, float slack) const
-    {
-        return left + slack < other.right && other.left + slack < right
-            && bottom + slack < other.top && other.bottom + slack < top;
-    }
-    bool Contains(const Box& other, float slack) const
-    {
-        return other.left >= left - slack && other.right <= right + slack
-            && other.bottom >= bottom - slack && other.top <= top + slack;
-    }
-};
-
-Box ScreenBox(const RectTransform& transform, Vector2 low, Vector2 high)
-{
-    Box box{1e9f, 1e9f, -1e9f, -1e9f};
-    for (Vector2 corner : {low, high, Vector2{low.x, high.y}, Vector2{high.x, low.y}}) {
-        Vector2 at = transform.LocalToScreen(corner);
-        box = {std::min(box.left, at.x), std::min(box.bottom, at.y), std::max(box.right, at.x),
-            std::max(box.top, at.y)};
-    }
-    return box;
-}
-
-Box NodeBox(const Node& node)
-{
-    Rect rect = node.Transform().LocalRect();
-    return ScreenBox(node.Transform(), rect.Min(), rect.Max());
-}
+using vistrel::testing::Box;
+using vistrel::testing::NodeBox;
+using vistrel::testing::ScreenBox;
 
 // The laid-out glyphs' extent: the lines' runs, box coordinates turned into the node's.
 Box InkBox(const Text& text)

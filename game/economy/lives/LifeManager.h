@@ -7,7 +7,7 @@
 //
 //     lives.Initialize();               // once at start-up, after the saved game is in
 //     lives.RemoveLives(1);             // a lost level
-//     if (lives.GetLivesAsInt() <= 0) ShowNoLives(lives.GetRemainingTimeAsString());
+//     if (lives.GetLivesAsInt() <= 0) noLivesState.Activate();
 
 #include "engine/core/DateTime.h"
 #include "engine/core/Scheduler.h"

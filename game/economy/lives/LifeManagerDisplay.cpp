@@ -42,6 +42,10 @@ std::string LifeManagerDisplay::TextFor(const LifeManager& lives, LifeManagerDis
     case LifeManagerDisplayType::Time:
         return lives.GetRemainingTimeAsString();
     case LifeManagerDisplayType::FullTime: {
+        // With nothing to wait for, the caption and the time would read "Next life in
+        // Full": a whole sentence says so instead.
+        if (!lives.HasInfiniteLives() && lives.HasFullLives())
+            return EconomyText::Localize("lives_all_ready", "All your lives are ready");
         std::string caption = lives.HasInfiniteLives()
             ? EconomyText::Localize("unlimited_lives", "Unlimited lives")
             : EconomyText::Localize("time_next_life", "Next life in");

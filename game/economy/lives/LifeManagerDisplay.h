@@ -1,7 +1,8 @@
 #pragma once
 // A label on the same node that shows the lives, refreshed on every slow tick while its
-// screen is open: the count, the time left, or the time left after a caption, as its
-// display type says (set in the project configuration). It changes nothing.
+// screen is open: the count, the time left, or the time left after a caption (a sentence
+// of its own while the stock is full), as its display type says (set in the project
+// configuration). It changes nothing.
 //
 //     node.AddComponent<LifeManagerDisplay>(lives, LifeManagerDisplayType::FullTime);
 

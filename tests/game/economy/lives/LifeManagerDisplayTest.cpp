@@ -71,8 +71,8 @@ TEST(LifeManagerDisplayTest, EachDisplayTypeShowsItsTextInItsMarkup)
              {"time, infinite", Type::Time, 0, 90, "1H"},
              {"caption and time", Type::FullTime, 1, 0,
                  "Next life in <size=+5><font=\"Jost/Jost Bold\">20:00</font></size>"},
-             {"caption and time, full", Type::FullTime, 0, 0,
-                 "Next life in <size=+5><font=\"Jost/Jost Bold\">Full</font></size>"},
+             {"caption and time, full: a sentence of its own", Type::FullTime, 0, 0,
+                 "All your lives are ready"},
              {"caption and time, infinite", Type::FullTime, 0, 25,
                  "Unlimited lives <size=+5><font=\"Jost/Jost Bold\">25:00</font></size>"},
          }) {
