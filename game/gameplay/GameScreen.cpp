@@ -23,7 +23,6 @@
 #include "framework/variables/BoolVariable.h"
 #include "game/ads/AdManager.h"
 #include "game/ads/BannerAdsDisplay.h"
-#include "game/ads/BannerRoom.h"
 #include "game/economy/hints/HintButtonBuilder.h"
 #include "game/economy/hints/HintManager.h"
 #include "game/economy/hints/HintManagerDisplay.h"
@@ -38,6 +37,7 @@
 #include "game/gameplay/TimeManagerDisplay.h"
 #include "game/gameplay/TimeManagerDisplayBuilder.h"
 #include "game/levels/LevelManager.h"
+#include "game/presentation/BannerRoom.h"
 #include "game/presentation/SoundPlayer.h"
 #include "game/presentation/UI_LevelCompleteAnimation.h"
 

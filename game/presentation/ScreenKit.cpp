@@ -11,7 +11,7 @@
 #include "engine/scene/Text.h"
 #include "framework/localization/LocalizedTextWithKeySelection.h"
 #include "framework/logging/ChannelLogger.h"
-#include "game/ads/BannerRoom.h"
+#include "game/presentation/BannerRoom.h"
 #include "game/presentation/LabelGroup.h"
 #include "game/presentation/PopupFitter.h"
 

@@ -1,4 +1,4 @@
-#include "game/ads/BannerRoom.h"
+#include "game/presentation/BannerRoom.h"
 
 #include "engine/scene/Node.h"
 #include "engine/scene/Scene.h"
