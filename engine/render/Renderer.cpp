@@ -105,6 +105,16 @@ bool Upload(SDL_Texture* texture, const RgbaImage& image)
     return SDL_UpdateTexture(texture, nullptr, converted.data(), image.Pitch()) == 0;
 }
 
+// SDL's software renderer reads texture coordinates as whole texels and cuts the
+// fraction off: a border that ends a hair short of a whole texel (27/58 of a texture
+// times 58 comes out as 26.99999) begins a texel early and shows its neighbour's column.
+// Each coordinate is put on its nearest whole texel instead, a little past it so the
+// multiplication back cannot fall short again.
+float WholeTexel(float coordinate, float size)
+{
+    return std::min(1.0f, (std::round(coordinate * size) + 1.0f / 256) / size);
+}
+
 // A reduction without early exit, so the compiler can vectorize it.
 bool IsOpaque(const RgbaImage& image)
 {
@@ -512,6 +522,14 @@ Result<void> Renderer::Draw(const DrawList& list)
             // pixels here disturbs no other command.
             for (uint32_t i = 0; i < command.indexCount; ++i)
                 place(indices[i], origin);
+        }
+        if (texture && _state->wholePixels) {
+            const float width = float(command.texture->Width());
+            const float height = float(command.texture->Height());
+            for (uint32_t i = 0; i < command.indexCount; ++i) {
+                SDL_FPoint& uv = vertices[indices[i]].tex_coord;
+                uv = {WholeTexel(uv.x, width), WholeTexel(uv.y, height)};
+            }
         }
         auto drawTriangles = [&](const uint32_t* from, uint32_t count) {
             const SDL_Vertex* first = vertices.data();
