@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <memory>
 
 // The work runs in whole pixels at the window's scale, so glyphs land on pixel edges and
@@ -683,7 +684,12 @@ Result<std::vector<TextQuad>> TextLayout::Rasterize(
 
     // Glyph coverage in the run's colour, laid over what is there with straight alpha.
     // Glyphs rarely overlap, so most pixels land on clear ones and take the colour as is.
+    // The clear ones are white: filtering a scaled or turned text mixes in their colour
+    // too, which must not darken the edges of the white glyphs a tint colours.
     RgbaImage image(right - left, bottom - top);
+    constexpr uint8_t ClearWhite[4] = {255, 255, 255, 0};
+    for (size_t i = 0; i < image.rgba.size(); i += 4)
+        std::memcpy(image.rgba.data() + i, ClearWhite, 4);
     auto byte = [](float channel) {
         return static_cast<uint32_t>(std::clamp(channel, 0.0f, 1.0f) * 255.0f + 0.5f);
     };

@@ -5,6 +5,7 @@
 
 #include "engine/render/Renderer.h"
 #include "engine/render/Shapes.h"
+#include "engine/render/TextLayout.h"
 #include "engine/scene/Canvas.h"
 #include "engine/scene/CanvasGroup.h"
 #include "engine/scene/Image.h"
@@ -18,6 +19,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 
 namespace vistrel {
 namespace {
@@ -195,6 +197,47 @@ TEST_F(SlicedDrawingTest, AnUprightSlicedShapeShowsThePixelsOfTheWholeShape)
                     EXPECT_LE(cornerOff, scale == 1 ? 2 : 96);
                 }
             }
+        }
+    }
+}
+
+// White art tinted yellow, shrunk and turned over white: wherever its soft edges are
+// filtered, they fade from yellow to white, and never darken (red stays full) as
+// invisible pixels of black would make them.
+TEST_F(SlicedDrawingTest, ScaledAndTurnedArtFadesItsEdgesWithoutDarkening)
+{
+    auto circle = shapes->Circle(60);
+    ASSERT_TRUE(circle) << circle.ErrorMessage();
+    TextStyle style;
+    style.size = 30;
+    style.bold = true;
+    auto block = TextLayout::Layout(fonts, "Great!", style, {200, 0}, 1);
+    ASSERT_TRUE(block) << block.ErrorMessage();
+    auto glyphs = TextLayout::Rasterize(fonts, *block, *renderer);
+    ASSERT_TRUE(glyphs && !glyphs->empty());
+    const Color yellow = Color::FromHex(0xFFCD45);
+    for (float degrees : {0.0f, 14.0f}) {
+        for (const Sprite* art : {&*circle, &glyphs->front().sprite}) {
+            SCOPED_TRACE(::testing::Message()
+                << (art == &*circle ? "circle" : "text") << " turned " << degrees);
+            const float turn = degrees * std::numbers::pi_v<float> / 180;
+            const Vector2 across{std::cos(turn), std::sin(turn)}, down{-across.y, across.x};
+            const float wide = float(art->texture->Width()) * 0.83f;
+            const float tall = float(art->texture->Height()) * 0.83f;
+            const Vector2 at{60.4f, 50.7f};
+            DrawList list;
+            list.AddQuad(art->texture.get(), TextureFilter::Linear,
+                {at, at + across * wide, at + across * wide + down * tall, at + down * tall},
+                {Vector2{0, 0}, Vector2{1, 0}, Vector2{1, 1}, Vector2{0, 1}}, yellow);
+            renderer->Clear(Color::White());
+            ASSERT_TRUE(renderer->Draw(list));
+            auto frame = renderer->ReadPixels();
+            ASSERT_TRUE(frame) << frame.ErrorMessage();
+            int darkest = 255;
+            for (int y = 0; y < Height; ++y)
+                for (int x = 0; x < Width; ++x)
+                    darkest = std::min(darkest, int(frame->At(x, y)[0]));
+            EXPECT_GE(darkest, 253);
         }
     }
 }
