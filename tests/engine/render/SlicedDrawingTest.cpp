@@ -1,7 +1,8 @@
 // Sliced (nine-slice) shapes drawn for real by the software renderer, as headless runs
 // and phones without a GPU path draw them, against the same shape drawn in one piece
 // from a texture that holds it whole at its final size: scaled, at fractional positions,
-// with text over it and inside a faded layer, the boxes must meet as the whole does.
+// turned, with text over it and inside a faded layer, the boxes must meet as the whole
+// does. And a turned picture must show its texels where turning puts them.
 
 #include "engine/render/Renderer.h"
 #include "engine/render/Shapes.h"
@@ -66,8 +67,8 @@ RgbaImage Spread(const RgbaImage& slices, int border, int width, int height)
     return whole;
 }
 
-constexpr int Width = 240;
-constexpr int Height = 180;
+constexpr int Width = 420;
+constexpr int Height = 320;
 constexpr int PanelWidth = 160;
 constexpr int PanelHeight = 110;
 const Color Backdrop = Color::FromHex(0x1E1A24);
@@ -160,6 +161,37 @@ int Distance(const RgbaImage& a, const RgbaImage& b, int x, int y)
     return most;
 }
 
+// Whether window pixel (x, y) lies where the panel placed by `placing` has the curves
+// of its corners (radius `radius`), worked out in the panel's own frame.
+bool InACorner(int x, int y, float radius, const SlicedDrawingTest::Placing& placing)
+{
+    // Canvas units run up the window and turn anticlockwise.
+    const float right = x + 0.5f - Width / 2.0f - placing.offset.x;
+    const float up = Height / 2.0f - (y + 0.5f) + placing.offset.y;
+    const float turn = placing.degrees * std::numbers::pi_v<float> / 180;
+    const float across = std::abs(std::cos(turn) * right + std::sin(turn) * up);
+    const float along = std::abs(-std::sin(turn) * right + std::cos(turn) * up);
+    const float curve = radius * placing.scale + 2;
+    return across > PanelWidth * placing.scale / 2 - curve
+        && along > PanelHeight * placing.scale / 2 - curve;
+}
+
+// The sliced drawing `pieces` against the whole one: the same pixels, but where the
+// corners' curves are resampled on their own at another size than their texture's.
+void ExpectTheSame(const RgbaImage& pieces, const RgbaImage& one, float radius,
+    const SlicedDrawingTest::Placing& placing)
+{
+    int straightOff = 0, cornerOff = 0;
+    for (int y = 0; y < Height; ++y) {
+        for (int x = 0; x < Width; ++x) {
+            int& off = InACorner(x, y, radius, placing) ? cornerOff : straightOff;
+            off = std::max(off, Distance(pieces, one, x, y));
+        }
+    }
+    EXPECT_LE(straightOff, 2);
+    EXPECT_LE(cornerOff, placing.scale == 1 ? 2 : 96);
+}
+
 // Upright, the boxes land where the whole shape's pixels are: exactly at its own size,
 // wherever it stands; scaled, the straight borders, the middle and the text over it
 // still do, and only the curves of the corners, each resampled on its own, may differ a
@@ -176,28 +208,92 @@ TEST_F(SlicedDrawingTest, AnUprightSlicedShapeShowsThePixelsOfTheWholeShape)
                     SCOPED_TRACE(::testing::Message()
                         << "radius " << radius << ", scale " << scale << ", at " << offset.x << ","
                         << offset.y << ", layer alpha " << layerAlpha);
-                    RgbaImage pieces = Drawn(sliced, true, placing);
-                    RgbaImage one = Drawn(whole, false, placing);
-                    // Half the panel, and how far its corners' curves reach, in pixels.
-                    const float halfWidth = PanelWidth * scale / 2;
-                    const float halfHeight = PanelHeight * scale / 2;
-                    const float curve = radius * scale + 2;
-                    int straightOff = 0, cornerOff = 0;
-                    for (int y = 0; y < Height; ++y) {
-                        for (int x = 0; x < Width; ++x) {
-                            const float across = std::abs(x + 0.5f - Width / 2.0f - offset.x);
-                            const float down = std::abs(y + 0.5f - Height / 2.0f + offset.y);
-                            const bool corner
-                                = across > halfWidth - curve && down > halfHeight - curve;
-                            int& off = corner ? cornerOff : straightOff;
-                            off = std::max(off, Distance(pieces, one, x, y));
-                        }
-                    }
-                    EXPECT_LE(straightOff, 2);
-                    EXPECT_LE(cornerOff, scale == 1 ? 2 : 96);
+                    ExpectTheSame(Drawn(sliced, true, placing), Drawn(whole, false, placing),
+                        radius, placing);
                 }
             }
         }
+    }
+}
+
+// Turned, as a card that sways is, the boxes still meet as the whole shape's pixels do:
+// SDL's software renderer would draw each box's triangles on their own, a pixel off here
+// and there, texels taken one by one. Turned by a hair, the shape is drawn upright;
+// grown past 256 x 256 pixels, it is filtered at its edges only.
+TEST_F(SlicedDrawingTest, ATurnedSlicedShapeShowsThePixelsOfTheWholeShapeTurned)
+{
+    for (float radius : {27.0f, 30.0f}) {
+        auto [sliced, whole] = Panels(radius);
+        for (float degrees : {0.02f, 0.26f, 1.2f, -3.0f, 14.0f, 45.0f}) {
+            for (float scale : {1.0f, 0.9f, 2.2f}) {
+                for (float layerAlpha : {1.0f, 0.6f}) {
+                    Placing placing{scale, {0.37f, -0.11f}, degrees, layerAlpha, true};
+                    SCOPED_TRACE(::testing::Message()
+                        << "radius " << radius << ", turned " << degrees << ", scale " << scale
+                        << ", layer alpha " << layerAlpha);
+                    ExpectTheSame(Drawn(sliced, true, placing), Drawn(whole, false, placing),
+                        radius, placing);
+                }
+            }
+        }
+    }
+}
+
+// A picture of 4 x 4 texel squares turned: read back where turning puts each pixel, the
+// frame shows the picture. SDL's turned triangles would show one texel row and column
+// twice and drop the last, and bend the picture where their corners, each rounded on its
+// own, make no parallelogram. It stands on whole pixels, as the renderer puts a turned
+// picture, so that only the turn is measured.
+TEST_F(SlicedDrawingTest, ATurnedPictureShowsItsTexelsWhereTurningPutsThem)
+{
+    constexpr int Side = 4;
+    RgbaImage squares(120, 40);
+    for (int y = 0; y < squares.height; ++y)
+        for (int x = 0; x < squares.width; ++x) {
+            const uint8_t level = (x / Side + y / Side) % 2 ? 230 : 30;
+            uint8_t* pixel = squares.At(x, y);
+            pixel[0] = pixel[1] = pixel[2] = level;
+            pixel[3] = 255;
+        }
+    auto texture = renderer->CreateTexture(squares, "squares");
+    ASSERT_TRUE(texture) << texture.ErrorMessage();
+    const Vector2 at{100, 70};
+    for (float degrees : {0.26f, 1.2f, -7.0f, 30.0f}) {
+        SCOPED_TRACE(::testing::Message() << "turned " << degrees);
+        const float turn = degrees * std::numbers::pi_v<float> / 180;
+        const Vector2 across{std::cos(turn), std::sin(turn)}, down{-across.y, across.x};
+        auto place = [&](float u, float v) { return at + across * u + down * v; };
+        DrawList list;
+        list.AddQuad(texture->get(), TextureFilter::Linear,
+            {place(0, 0), place(120, 0), place(120, 40), place(0, 40)},
+            {Vector2{0, 0}, Vector2{1, 0}, Vector2{1, 1}, Vector2{0, 1}}, Color::White());
+        renderer->Clear(Backdrop);
+        ASSERT_TRUE(renderer->Draw(list));
+        auto frame = renderer->ReadPixels();
+        ASSERT_TRUE(frame) << frame.ErrorMessage();
+        // Each pixel inside the picture against the picture read where turning it back
+        // puts that pixel's centre, filtered between texel centres.
+        auto level = [&](float u, float v) {
+            const float fu = std::clamp(u - 0.5f, 0.0f, float(squares.width - 1));
+            const float fv = std::clamp(v - 0.5f, 0.0f, float(squares.height - 1));
+            const int x = std::min(int(fu), squares.width - 2);
+            const int y = std::min(int(fv), squares.height - 2);
+            const float tx = fu - float(x), ty = fv - float(y);
+            auto texel = [&](int px, int py) { return float(squares.At(px, py)[0]); };
+            return (texel(x, y) * (1 - tx) + texel(x + 1, y) * tx) * (1 - ty)
+                + (texel(x, y + 1) * (1 - tx) + texel(x + 1, y + 1) * tx) * ty;
+        };
+        int worst = 0;
+        for (int y = 0; y < Height; ++y)
+            for (int x = 0; x < Width; ++x) {
+                const Vector2 from = Vector2{x + 0.5f, y + 0.5f} - at;
+                const float u = from.x * across.x + from.y * across.y;
+                const float v = from.x * down.x + from.y * down.y;
+                if (u < 1.5f || v < 1.5f || u > squares.width - 1.5f || v > squares.height - 1.5f)
+                    continue;
+                worst = std::max(worst, int(std::abs(frame->At(x, y)[0] - level(u, v))));
+            }
+        EXPECT_LE(worst, 8);
     }
 }
 
