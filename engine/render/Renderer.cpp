@@ -427,12 +427,15 @@ bool DrawTurned(SDL_Renderer* renderer, LayerTargetPool& pool, const std::vector
         return turn(whole, filter);
     // Filtering every pixel of a large picture costs SDL several times what taking the
     // nearest texel does, and only shows at its edges, whose stairs it smooths: the
-    // picture goes on unfiltered and then its edges again, filtered. Its corners, where
-    // the edges overlap, are a rounded shape's clear ones.
-    constexpr int Edge = Margin + 3;
-    bool turned = turn(whole, SDL_ScaleModeNearest);
+    // inside of the picture goes on unfiltered, and a band along each edge filtered.
+    // SDL filters a band up to a pixel short of its inner side, where the inside, begun
+    // a pixel further out, meets it; the bands overlap only in the corners, a rounded
+    // shape's clear ones.
+    constexpr int Inside = Margin + 1, Edge = Inside + 2;
+    bool turned
+        = turn({Inside, Inside, width - 2 * Inside, height - 2 * Inside}, SDL_ScaleModeNearest);
     // SDL reads a texture's filter when it carries out a queued copy, not when it is
-    // queued: the unfiltered copy goes now, before the edges change it.
+    // queued: the unfiltered copy goes now, before the bands change it.
     SDL_RenderFlush(renderer);
     for (SDL_Rect edge : {SDL_Rect{0, 0, width, Edge}, SDL_Rect{0, height - Edge, width, Edge},
              SDL_Rect{0, 0, Edge, height}, SDL_Rect{width - Edge, 0, Edge, height}})

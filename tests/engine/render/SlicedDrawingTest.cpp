@@ -297,6 +297,49 @@ TEST_F(SlicedDrawingTest, ATurnedPictureShowsItsTexelsWhereTurningPutsThem)
     }
 }
 
+// A white picture too large to be filtered as a whole, turned over black: nothing of
+// the black shows inside it, and all four of its edges are smoothed, not stairs.
+TEST_F(SlicedDrawingTest, ALargeTurnedPictureIsWholeInsideAndSmoothAtEveryEdge)
+{
+    constexpr int Side = 300;
+    RgbaImage white(Side, Side, std::vector<uint8_t>(size_t(Side) * Side * 4, 255));
+    auto texture = renderer->CreateTexture(white, "white");
+    ASSERT_TRUE(texture) << texture.ErrorMessage();
+    const float turn = 1.2f * std::numbers::pi_v<float> / 180;
+    const Vector2 across{std::cos(turn), std::sin(turn)}, down{-across.y, across.x};
+    const Vector2 at{60, 10};
+    auto place = [&](float u, float v) { return at + across * u + down * v; };
+    DrawList list;
+    list.AddQuad(texture->get(), TextureFilter::Linear,
+        {place(0, 0), place(Side, 0), place(Side, Side), place(0, Side)},
+        {Vector2{0, 0}, Vector2{1, 0}, Vector2{1, 1}, Vector2{0, 1}}, Color::White());
+    renderer->Clear(Color::Black());
+    ASSERT_TRUE(renderer->Draw(list));
+    auto frame = renderer->ReadPixels();
+    ASSERT_TRUE(frame) << frame.ErrorMessage();
+    int holes = 0;
+    int soft[4] = {}; // left, top, right, bottom
+    for (int y = 0; y < Height; ++y) {
+        for (int x = 0; x < Width; ++x) {
+            const Vector2 from = Vector2{x + 0.5f, y + 0.5f} - at;
+            const float u = from.x * across.x + from.y * across.y;
+            const float v = from.x * down.x + from.y * down.y;
+            const int level = frame->At(x, y)[0];
+            if (u > 1.5f && v > 1.5f && u < Side - 1.5f && v < Side - 1.5f)
+                holes += level < 250;
+            const bool partial = level > 20 && level < 235;
+            const bool along = v > 2 && v<Side - 2, upDown = u> 2 && u < Side - 2;
+            soft[0] += partial && along && std::abs(u) < 1.5f;
+            soft[1] += partial && upDown && std::abs(v) < 1.5f;
+            soft[2] += partial && along && std::abs(u - Side) < 1.5f;
+            soft[3] += partial && upDown && std::abs(v - Side) < 1.5f;
+        }
+    }
+    EXPECT_EQ(holes, 0);
+    for (int side = 0; side < 4; ++side)
+        EXPECT_GE(soft[side], Side / 4) << "side " << side;
+}
+
 // White art tinted yellow, shrunk and turned over white: wherever its soft edges are
 // filtered, they fade from yellow to white, and never darken (red stays full) as
 // invisible pixels of black would make them.
