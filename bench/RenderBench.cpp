@@ -133,6 +133,24 @@ int BuildScreen(Node& canvas, Shapes& shapes)
     return nodes;
 }
 
+// One frame of `scene` drawn in full: its update, then clear, draw list, draw and
+// present. Adds the CPU seconds spent building the draw list to `buildSeconds`, and
+// those spent building and drawing it to `drawSeconds`.
+void DrawFrame(Scene& scene, Renderer& renderer, DrawList& list, benchmark::State& state,
+    double& buildSeconds, double& drawSeconds)
+{
+    scene.Update();
+    renderer.Clear(Palette::Background);
+    double start = ThreadSeconds();
+    list.Clear();
+    scene.BuildDrawList(list);
+    buildSeconds += ThreadSeconds() - start;
+    if (!renderer.Draw(list))
+        state.SkipWithError("draw failed");
+    drawSeconds += ThreadSeconds() - start;
+    renderer.Present();
+}
+
 // The level-select screen on a renderer of its own, with what its scene needs.
 struct ScreenOnRenderer {
     ScreenOnRenderer()
@@ -175,18 +193,8 @@ void BM_SceneFrame(benchmark::State& state)
 
     double drawSeconds = 0;
     double buildSeconds = 0;
-    for (auto _ : state) {
-        scene.Update();
-        renderer->Clear(Palette::Background);
-        double start = ThreadSeconds();
-        list.Clear();
-        scene.BuildDrawList(list);
-        buildSeconds += ThreadSeconds() - start;
-        if (!renderer->Draw(list))
-            state.SkipWithError("draw failed");
-        drawSeconds += ThreadSeconds() - start;
-        renderer->Present();
-    }
+    for (auto _ : state)
+        DrawFrame(scene, *renderer, list, state, buildSeconds, drawSeconds);
     state.counters["draw_ms"]
         = benchmark::Counter(drawSeconds * 1000, benchmark::Counter::kAvgIterations);
     state.counters["build_ms"]
@@ -231,6 +239,50 @@ void BM_StaticFrame(benchmark::State& state)
     state.counters["ratio"] = redrawSeconds > 0 ? skipSeconds / redrawSeconds : 0;
 }
 BENCHMARK(BM_StaticFrame)->Unit(benchmark::kMillisecond);
+
+// A card of the ad screen at the canvas's full size: a sliced panel with an icon, a
+// title and two lines of text, turned by `state.range(0)` hundredths of a degree as its
+// sway turns it (0: upright). Counter: draw_ms, CPU milliseconds per frame for the draw.
+void BM_TurnedCard(benchmark::State& state)
+{
+    auto renderer = MakeRenderer();
+    Shapes shapes(*renderer, 1);
+    FontLibrary fonts;
+    TextServices text(fonts, *renderer);
+    ManualClock clock;
+    Scheduler scheduler(clock);
+    Scene scene(scheduler);
+    scene.SetScreenSize({Width, Height});
+    scene.SetTextServices(&text);
+    Node& canvas = scene.CreateRoot("canvas");
+    canvas.AddComponent<Canvas>();
+    Node& card = Place(canvas, {0, 60}, {900, 1100});
+    card.Transform().SetLocalRotation(float(state.range(0)) / 100);
+    card.AddComponent<Image>(Must(shapes.RoundedRectangle(60)), Palette::Panel)
+        .SetType(ImageType::Sliced);
+    Node& icon = Place(card, {0, 230}, {320, 320});
+    icon.AddComponent<Image>(Must(shapes.RoundedRectangle(160)), Palette::AccentYellow)
+        .SetType(ImageType::Sliced);
+    TextStyle title;
+    title.size = TypeScale::Title;
+    title.bold = true;
+    title.horizontal = HorizontalAlignment::Center;
+    Place(card, {0, -40}, {800, 120}).AddComponent<Text>("Stuck? Try a hint", title);
+    TextStyle body;
+    body.horizontal = HorizontalAlignment::Center;
+    Place(card, {0, -210}, {780, 200})
+        .AddComponent<Text>("A hint lights up one hidden difference for you.", body);
+
+    DrawList list;
+    scene.Update();
+    double buildSeconds = 0;
+    double drawSeconds = 0;
+    for (auto _ : state)
+        DrawFrame(scene, *renderer, list, state, buildSeconds, drawSeconds);
+    state.counters["draw_ms"]
+        = benchmark::Counter(drawSeconds * 1000, benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(BM_TurnedCard)->Arg(0)->Arg(26)->Arg(120)->Unit(benchmark::kMillisecond);
 
 void BM_ClearAndPresent(benchmark::State& state)
 {

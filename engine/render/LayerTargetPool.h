@@ -1,9 +1,10 @@
 #pragma once
-// The offscreen textures a renderer draws layers into, kept from frame to frame so a
-// fade of many frames makes its texture once. A texture fits its layer exactly and
-// remembers what was drawn into it, so a layer whose contents did not change since
-// (only its alpha did, as in a fade) is put on the frame without being drawn again; one
-// that no frame has used for a while goes. It draws nothing itself.
+// The offscreen textures a renderer draws layers into (and the upright pictures it then
+// turns), kept from frame to frame so a fade of many frames makes its texture once. A
+// texture fits its layer exactly and remembers what was drawn into it, so a layer whose
+// contents did not change since (only its alpha did, as in a fade) is put on the frame
+// without being drawn again; one that no frame has used for a while goes. It draws
+// nothing itself.
 
 #include <cstdint>
 #include <vector>

@@ -6,8 +6,11 @@
 #include <SDL2/SDL.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
+#include <numbers>
+#include <optional>
 #include <unordered_set>
 #include <vector>
 
@@ -105,6 +108,16 @@ bool Upload(SDL_Texture* texture, const RgbaImage& image)
     return SDL_UpdateTexture(texture, nullptr, converted.data(), image.Pitch()) == 0;
 }
 
+// SDL's software renderer reads texture coordinates as whole texels and cuts the
+// fraction off: a border that ends a hair short of a whole texel (27/58 of a texture
+// times 58 comes out as 26.99999) begins a texel early and shows its neighbour's column.
+// Each coordinate is put on its nearest whole texel instead, a little past it so the
+// multiplication back cannot fall short again.
+float WholeTexel(float coordinate, float size)
+{
+    return std::min(1.0f, (std::round(coordinate * size) + 1.0f / 256) / size);
+}
+
 // A reduction without early exit, so the compiler can vectorize it.
 bool IsOpaque(const RgbaImage& image)
 {
@@ -130,29 +143,98 @@ bool Unfaded(const std::vector<SDL_Vertex>& vertices, const uint32_t* indices, u
     return unfaded;
 }
 
-// The upright rectangle of one colour that the two triangles at `indices` make when laid
-// out as DrawList::AddQuad lays a quad out (a b c, a c d), if they make one.
-std::optional<SDL_FRect> UprightRectangle(
+// The corners (a b c d) of the quad of one colour that the two triangles at `indices`
+// make when laid out as DrawList::AddQuad lays a quad out (a b c, a c d), if they do.
+std::optional<std::array<const SDL_Vertex*, 4>> OneColourQuad(
     const std::vector<SDL_Vertex>& vertices, const uint32_t* indices)
 {
     if (indices[3] != indices[0] || indices[4] != indices[2])
         return std::nullopt;
-    const SDL_Vertex& a = vertices[indices[0]];
-    const SDL_Vertex& b = vertices[indices[1]];
-    const SDL_Vertex& c = vertices[indices[2]];
-    const SDL_Vertex& d = vertices[indices[5]];
-    auto same = [](SDL_Color x, SDL_Color y) {
-        return x.r == y.r && x.g == y.g && x.b == y.b && x.a == y.a;
-    };
-    if (!same(a.color, b.color) || !same(a.color, c.color) || !same(a.color, d.color))
+    const std::array<const SDL_Vertex*, 4> corners{
+        &vertices[indices[0]], &vertices[indices[1]], &vertices[indices[2]], &vertices[indices[5]]};
+    for (const SDL_Vertex* corner : corners)
+        if (std::memcmp(&corner->color, &corners[0]->color, sizeof(SDL_Color)) != 0)
+            return std::nullopt;
+    return corners;
+}
+
+// The upright rectangle of one colour that the two triangles at `indices` make when laid
+// out as DrawList::AddQuad lays a quad out, if they make one.
+std::optional<SDL_FRect> UprightRectangle(
+    const std::vector<SDL_Vertex>& vertices, const uint32_t* indices)
+{
+    const auto quad = OneColourQuad(vertices, indices);
+    if (!quad)
         return std::nullopt;
-    const SDL_FPoint p = a.position, q = b.position, r = c.position, t = d.position;
+    const SDL_FPoint p = (*quad)[0]->position, q = (*quad)[1]->position, r = (*quad)[2]->position,
+                     t = (*quad)[3]->position;
     const bool alongX = p.y == q.y && q.x == r.x && r.y == t.y && t.x == p.x;
     const bool alongY = p.x == q.x && q.y == r.y && r.x == t.x && t.y == p.y;
     if (!alongX && !alongY)
         return std::nullopt;
     const float left = std::min(p.x, r.x), top = std::min(p.y, r.y);
     return SDL_FRect{left, top, std::max(p.x, r.x) - left, std::max(p.y, r.y) - top};
+}
+
+// A textured rectangle of one colour turned from upright, showing an upright box of its
+// texture the right way round.
+struct TurnedQuad {
+    std::array<Vector2, 4> corners; // top-left, top-right, bottom-right, bottom-left
+    Vector2 across; // unit vector from the top-left corner to the top-right one
+    SDL_Rect texels;
+    SDL_Color color;
+};
+
+// The quad at `indices` (laid out as DrawList::AddQuad lays one out) as a TurnedQuad, if
+// it is one. `corners` are its corners in the target's pixels, unrounded; `vertices`
+// hold its colours and its coordinates, already on whole texels, in a texture of
+// `width` x `height`.
+std::optional<TurnedQuad> TurnedRectangle(const std::vector<SDL_Vertex>& vertices,
+    const uint32_t* indices, const std::array<Vector2, 4>& corners, int width, int height)
+{
+    const auto quad = OneColourQuad(vertices, indices);
+    if (!quad)
+        return std::nullopt;
+    const SDL_Vertex &a = *(*quad)[0], &b = *(*quad)[1], &c = *(*quad)[2], &d = *(*quad)[3];
+    if (a.tex_coord.y != b.tex_coord.y || b.tex_coord.x != c.tex_coord.x
+        || c.tex_coord.y != d.tex_coord.y || d.tex_coord.x != a.tex_coord.x
+        || a.tex_coord.x >= c.tex_coord.x || a.tex_coord.y >= c.tex_coord.y)
+        return std::nullopt;
+    const Vector2 across = corners[1] - corners[0], down = corners[3] - corners[0];
+    if (across.y == 0 && down.x == 0 && across.x > 0 && down.y > 0)
+        return std::nullopt; // upright, as nearly everything is
+    const float wide = across.Length(), tall = down.Length();
+    const Vector2 off = corners[2] - corners[0] - across - down;
+    // Square corners, the right way round, the fourth corner where the others put it.
+    if (wide < 1 || tall < 1 || across.x * down.y - across.y * down.x <= 0
+        || std::abs(across.x * down.x + across.y * down.y) > 1e-3f * wide * tall
+        || off.Length() > 1e-3f * (wide + tall))
+        return std::nullopt;
+    const Vector2 unit = across * (1 / wide);
+    if (unit.x > 0 && std::abs(unit.y) < 1e-6f)
+        return std::nullopt;
+    TurnedQuad turned{corners, unit, {}, a.color};
+    const int left = int(a.tex_coord.x * float(width));
+    const int top = int(a.tex_coord.y * float(height));
+    turned.texels = {left, top, int(c.tex_coord.x * float(width)) - left,
+        int(c.tex_coord.y * float(height)) - top};
+    return turned;
+}
+
+// Whether `next` turns with `group`: the same colour and turn, and a corner in common
+// with one of its quads, as the boxes of a sliced shape have.
+bool TurnsWith(const std::vector<TurnedQuad>& group, const TurnedQuad& next)
+{
+    const TurnedQuad& first = group.front();
+    if (std::memcmp(&first.color, &next.color, sizeof next.color) != 0
+        || Vector2::Distance(first.across, next.across) > 1e-4f)
+        return false;
+    for (const TurnedQuad& quad : group)
+        for (Vector2 corner : quad.corners)
+            for (Vector2 other : next.corners)
+                if (corner.x == other.x && corner.y == other.y)
+                    return true;
+    return false;
 }
 
 void AppendBytes(std::vector<uint8_t>& bytes, const void* from, size_t count)
@@ -207,6 +289,158 @@ std::vector<uint8_t> LayerContents(
     if (low <= high)
         AppendBytes(bytes, list.Vertices().data() + low, (high - low + 1) * sizeof(DrawVertex));
     return bytes;
+}
+
+// Where `at` lies along the turned frame whose x axis is `across`.
+Vector2 Along(Vector2 at, Vector2 across)
+{
+    return {at.x * across.x + at.y * across.y, at.y * across.x - at.x * across.y};
+}
+
+// The corner of `group` furthest up and to the left in its own frame.
+Vector2 TopLeft(const std::vector<TurnedQuad>& group)
+{
+    const Vector2 across = group.front().across;
+    Vector2 best = group.front().corners[0];
+    float least = INFINITY;
+    for (const TurnedQuad& quad : group) {
+        for (Vector2 corner : quad.corners) {
+            const Vector2 at = Along(corner, across);
+            if (at.x + at.y < least) {
+                least = at.x + at.y;
+                best = corner;
+            }
+        }
+    }
+    return best;
+}
+
+// Turned by so little that upright it would be less than half a pixel out anywhere.
+bool Slight(const std::vector<TurnedQuad>& group, Vector2 topLeft)
+{
+    const Vector2 across = group.front().across;
+    if (across.x <= 0)
+        return false;
+    float reach = 0;
+    for (const TurnedQuad& quad : group)
+        for (Vector2 corner : quad.corners)
+            reach = std::max(reach, Vector2::Distance(corner, topLeft));
+    return std::abs(across.y) * reach < 0.5f;
+}
+
+// Puts the quads of a slightly turned group upright about its top-left corner, on whole
+// pixels: SDL then draws them as the upright rectangles they nearly are.
+void Straighten(const std::vector<TurnedQuad>& group, Vector2 topLeft,
+    std::vector<SDL_Vertex>& vertices, const uint32_t* indices)
+{
+    const Vector2 across = group.front().across;
+    for (size_t q = 0; q < group.size(); ++q) {
+        const uint32_t* quad = indices + 6 * q;
+        const std::array<uint32_t, 4> corners{quad[0], quad[1], quad[2], quad[5]};
+        for (size_t k = 0; k < 4; ++k) {
+            const Vector2 upright = topLeft + Along(group[q].corners[k] - topLeft, across);
+            vertices[corners[k]].position = {std::round(upright.x), std::round(upright.y)};
+        }
+    }
+}
+
+// Draws `group`, quads of `texture` (whose SDL texture is `handle`), upright into an
+// offscreen texture of its own and then `finish`es on the current target, where it
+// puts that texture on turned as one. The quads meet there as they meet upright, and
+// SDL's turned copy filters the picture, its edges included, where its turned
+// triangles would take texels one by one and squeeze each triangle's texture by a
+// texel. False when no offscreen texture could be had; `finish` restores the target
+// either way and says whether anything under its clip shows.
+// Pixels of a turned picture that SDL filters as a whole; larger ones are filtered at
+// their edges only.
+constexpr int SmoothArea = 256 * 256;
+
+template <typename Finish>
+bool DrawTurned(SDL_Renderer* renderer, LayerTargetPool& pool, const std::vector<TurnedQuad>& group,
+    Vector2 topLeft, const Texture& texture, SDL_Texture* handle, SDL_ScaleMode filter,
+    Finish finish)
+{
+    // A transparent pixel all round, so the turned edges blend into what lies beneath.
+    constexpr int Margin = 1;
+    const Vector2 across = group.front().across;
+    std::vector<SDL_Rect> boxes;
+    int right = 0, bottom = 0;
+    for (const TurnedQuad& quad : group) {
+        const Vector2 from = Along(quad.corners[0] - topLeft, across);
+        const Vector2 to = Along(quad.corners[2] - topLeft, across);
+        SDL_Rect box{Margin + int(std::lround(from.x)), Margin + int(std::lround(from.y)), 0, 0};
+        box.w = Margin + int(std::lround(to.x)) - box.x;
+        box.h = Margin + int(std::lround(to.y)) - box.y;
+        right = std::max(right, box.x + box.w);
+        bottom = std::max(bottom, box.y + box.h);
+        boxes.push_back(box);
+    }
+    const int width = right + Margin, height = bottom + Margin;
+    std::vector<uint8_t> contents;
+    Append(contents, &texture);
+    Append(contents, texture.ContentVersion());
+    for (size_t i = 0; i < group.size(); ++i) {
+        Append(contents, group[i].texels);
+        Append(contents, boxes[i]);
+    }
+    LayerTargetPool::Acquired upright = pool.Acquire(width, height, std::move(contents));
+    if (!upright.texture) {
+        finish();
+        return false;
+    }
+    if (!upright.holdsContents) {
+        SDL_SetRenderTarget(renderer, upright.texture);
+        // Invisible white, as the shapes and glyphs keep their invisible pixels:
+        // filtering mixes in the colour of invisible pixels too, and only white fades
+        // white art without darkening its edges.
+        SDL_SetRenderDrawColor(renderer, 255, 255, 255, 0);
+        SDL_RenderClear(renderer);
+        SDL_BlendMode mode = SDL_BLENDMODE_BLEND;
+        SDL_GetTextureBlendMode(handle, &mode);
+        SDL_SetTextureBlendMode(handle, SDL_BLENDMODE_NONE);
+        SDL_SetTextureColorMod(handle, 255, 255, 255);
+        SDL_SetTextureAlphaMod(handle, 255);
+        for (size_t i = 0; i < group.size(); ++i)
+            SDL_RenderCopy(renderer, handle, &group[i].texels, &boxes[i]);
+        SDL_SetTextureBlendMode(handle, mode);
+    }
+    if (!finish())
+        return true;
+    const SDL_Color color = group.front().color;
+    SDL_SetTextureColorMod(upright.texture, color.r, color.g, color.b);
+    SDL_SetTextureAlphaMod(upright.texture, color.a);
+    const double degrees = std::atan2(double(across.y), double(across.x)) * 180 / std::numbers::pi;
+    const float left = std::round(topLeft.x) - Margin, top = std::round(topLeft.y) - Margin;
+    // Each part turns about the group's top-left corner, so the parts of one picture
+    // land exactly where turning it whole would put them.
+    auto turn = [&](SDL_Rect part, SDL_ScaleMode mode) {
+        SDL_SetTextureScaleMode(upright.texture, mode);
+        const SDL_FRect place{
+            left + float(part.x), top + float(part.y), float(part.w), float(part.h)};
+        const SDL_FPoint pivot{float(Margin - part.x), float(Margin - part.y)};
+        return SDL_RenderCopyExF(
+                   renderer, upright.texture, &part, &place, degrees, &pivot, SDL_FLIP_NONE)
+            == 0;
+    };
+    const SDL_Rect whole{0, 0, width, height};
+    if (filter == SDL_ScaleModeNearest || width * height <= SmoothArea)
+        return turn(whole, filter);
+    // Filtering every pixel of a large picture costs SDL several times what taking the
+    // nearest texel does, and only shows at its edges, whose stairs it smooths: the
+    // inside of the picture goes on unfiltered, and a band along each edge filtered.
+    // SDL filters a band up to a pixel short of its inner side, where the inside, begun
+    // a pixel further out, meets it; the bands overlap only in the corners, a rounded
+    // shape's clear ones.
+    constexpr int Inside = Margin + 1, Edge = Inside + 2;
+    bool turned
+        = turn({Inside, Inside, width - 2 * Inside, height - 2 * Inside}, SDL_ScaleModeNearest);
+    // SDL reads a texture's filter when it carries out a queued copy, not when it is
+    // queued: the unfiltered copy goes now, before the bands change it.
+    SDL_RenderFlush(renderer);
+    for (SDL_Rect edge : {SDL_Rect{0, 0, width, Edge}, SDL_Rect{0, height - Edge, width, Edge},
+             SDL_Rect{0, 0, Edge, height}, SDL_Rect{width - Edge, 0, Edge, height}})
+        turned = turn(edge, SDL_ScaleModeLinear) && turned;
+    return turned;
 }
 
 } // namespace
@@ -482,6 +716,8 @@ Result<void> Renderer::Draw(const DrawList& list)
         if (command.indexCount == 0)
             continue;
         SDL_Texture* texture = nullptr;
+        const SDL_ScaleMode filter
+            = command.filter == TextureFilter::Point ? SDL_ScaleModeNearest : SDL_ScaleModeLinear;
         if (command.texture) {
             auto* own = dynamic_cast<RendererTexture*>(command.texture);
             if (!own || own->Owner() != _state.get() || !own->Handle()) {
@@ -490,9 +726,7 @@ Result<void> Renderer::Draw(const DrawList& list)
                 continue;
             }
             texture = own->Handle();
-            SDL_SetTextureScaleMode(texture,
-                command.filter == TextureFilter::Point ? SDL_ScaleModeNearest
-                                                       : SDL_ScaleModeLinear);
+            SDL_SetTextureScaleMode(texture, filter);
         }
         if (!clipTo(command.clip))
             continue;
@@ -513,6 +747,14 @@ Result<void> Renderer::Draw(const DrawList& list)
             for (uint32_t i = 0; i < command.indexCount; ++i)
                 place(indices[i], origin);
         }
+        if (texture && _state->wholePixels) {
+            const float width = float(command.texture->Width());
+            const float height = float(command.texture->Height());
+            for (uint32_t i = 0; i < command.indexCount; ++i) {
+                SDL_FPoint& uv = vertices[indices[i]].tex_coord;
+                uv = {WholeTexel(uv.x, width), WholeTexel(uv.y, height)};
+            }
+        }
         auto drawTriangles = [&](const uint32_t* from, uint32_t count) {
             const SDL_Vertex* first = vertices.data();
             if (count > 0
@@ -523,6 +765,60 @@ Result<void> Renderer::Draw(const DrawList& list)
                     != 0)
                 problems += SdlError("draw failed") + "; ";
         };
+        // SDL's software renderer draws an upright textured quad as a rectangle copy, but
+        // a turned one as two triangles on corners it cuts to whole pixels, which bends
+        // the picture along their diagonal and loses a texel of it. Turned rectangles,
+        // the boxes of a sliced shape together, go through DrawTurned instead.
+        if (texture && _state->wholePixels) {
+            const Vector2 shift{float(targets.back().origin.x), float(targets.back().origin.y)};
+            auto corners = [&](const uint32_t* quad) {
+                return std::array<Vector2, 4>{source[quad[0]].position - shift,
+                    source[quad[1]].position - shift, source[quad[2]].position - shift,
+                    source[quad[5]].position - shift};
+            };
+            auto turnedAt = [&](uint32_t at) {
+                return at + 6 <= command.indexCount
+                    ? TurnedRectangle(vertices, indices + at, corners(indices + at),
+                        command.texture->Width(), command.texture->Height())
+                    : std::nullopt;
+            };
+            uint32_t run = 0; // triangles not yet drawn, from indices + done - run
+            uint32_t done = 0;
+            while (done < command.indexCount) {
+                std::optional<TurnedQuad> turned = turnedAt(done);
+                if (!turned) {
+                    done += 3;
+                    run += 3;
+                    continue;
+                }
+                std::vector<TurnedQuad> group{*turned};
+                uint32_t end = done + 6;
+                for (auto next = turnedAt(end); next && TurnsWith(group, *next);
+                     next = turnedAt(end)) {
+                    group.push_back(*next);
+                    end += 6;
+                }
+                const Vector2 topLeft = TopLeft(group);
+                if (Slight(group, topLeft)) {
+                    Straighten(group, topLeft, vertices, indices + done);
+                    run += end - done;
+                    done = end;
+                    continue;
+                }
+                drawTriangles(indices + done - run, run);
+                run = 0;
+                const bool drawn = DrawTurned(
+                    _renderer, *_layers, group, topLeft, *command.texture, texture, filter, [&] {
+                        switchTo(targets.back().texture);
+                        return clipTo(command.clip);
+                    });
+                if (!drawn)
+                    drawTriangles(indices + done, end - done);
+                done = end;
+            }
+            drawTriangles(indices + done - run, run);
+            continue;
+        }
         if (!opaqueFill || !_state->wholePixels) {
             drawTriangles(indices, command.indexCount);
             continue;

@@ -53,10 +53,13 @@ public:
     PixelSize OutputSize() const;
     void Clear(Color color);
     // Draws the commands in order, each layer into an offscreen texture first and then
-    // onto the frame faded as one. Commands whose texture is not this renderer's are
+    // onto the frame faded as one. On the software renderer a turned picture, or the
+    // boxes of a turned sliced one, is drawn upright into an offscreen texture too and
+    // put on turned as one, smoothly. Commands whose texture is not this renderer's are
     // skipped and reported in the result; the rest are still drawn.
     Result<void> Draw(const DrawList& list);
-    // Offscreen textures kept for layers; each goes after some frames without its layer.
+    // Offscreen textures kept for layers and turned pictures; each goes after some
+    // frames without its use.
     int LayerTargetCount() const;
     // Layers drawn into so far; a layer whose contents did not change since an earlier
     // frame is put on the frame from its kept texture instead, and not counted.

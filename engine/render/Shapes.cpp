@@ -17,6 +17,16 @@ namespace {
 constexpr int NineSliceMiddle = 4;
 constexpr int MaximumSide = 4096;
 
+// Filtering a scaled or turned shape mixes each pixel with its neighbours by colour as
+// well as alpha; invisible pixels left black would darken the soft edges of the white
+// shapes as they are tinted.
+void WhitenInvisible(RgbaImage& image)
+{
+    for (size_t i = 0; i < image.rgba.size(); i += 4)
+        if (image.rgba[i + 3] == 0)
+            image.rgba[i] = image.rgba[i + 1] = image.rgba[i + 2] = 255;
+}
+
 // Draws into a white-on-clear cairo surface of the given size and hands back the pixels.
 template <typename Draw> Result<RgbaImage> Paint(int width, int height, Draw draw)
 {
@@ -31,6 +41,7 @@ template <typename Draw> Result<RgbaImage> Paint(int width, int height, Draw dra
     cairo_destroy(cairo);
     RgbaImage image = RgbaFromCairo(surface);
     cairo_surface_destroy(surface);
+    WhitenInvisible(image);
     return image;
 }
 

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <memory>
 
 // The work runs in whole pixels at the window's scale, so glyphs land on pixel edges and
@@ -824,6 +825,8 @@ Result<std::vector<TextQuad>> TextLayout::Rasterize(
 
     // Glyph coverage in the run's colour, laid over what is there with straight alpha.
     // Glyphs rarely overlap, so most pixels land on clear ones and take the colour as is.
+    // Clear pixels around the glyphs take it too: filtering a scaled or turned text
+    // mixes in their colour as well, which left black would darken the glyphs' edges.
     RgbaImage image(right - left, bottom - top);
     auto byte = [](float channel) {
         return static_cast<uint32_t>(std::clamp(channel, 0.0f, 1.0f) * 255.0f + 0.5f);
@@ -831,6 +834,7 @@ Result<std::vector<TextQuad>> TextLayout::Rasterize(
     for (const Glyphs& glyphs : pending) {
         const uint32_t colour[4] = {
             byte(glyphs.color.r), byte(glyphs.color.g), byte(glyphs.color.b), byte(glyphs.color.a)};
+        const uint8_t clear[4] = {uint8_t(colour[0]), uint8_t(colour[1]), uint8_t(colour[2]), 0};
         SDL_Surface* surface = glyphs.surface;
         SDL_LockSurface(surface);
         for (int row = 0; row < surface->h; ++row) {
@@ -839,15 +843,13 @@ Result<std::vector<TextQuad>> TextLayout::Rasterize(
             uint8_t* out = image.At(glyphs.x - left, glyphs.y - top + row);
             for (int column = 0; column < surface->w; ++column, out += 4) {
                 uint32_t alpha = ((source[column] >> 24) * colour[3] + 127) / 255;
-                if (alpha == 0)
-                    continue;
                 if (out[3] == 0) {
-                    out[0] = static_cast<uint8_t>(colour[0]);
-                    out[1] = static_cast<uint8_t>(colour[1]);
-                    out[2] = static_cast<uint8_t>(colour[2]);
+                    std::memcpy(out, clear, 4);
                     out[3] = static_cast<uint8_t>(alpha);
                     continue;
                 }
+                if (alpha == 0)
+                    continue;
                 uint32_t below = (out[3] * (255 - alpha) + 127) / 255;
                 uint32_t total = alpha + below;
                 for (int i = 0; i < 3; ++i)

@@ -116,15 +116,20 @@ void Image::DrawSliced(DrawContext& context, Color color) const
     float vs[4]
         = {uv.v1, uv.v1 - dv * b.bottom / region.height, uv.v0 + dv * b.top / region.height, uv.v0};
     // A plain middle goes first, as a fill, so the borders around it still make one
-    // batch; the boxes do not overlap, so the order changes nothing on screen.
-    if (_sprite.middle == SliceMiddle::White) {
-        Sprite fill;
-        fill.filter = _sprite.filter;
-        AddBox(context, fill, color, xs[1], ys[1], xs[2], ys[2], 0, 0, 0, 0);
+    // batch; the boxes do not overlap, so the order changes nothing on screen. A fill
+    // only pays while it is an upright rectangle: turned, the middle stays with the
+    // borders, which the renderer may then turn as one picture.
+    const Matrix2D& toWindow = context.localToWindow;
+    const bool upright = toWindow.b == 0 && toWindow.c == 0;
+    const bool fill = _sprite.middle == SliceMiddle::White && upright;
+    if (fill) {
+        Sprite plain;
+        plain.filter = _sprite.filter;
+        AddBox(context, plain, color, xs[1], ys[1], xs[2], ys[2], 0, 0, 0, 0);
     }
     for (int row = 0; row < 3; ++row) {
         for (int column = 0; column < 3; ++column) {
-            if (row == 1 && column == 1 && _sprite.middle != SliceMiddle::Texture)
+            if (row == 1 && column == 1 && (fill || _sprite.middle == SliceMiddle::Clear))
                 continue;
             AddBox(context, _sprite, color, xs[column], ys[row], xs[column + 1], ys[row + 1],
                 us[column], vs[row + 1], us[column + 1], vs[row]);
