@@ -33,6 +33,9 @@ void TimeManagerDisplay::Activated()
     }
     if (timerObject)
         timerObject->SetActive(true);
+    // The attempt was started before its screen is shown, and the first tick is a slow
+    // tick away: without this the screen fades in on the last attempt's time.
+    UpdateTime(false, 0);
 }
 
 void TimeManagerDisplay::Deactivated()

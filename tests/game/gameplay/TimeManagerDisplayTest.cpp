@@ -83,6 +83,19 @@ TEST_F(TimeManagerDisplayTest, ARestartShowsTheNewTimeAtOnce)
     EXPECT_EQ(Shown(), "03:29");
 }
 
+// The attempt starts before its screen is shown: the screen's first frame already shows
+// this attempt's time, not the last one's.
+TEST_F(TimeManagerDisplayTest, ShownAfterTheRestartItShowsTheNewTimeOnItsFirstFrame)
+{
+    display->Activated();
+    time.ResetTime(90);
+    display->Deactivated();
+    time.Initialize();
+    time.ResetTime(150);
+    display->Activated();
+    EXPECT_EQ(Shown(), "02:30");
+}
+
 TEST_F(TimeManagerDisplayTest, TwoQuickPenaltiesFlashAndCloseAfterTheSecond)
 {
     display->Activated();
