@@ -651,7 +651,11 @@ Task<bool> LevelManager::FetchLevelPictures(std::vector<FetchedLevel>& levels, f
     for (FetchedLevel& level : levels) {
         if (!level.record)
             continue;
-        const auto [first, count] = spans[span++];
+        // Named copies, not a structured binding: the lambda below captures `first`, which
+        // clang 14 does not allow of a binding.
+        const size_t first = spans[span].first;
+        const size_t count = spans[span].count;
+        ++span;
         auto found = std::find_if(checked.begin(), checked.end(),
             [first](const PictureCheck& check) { return check.first == first; });
         if (found != checked.end() && !found->usable)
