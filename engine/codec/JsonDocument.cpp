@@ -1,7 +1,10 @@
 #include "engine/codec/JsonDocument.h"
 
+#include "engine/codec/JsonDepth.h"
+
 #include <simdjson.h>
 
+#include <algorithm>
 #include <string>
 #include <utility>
 
@@ -42,12 +45,10 @@ public:
     }
 
 private:
-    // Deeper than any record goes; below this the walk stops looking.
-    static constexpr int MaxDepth = 64;
-
+    // A text deeper than this was refused before any walk; the walk recurses once a level.
     bool Walk(ondemand::value value, int depth)
     {
-        if (depth > MaxDepth) {
+        if (depth > JsonMaxDepth) {
             return true;
         }
         ondemand::json_type type;
@@ -148,10 +149,22 @@ JsonDocument::~JsonDocument() = default;
 
 Result<JsonValue> JsonDocument::Parse(std::string_view text)
 {
+    // The parser's depth is set with its first buffers and kept when they grow; until
+    // then it would be simdjson's own 1024. It refuses a text whose values sit in as
+    // many objects and arrays as its depth.
+    constexpr size_t ParserDepth = JsonMaxDepth + 1;
+    simdjson::dom::parser& parser = _parser->parser;
+    if (parser.max_depth() != ParserDepth
+        && parser.allocate(std::max(text.size(), size_t{4096}), ParserDepth) != simdjson::SUCCESS) {
+        return Error{"JSON text of " + std::to_string(text.size()) + " bytes: out of memory"};
+    }
     simdjson::dom::element root;
-    const simdjson::error_code error = _parser->parser.parse(text.data(), text.size()).get(root);
+    const simdjson::error_code error = parser.parse(text.data(), text.size()).get(root);
     if (error == simdjson::SUCCESS) {
         return JsonValue(root);
+    }
+    if (error == simdjson::DEPTH_ERROR) {
+        return Error{JsonTooDeepMessage()};
     }
     std::string message = "JSON syntax error";
     if (error != simdjson::MEMALLOC && error != simdjson::CAPACITY) {

@@ -19,7 +19,8 @@ public:
     JsonDocument& operator=(const JsonDocument&) = delete;
 
     // The root of `text`. A syntax error names the member near which it was found, when
-    // that can be told, e.g. `JSON syntax error near member "DiffPos[2].x": ...`.
+    // that can be told, e.g. `JSON syntax error near member "DiffPos[2].x": ...`; a text
+    // nested deeper than JsonMaxDepth (engine/codec/JsonDepth.h) is refused.
     Result<JsonValue> Parse(std::string_view text);
 
 private:

@@ -24,7 +24,8 @@
 // are ignored; of a member given twice the first counts; an array replaces the whole
 // vector; an empty (or blank) text or a bare null gives no record; a syntax error, a
 // member of the wrong type or a number out of its field's range gives an error naming
-// the member, e.g. `JSON member "DiffPos[2].x": expected a number, found a string`.
+// the member, e.g. `JSON member "DiffPos[2].x": expected a number, found a string`; a
+// text nested deeper than JsonMaxDepth is refused as a whole.
 // A record type with a member `std::string JsonProblem() const` is also refused where
 // that names a problem (values that read cleanly but make no sense), at any depth:
 // `JSON member "rewards[0]": amount -3 is outside 1..100`.

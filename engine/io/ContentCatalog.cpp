@@ -1,5 +1,6 @@
 #include "engine/io/ContentCatalog.h"
 
+#include "engine/codec/JsonParse.h"
 #include "engine/io/ContentFiles.h"
 
 #include <nlohmann/json.hpp>
@@ -107,9 +108,10 @@ void ContentCatalog::Add(std::string address, ContentEntry entry)
 
 Result<ContentCatalog> ContentCatalog::Parse(std::string_view json)
 {
-    nlohmann::json root = nlohmann::json::parse(json, nullptr, false);
-    if (root.is_discarded())
-        return Error{"the content catalog is not valid JSON"};
+    Result<nlohmann::json> parsed = ParseJson(json);
+    if (!parsed)
+        return Error{"the content catalog is not valid JSON (" + parsed.ErrorMessage() + ")"};
+    const nlohmann::json& root = *parsed;
     if (!root.is_object())
         return Error{"the content catalog is not a JSON object"};
     ContentCatalog catalog;

@@ -1,5 +1,6 @@
 #include "framework/localization/StringTables.h"
 
+#include "engine/codec/JsonParse.h"
 #include "framework/logging/ChannelLogger.h"
 
 #include <nlohmann/json.hpp>
@@ -17,12 +18,10 @@ Result<StringTable> ReadStringTable(const std::filesystem::path& path)
     std::stringstream text;
     text << file.rdbuf();
 
-    nlohmann::json json;
-    try {
-        json = nlohmann::json::parse(text.str());
-    } catch (const nlohmann::json::parse_error& error) {
-        return Error{path.string() + ": not valid JSON (" + error.what() + ")"};
-    }
+    Result<nlohmann::json> parsed = ParseJson(text.str());
+    if (!parsed)
+        return Error{path.string() + ": not valid JSON (" + parsed.ErrorMessage() + ")"};
+    const nlohmann::json& json = *parsed;
     if (!json.is_object())
         return Error{path.string() + ": expected an object of key -> text"};
 

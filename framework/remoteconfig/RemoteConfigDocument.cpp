@@ -1,5 +1,7 @@
 #include "framework/remoteconfig/RemoteConfigDocument.h"
 
+#include "engine/codec/JsonParse.h"
+
 #include <nlohmann/json.hpp>
 
 namespace vistrel {
@@ -15,9 +17,12 @@ std::string TypeName(const nlohmann::json& value)
 
 Result<RemoteConfigDocument::Reading> RemoteConfigDocument::Read(std::string_view text)
 {
-    nlohmann::json document = nlohmann::json::parse(text.begin(), text.end(), nullptr, false);
-    if (document.is_discarded())
-        return Error{"not JSON"};
+    // A value is written out again below as compact JSON, which recurses once per level
+    // of nesting: the reader has refused a text nested too deep for that.
+    Result<nlohmann::json> parsed = ParseJson(text);
+    if (!parsed)
+        return Error{"not valid JSON (" + parsed.ErrorMessage() + ")"};
+    const nlohmann::json& document = *parsed;
     if (!document.is_object())
         return Error{"expected one JSON object of parameter names, found " + TypeName(document)};
     Reading reading;

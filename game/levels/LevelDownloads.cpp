@@ -1,5 +1,6 @@
 #include "game/levels/LevelDownloads.h"
 
+#include "engine/codec/JsonParse.h"
 #include "framework/analytics/CustomAnalyticsShortcuts.h"
 #include "framework/logging/ChannelLogger.h"
 
@@ -309,8 +310,11 @@ Task<Result<int>> LevelDownloads::ReadLevelCount()
     HttpResponse response = co_await _http.Get(url, _settings.httpOptions);
     if (!response.Ok())
         co_return Error{response.error};
-    nlohmann::json index = nlohmann::json::parse(response.Text(), nullptr, false);
-    if (index.is_discarded() || !index.is_object())
+    Result<nlohmann::json> parsed = ParseJson(response.Text());
+    if (!parsed)
+        co_return Error{url + " is not valid JSON (" + parsed.ErrorMessage() + ")"};
+    const nlohmann::json& index = *parsed;
+    if (!index.is_object())
         co_return Error{url + " is not a JSON object"};
     auto found = index.find("count");
     if (found == index.end() || !found->is_number_integer())

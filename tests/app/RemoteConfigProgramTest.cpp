@@ -71,6 +71,19 @@ Countdown PlayUntilTheLevelStarts(LaunchOptions options)
     return {};
 }
 
+// Headless runs on level 2 (the first with a countdown) with their data and log in
+// `folder`, tuned from the file `remote`.
+LaunchOptions LevelTwoFrom(const TempFolder& folder, const std::filesystem::path& remote)
+{
+    LaunchOptions options;
+    options.headless = true;
+    options.level = 2;
+    options.dataDir = (folder.Path() / "data").string();
+    options.analyticsLog = (folder.Path() / "analytics.jsonl").string();
+    options.remoteConfig = "file://" + remote.string();
+    return options;
+}
+
 // A headless first start whose remote configuration is `path` on a server of its own,
 // answered by `answer`; the network's time-outs count `machine`, which the test steps.
 struct LocalSourceRun {
@@ -122,12 +135,7 @@ TEST(RemoteConfigProgramTest, ARemoteFileSetsTheCountdownAndARunWithoutTheSource
     TempFolder folder;
     std::filesystem::path remote = folder.Path() / "tuning.json";
     std::ofstream(remote) << R"({"Gameplay_TimePerDifference": ")" << TimePerDifference << R"("})";
-    LaunchOptions options;
-    options.headless = true;
-    options.level = 2;
-    options.dataDir = (folder.Path() / "data").string();
-    options.analyticsLog = (folder.Path() / "analytics.jsonl").string();
-    options.remoteConfig = "file://" + remote.string();
+    LaunchOptions options = LevelTwoFrom(folder, remote);
 
     Countdown first = PlayUntilTheLevelStarts(options);
     ASSERT_GT(first.differences, 0);
@@ -153,6 +161,41 @@ TEST(RemoteConfigProgramTest, ARemoteFileSetsTheCountdownAndARunWithoutTheSource
     EXPECT_EQ(order[1]["event"], "level_start");
     EXPECT_EQ(order[2]["event"], "remote_config_fetch");
     EXPECT_EQ(order[3]["event"], "level_start");
+}
+
+// A source that serves a document nested tens of thousands deep, arrays or objects, once
+// overflowed the stack at every start: the game starts, says the fetch failed and plays
+// on with the values an earlier fetch brought.
+TEST(RemoteConfigProgramTest, ADeeplyNestedDocumentFailsTheFetchAndKeepsTheEarlierValues)
+{
+    TempFolder folder;
+    const std::filesystem::path remote = folder.Path() / "tuning.json";
+    LaunchOptions options = LevelTwoFrom(folder, remote);
+    std::ofstream(remote) << R"({"Gameplay_TimePerDifference": ")" << TimePerDifference << R"("})";
+    ASSERT_GT(PlayUntilTheLevelStarts(options).differences, 0);
+
+    const int depth = 80000;
+    std::string objects;
+    for (int level = 0; level < depth; ++level)
+        objects += "{\"x\":";
+    objects += "0" + std::string(depth, '}');
+    const std::string documents[] = {
+        R"({"Gameplay_TimePerDifference": "5", "x": )" + std::string(depth, '[')
+            + std::string(depth, ']') + "}",
+        R"({"Gameplay_TimePerDifference": "5", "x": )" + objects + "}",
+    };
+    for (const std::string& document : documents) {
+        SCOPED_TRACE(document.substr(0, 60));
+        std::ofstream(remote, std::ios::trunc) << document;
+        Countdown countdown = PlayUntilTheLevelStarts(options);
+        ASSERT_GT(countdown.differences, 0);
+        EXPECT_LE(countdown.remaining, TimePerDifference * countdown.differences);
+        EXPECT_GE(countdown.remaining, TimePerDifference * countdown.differences - 2);
+        std::vector<nlohmann::json> fetches = Events(options.analyticsLog, {"remote_config_fetch"});
+        ASSERT_FALSE(fetches.empty());
+        EXPECT_EQ(fetches.back()["parameters"],
+            (nlohmann::json{{"status", "failure"}, {"reason", "malformed"}}));
+    }
 }
 
 TEST(RemoteConfigProgramTest, AFirstRunStartsWithTheRemoteStartingAmounts)
