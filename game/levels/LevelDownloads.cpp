@@ -304,6 +304,13 @@ Task<std::optional<LevelDownloads::Files>> LevelDownloads::DownloadMultipleFiles
     co_return files;
 }
 
+Task<bool> LevelDownloads::Lacks(std::string path)
+{
+    HttpResponse response = co_await _http.Get(Url(path), _settings.httpOptions);
+    const bool missing = response.result == HttpResult::ProtocolError && response.status == 404;
+    co_return missing;
+}
+
 Task<Result<int>> LevelDownloads::ReadLevelCount()
 {
     const std::string url = Url("index.json");

@@ -222,8 +222,10 @@ public:
     // and keeps it in lastRemoteLevelCount. Until the store answers, the count last read
     // is used. With none known, the configured one only bounds the folders tried: a data
     // file the store does not have (404) shows where its levels end, and the sequence
-    // wraps before it. Started at launch; a download after a failed reading reads again
-    // first; downloads wait for it.
+    // wraps before it; with a count known, the same holds once the last folder it names
+    // is missing too (a count that overstates), while a folder missing below a last one
+    // that is there is a gap, tried again later. Started at launch; a download after a
+    // failed reading reads again first; downloads wait for it.
     void StartReadingRemoteLevelCount();
     Task<void> UpdateRemoteLevelCount();
     // A background fill is still fetching.
@@ -271,9 +273,10 @@ private:
     // kept from an earlier try are not asked for.
     Task<DownloadedFiles> FetchFiles(const std::vector<std::string>& paths, float progressOffset,
         float progressTotal, double deadline);
-    // With no count known, a data file the store does not have marks where its levels
-    // end: remoteLevelCount := that folder - 1. True when the count went down.
-    bool LearnStoreEnd(int missingFolder);
+    // A data file the store does not have marks where its levels end: remoteLevelCount :=
+    // that folder - 1. With a count known, only when the store lacks the last folder it
+    // counted as well. True when the count went down.
+    Task<bool> LearnStoreEnd(int missingFolder);
     // Files that came whole and passed their checks, kept for the next try by address.
     const std::vector<uint8_t>* KeptFile(const std::string& path) const;
     void KeepFile(const std::string& path, std::vector<uint8_t> bytes);
@@ -344,6 +347,8 @@ private:
     bool _remoteLevelCountUnread = false;
     // This run has read the store's count.
     bool _remoteLevelCountRead = false;
+    // This run found where the store's levels end, below the count it had.
+    bool _storeEndLearnt = false;
 };
 
 } // namespace vistrel

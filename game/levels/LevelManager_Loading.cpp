@@ -119,8 +119,8 @@ void LevelManager::StartReadingRemoteLevelCount()
 void LevelManager::UseLastRemoteLevelCount()
 {
     // Offline, the count an earlier run read still numbers the folders as the store
-    // does; the configured one may not.
-    if (_remoteLevelCountRead || !lastRemoteLevelCount)
+    // does; the configured one may not. An end found in the store since knows better.
+    if (_remoteLevelCountRead || _storeEndLearnt || !lastRemoteLevelCount)
         return;
     const int last = lastRemoteLevelCount->Value();
     if (LevelDownloads::IsLevelCount(last))
@@ -141,6 +141,7 @@ Task<void> LevelManager::UpdateRemoteLevelCount()
     }
     _remoteLevelCountUnread = false;
     _remoteLevelCountRead = true;
+    _storeEndLearnt = false;
     if (*count != remoteLevelCount)
         VistrelLogger::Info("the level store holds " + std::to_string(*count) + " levels");
     remoteLevelCount = *count;
@@ -174,15 +175,30 @@ bool LevelManager::RemoteLevelCountKnown() const
         || (lastRemoteLevelCount && LevelDownloads::IsLevelCount(lastRemoteLevelCount->Value()));
 }
 
-bool LevelManager::LearnStoreEnd(int missingFolder)
+Task<bool> LevelManager::LearnStoreEnd(int missingFolder)
 {
-    if (RemoteLevelCountKnown() || missingFolder <= 1 || missingFolder > remoteLevelCount)
-        return false;
+    if (missingFolder <= 1 || missingFolder > remoteLevelCount)
+        co_return false;
+    std::string why = "has not said how many it holds";
+    if (RemoteLevelCountKnown() && missingFolder < remoteLevelCount) {
+        // A folder missing below the last one the store counts is a gap in it, unless that
+        // last one is missing too: then the count overstates, and the levels end here.
+        const int counted = remoteLevelCount;
+        if (!co_await levelStore->Lacks(LevelAddresses::RemoteDataFile(counted)))
+            co_return false;
+        // Lowered further meanwhile: the folder is numbered anew either way.
+        if (missingFolder > remoteLevelCount)
+            co_return true;
+        why = "lacks folder " + std::to_string(counted) + " as well, though it said it holds "
+            + std::to_string(counted);
+    } else if (RemoteLevelCountKnown()) {
+        why = "said it holds " + std::to_string(missingFolder);
+    }
     remoteLevelCount = missingFolder - 1;
+    _storeEndLearnt = true;
     VistrelLogger::Warn("the level store does not have folder " + std::to_string(missingFolder)
-        + " and has not said how many it holds, so its levels repeat after "
-        + std::to_string(remoteLevelCount));
-    return true;
+        + " and " + why + ", so its levels repeat after " + std::to_string(remoteLevelCount));
+    co_return true;
 }
 
 // ---- The window -----------------------------------------------------------------------
@@ -536,7 +552,7 @@ Task<LevelManager::FetchedLevel> LevelManager::FetchLevelData(
         fetched.problem = std::move(data.problem);
         if (data.notFound.empty() || round > batchCount || levelStore->Passed(deadline))
             co_return fetched;
-        if (!LearnStoreEnd(fetched.folder))
+        if (!co_await LearnStoreEnd(fetched.folder))
             co_return fetched;
     }
 }

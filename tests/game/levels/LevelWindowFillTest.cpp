@@ -1,6 +1,7 @@
 // The level to play needs only its own files: a later level of the window that does not
 // come (a server error, a missing file, a body over the limit, a transfer that stalls)
-// leaves its own slot empty for a later try, a few tries at most.
+// leaves its own slot empty for a later try, a few tries at most, and a store whose
+// index.json claims more levels than it holds is found out at its real end.
 
 #include "game/levels/LevelManager.h"
 
@@ -15,6 +16,7 @@ using namespace vistrel;
 using vistrel::testing::BuiltLevelStore;
 using vistrel::testing::ExpectBuiltWindowAt;
 using vistrel::testing::LoadingWorld;
+using vistrel::testing::StoreFixture;
 using vistrel::testing::StoreLevelId;
 
 namespace {
@@ -179,4 +181,37 @@ TEST(LevelWindowFillTest, ASlotThatKeepsFailingIsAskedForAFewTimesThenOnlyAsTheL
     EXPECT_EQ(world.currentLevelData.Value()->ID, StoreId(28));
     world.FinishFill();
     ExpectBuiltWindowAt(world, 28);
+}
+
+// The store holds 60 levels and says 70: folders 61 ... 70 are not there.
+TEST(LevelWindowFillTest, AStoreClaimingMoreLevelsThanItHoldsRepeatsAfterItsRealLastLevel)
+{
+    TempFolder temp;
+    StoreFixture store(temp.Path());
+    store.WriteLevels(1, 60, 1);
+    store.WriteFile("levels/index.json", R"({"count": 70})");
+    auto play = [&store](int start) {
+        LoadingWorld world(store.Root());
+        world.manager.remoteLevelCount = 14900;
+        world.manager.StartReadingRemoteLevelCount();
+        auto folderId = [](int level) { return "F" + std::to_string((level - 1) % 60 + 1); };
+
+        world.currentLevel.SetValue(start);
+        ASSERT_EQ(world.Load(), true) << world.manager.DownloadProblem();
+        EXPECT_EQ(world.currentLevelData.Value()->ID, folderId(start));
+        EXPECT_EQ(world.currentLevelData.Value()->levelID, start);
+        world.FinishFill();
+        EXPECT_EQ(world.manager.remoteLevelCount, 60);
+        for (int slot = 0; slot < 10; ++slot)
+            EXPECT_EQ(world.SlotId(slot), folderId(start + slot)) << slot;
+        EXPECT_EQ(world.server.Requests("levels/62/data.json"), 0) << "its end is known by then";
+
+        world.currentLevel.SetValue(start + 1);
+        ASSERT_EQ(world.Load(), true);
+        EXPECT_EQ(world.currentLevelData.Value()->ID, folderId(start + 1));
+    };
+    for (int start : {60, 61}) {
+        SCOPED_TRACE("from level " + std::to_string(start));
+        play(start);
+    }
 }
