@@ -87,7 +87,7 @@ Project::Project(ProjectServices givenServices)
     language.OnEnable();
     remote.Wire(services.remoteConfig, storage);
     levels.Wire(services, gameData, storage, random);
-    economy.Wire(gameData, storage, allSystemsHandled);
+    economy.Wire(gameData, storage, allSystemsHandled, lifecycle);
     // The lives that came back while the game was closed count once the saved game (and
     // with it the stamp) is in, before the first level starts. With the screens, the
     // game's systems start does it.
