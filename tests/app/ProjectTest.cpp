@@ -79,7 +79,7 @@ TEST(ProjectTest, StoredNumbersOutsideTheirRangesLoadClampedWithAWarning)
             ASSERT_TRUE(frame < 600 && program.Frame());
         Project& project = *program.GetProject();
         EXPECT_EQ(project.economy.hintStock.Value(), 0);
-        EXPECT_EQ(project.levels.currentLevel.Value(), 10'000'000);
+        EXPECT_EQ(project.levels.currentLevel.Value(), LevelManager::MaxLevel);
         EXPECT_EQ(project.levels.batchOffset.Value(), 0);
         EXPECT_EQ(project.levels.foundMarkers.Value(), 64);
     }
@@ -93,7 +93,7 @@ TEST(ProjectTest, StoredNumbersOutsideTheirRangesLoadClampedWithAWarning)
     auto reopened = KeyValueStoreSqlite::Open(folder / "vistrel.db");
     ASSERT_TRUE(reopened) << reopened.ErrorMessage();
     EXPECT_EQ(reopened->store->Get("PlayerData_Hints"), "0");
-    EXPECT_EQ(reopened->store->Get("PlayerData_CurrentLevel"), "10000000");
+    EXPECT_EQ(reopened->store->Get("PlayerData_CurrentLevel"), "2000000000");
 }
 
 // The document shipped for runs without a remote source mirrors the code's defaults:
