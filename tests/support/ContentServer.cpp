@@ -22,6 +22,10 @@ ContentServer::ContentServer(std::filesystem::path folder)
                 ++_requests[path];
                 if (auto failed = _failures.find(path); failed != _failures.end())
                     failure = failed->second;
+                if (auto moved = _redirects.find(path); moved != _redirects.end()) {
+                    response.set_redirect(moved->second);
+                    return;
+                }
                 if (auto replaced = _replacements.find(path); replaced != _replacements.end()) {
                     bytes = replaced->second;
                     found = true;
@@ -147,11 +151,18 @@ void ContentServer::Fail(const std::string& path, int status)
     _failures[path] = status;
 }
 
+void ContentServer::Redirect(const std::string& path, std::string location)
+{
+    std::lock_guard lock(_mutex);
+    _redirects[path] = std::move(location);
+}
+
 void ContentServer::Serve(const std::string& path)
 {
     std::lock_guard lock(_mutex);
     _replacements.erase(path);
     _failures.erase(path);
+    _redirects.erase(path);
 }
 
 } // namespace vistrel::testing
