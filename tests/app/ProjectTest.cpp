@@ -16,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -39,6 +40,18 @@ struct ProjectRun {
     {
     }
     std::optional<std::string> Stored(const std::string& key) { return project.store->Get(key); }
+    // Starts the project and steps frames until every system is ready: a file:// source is
+    // read by the HTTP client's thread, as any other is, and comes back through its poll.
+    void StartUntilReady()
+    {
+        project.Start();
+        frames.afterUpdate = [this] { http.Poll(); };
+        auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (!project.AllSystemsReady() && std::chrono::steady_clock::now() < deadline) {
+            http.WaitForActivity(std::chrono::milliseconds(10));
+            frames.Step();
+        }
+    }
 
     vistrel::testing::FrameStepper frames;
     Scene scene{frames.scheduler};
@@ -68,7 +81,7 @@ TEST(ProjectTest, AFirstRunStartsWithTheStartingHintsAndALaterRunKeepsTheSavedSt
         std::ofstream(remote) << R"({"Economy_HintStockStart": ")" << c.remoteStart << "\"}";
         ProjectRun run(data.Path() / "data", "file://" + remote.string());
         Project& project = run.project;
-        project.Start();
+        run.StartUntilReady();
         ASSERT_TRUE(project.AllSystemsReady());
         EXPECT_EQ(project.economy.hintStock.Value(), c.expected);
         run.frames.Step();
@@ -146,8 +159,8 @@ TEST(ProjectTest, TheShippedRemoteDocumentNamesTheTuningAtItsDefaults)
     std::ofstream(empty) << "{}";
     ProjectRun shipped(data.Path() / "shipped");
     ProjectRun bare(data.Path() / "bare", "file://" + empty.string());
-    shipped.project.Start();
-    bare.project.Start();
+    shipped.StartUntilReady();
+    bare.StartUntilReady();
     ASSERT_TRUE(shipped.project.AllSystemsReady() && bare.project.AllSystemsReady());
 
     std::vector<std::string> keys;
