@@ -3,6 +3,7 @@
 #include "framework/analytics/FacadeErrors.h"
 #include "framework/logging/LogUtils.h"
 
+#include "engine/io/RegularFile.h"
 #include "engine/platform/PlatformLog.h"
 
 #include <cerrno>
@@ -24,6 +25,12 @@ AnalyticsFileSink::AnalyticsFileSink(std::filesystem::path path, std::uintmax_t 
     : _path(std::move(path))
     , _sizeCap(sizeCap)
 {
+    // A FIFO would hold the start in either open below until something wrote to it or
+    // read it.
+    if (Result<void> usable = RegularFile::CheckWritable(_path); !usable) {
+        Fail(usable.ErrorMessage());
+        return;
+    }
     std::error_code ignored;
     if (_path.has_parent_path())
         std::filesystem::create_directories(_path.parent_path(), ignored);
