@@ -39,8 +39,12 @@ struct HttpJob {
     curl_slist* headerList = nullptr;
     std::vector<std::uint8_t> body;
     bool overLimit = false;
-    // A connection (TLS included) stood and a request went out on it.
+    // A connection (TLS included) stood and a request went out on it, in this hop.
     bool connected = false;
+    // Redirects followed so far, and why the last one was not, if it was not.
+    long redirects = 0;
+    std::string refusal;
+    // The first hop's start: the whole transfer's time-out counts from here.
     std::chrono::steady_clock::time_point launched;
     char errorBuffer[CURL_ERROR_SIZE] = {};
 };
@@ -90,6 +94,9 @@ private:
     void Launch(const std::shared_ptr<HttpJob>& job);
     void Stop(HttpJob& job);
     void CollectFinished();
+    // Sends the job on to where its finished hop redirects, when its policy allows that;
+    // false when the hop was its last (no redirect, or a refused one: see refusal).
+    bool FollowRedirect(HttpJob& job);
     void Report(std::shared_ptr<HttpJob> job, HttpResponse response);
     HttpResponse Completed(HttpJob& job, CURLcode code) const;
 

@@ -62,7 +62,8 @@ RemoteConfigService::RemoteConfigService(HttpClient& http, KeyValueStore& store)
     _activated = std::move(read->values);
 }
 
-Task<void> RemoteConfigService::Fetch(std::string url, std::chrono::milliseconds timeout)
+Task<void> RemoteConfigService::Fetch(
+    std::string url, std::chrono::milliseconds timeout, std::vector<std::string> redirectHosts)
 {
     _status = {};
     _fetched.reset();
@@ -70,11 +71,13 @@ Task<void> RemoteConfigService::Fetch(std::string url, std::chrono::milliseconds
     _replaced.clear();
     // A file:// source too: the client reads it off the main thread, and only a regular
     // file within the limit.
-    HttpOptions options;
-    options.timeout = timeout;
-    options.connectTimeout = timeout;
-    options.maxResponseBytes = MaxDocumentBytes;
-    HttpResponse response = co_await _http.Get(url, options);
+    HttpRequest request;
+    request.url = url;
+    request.redirects = {HttpRedirects::SameSchemeAndHost, std::move(redirectHosts)};
+    request.options.timeout = timeout;
+    request.options.connectTimeout = timeout;
+    request.options.maxResponseBytes = MaxDocumentBytes;
+    HttpResponse response = co_await _http.Send(std::move(request));
     switch (response.result) {
     case HttpResult::Success:
         Receive(response.Text(), url);

@@ -48,10 +48,10 @@ std::string Seconds(std::chrono::milliseconds length)
     return std::to_string(length.count()) + " ms";
 }
 
-// Why one file did not come, named by its cause.
+// Why one file did not come, named by its cause; a refused redirect says where it led.
 std::string Describe(const std::string& path, const HttpResponse& response)
 {
-    if (response.result == HttpResult::ProtocolError)
+    if (response.result == HttpResult::ProtocolError && response.status >= 400)
         return path + " answered HTTP " + std::to_string(response.status);
     return path + " did not arrive: " + response.error;
 }
@@ -150,6 +150,15 @@ std::string LevelDownloads::FolderUrl(const std::filesystem::path& folder)
     return WithFinalSlash(std::move(url));
 }
 
+HttpRequest LevelDownloads::Request(std::string_view path) const
+{
+    HttpRequest request;
+    request.url = Url(path);
+    request.redirects = {HttpRedirects::SameSchemeAndHost, _settings.redirectHosts};
+    request.options = _settings.httpOptions;
+    return request;
+}
+
 double LevelDownloads::BatchDeadline() const
 {
     return _scheduler.GetClock().MachineTimeSinceStart()
@@ -184,11 +193,8 @@ Task<DownloadedFiles> LevelDownloads::DownloadFiles(std::vector<std::string> pat
     std::vector<HttpTransfer> transfers;
     transfers.reserve(count);
     for (size_t index = 0; index < count; ++index) {
-        HttpRequest request;
-        request.url = Url(paths[index]);
-        request.options = _settings.httpOptions;
         transfers.push_back(_http.Start(
-            std::move(request), [&responses, &finished, &failed, index](HttpResponse response) {
+            Request(paths[index]), [&responses, &finished, &failed, index](HttpResponse response) {
                 failed = failed || !response.Ok();
                 responses[index] = std::move(response);
                 ++finished;
@@ -306,7 +312,7 @@ Task<std::optional<LevelDownloads::Files>> LevelDownloads::DownloadMultipleFiles
 Task<Result<int>> LevelDownloads::ReadLevelCount()
 {
     const std::string url = Url("index.json");
-    HttpResponse response = co_await _http.Get(url, _settings.httpOptions);
+    HttpResponse response = co_await _http.Send(Request("index.json"));
     if (!response.Ok())
         co_return Error{response.error};
     nlohmann::json index = nlohmann::json::parse(response.Text(), nullptr, false);

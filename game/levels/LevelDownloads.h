@@ -43,6 +43,10 @@ struct LevelStoreSettings {
     // The player is told the game waits for the network once this long has passed with
     // less than QuietBytes arriving and no file finishing.
     std::chrono::milliseconds quietAfter{3'000};
+    // CDN hosts, "name" or "name:port", that the store may redirect its files to; the
+    // scheme never changes. None by default: a store answers from its own host, and a
+    // redirect elsewhere fails the file until the host is listed here.
+    std::vector<std::string> redirectHosts{};
 
     static HttpOptions DefaultHttpOptions();
 };
@@ -98,6 +102,10 @@ public:
         _settings.batchDeadline = deadline;
     }
     std::chrono::milliseconds BatchDeadlineLength() const { return _settings.batchDeadline; }
+    void SetRedirectHosts(std::vector<std::string> hosts)
+    {
+        _settings.redirectHosts = std::move(hosts);
+    }
     Scheduler& GetScheduler() { return _scheduler; }
 
     // A batch started now must be done by this moment (the clock's machine time, seconds).
@@ -131,6 +139,9 @@ public:
     static std::string WithFinalSlash(std::string url);
 
 private:
+    // A GET of `path` under the base address, with the store's limits and redirects.
+    HttpRequest Request(std::string_view path) const;
+
     HttpClient& _http;
     Scheduler& _scheduler;
     LevelStoreSettings _settings;

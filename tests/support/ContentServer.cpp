@@ -19,6 +19,10 @@ ContentServer::ContentServer(std::filesystem::path folder)
             {
                 std::lock_guard lock(_mutex);
                 ++_requests[path];
+                if (auto moved = _redirects.find(path); moved != _redirects.end()) {
+                    response.set_redirect(moved->second);
+                    return;
+                }
                 if (auto replaced = _replacements.find(path); replaced != _replacements.end()) {
                     bytes = replaced->second;
                     found = true;
@@ -134,10 +138,17 @@ void ContentServer::Replace(const std::string& path, std::vector<std::uint8_t> b
     _replacements[path] = std::move(bytes);
 }
 
+void ContentServer::Redirect(const std::string& path, std::string location)
+{
+    std::lock_guard lock(_mutex);
+    _redirects[path] = std::move(location);
+}
+
 void ContentServer::Serve(const std::string& path)
 {
     std::lock_guard lock(_mutex);
     _replacements.erase(path);
+    _redirects.erase(path);
 }
 
 } // namespace vistrel::testing
