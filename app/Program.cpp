@@ -91,8 +91,8 @@ Program::~Program()
 
 Result<void> Program::Start()
 {
-    // Opening a FIFO to write waits until something reads it: output given one would
-    // hold the program before its first frame or after its last.
+    // Opening a FIFO to write waits until something reads it: output given one that
+    // nothing reads would hold the program before its first frame or after its last.
     const std::pair<const char*, const std::string&> outputs[]
         = {{"--frame-log", _options.frameLog}, {"--screenshot", _options.screenshot},
             {"--analytics-log", _options.analyticsLog}};

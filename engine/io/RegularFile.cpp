@@ -179,6 +179,20 @@ Result<void> RegularFile::CheckWritable(const std::filesystem::path& path)
         return {};
     if (S_ISREG(status.st_mode) || S_ISCHR(status.st_mode))
         return {};
+    if (S_ISFIFO(status.st_mode)) {
+        // A FIFO (or a pipe under /dev/fd) that something reads takes output as a
+        // terminal does; without a reader, this open fails at once where a plain one
+        // would wait.
+        int writer = open(path.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+        if (writer >= 0) {
+            close(writer);
+            return {};
+        }
+        if (errno == ENXIO)
+            return Error{
+                path.string() + " is a FIFO that nothing reads, so writing to it would wait"};
+        return Error{path.string() + " cannot be written (" + std::strerror(errno) + ")"};
+    }
     return Error{path.string() + " is " + KindOf(status.st_mode) + ", not a file to write to"};
 }
 

@@ -55,8 +55,9 @@ public:
     // the path itself (fonts, music, vector art).
     static FileBytes Check(const std::filesystem::path& path, std::uint64_t maxBytes);
     // Whether a program's output may go to the path: nothing there yet, a regular file,
-    // or a character device such as /dev/null or a terminal. Opening a FIFO to write
-    // waits until something reads it, so a FIFO (and a socket or a folder) is refused.
+    // a character device such as /dev/null or a terminal, or a FIFO that something reads.
+    // Opening a FIFO to write waits until something reads it, so one without a reader
+    // is refused, as a socket or a folder is.
     static Result<void> CheckWritable(const std::filesystem::path& path);
 };
 

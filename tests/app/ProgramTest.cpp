@@ -295,8 +295,9 @@ TEST(ProgramTest, AFrameLogThatCannotBeWrittenStopsTheStart)
         << started.ErrorMessage();
 }
 
-// Opening a FIFO to write waits for a reader: output given one is refused before the
-// program starts, naming the option and the path, rather than held there or at its end.
+// Opening a FIFO to write waits for a reader: output given one that nothing reads is
+// refused before the program starts, naming the option and the path, rather than held
+// there or at its end.
 TEST(ProgramTest, OutputIntoAFifoIsRefusedBeforeTheStart)
 {
     TempFolder folder;
@@ -316,7 +317,7 @@ TEST(ProgramTest, OutputIntoAFifoIsRefusedBeforeTheStart)
         ASSERT_FALSE(started);
         EXPECT_EQ(started.ErrorMessage(),
             std::string(option) + ": " + fifo.Path().string()
-                + " is a FIFO, not a file to write to");
+                + " is a FIFO that nothing reads, so writing to it would wait");
     }
     EXPECT_FALSE(fifo.HadToRelease()) << "the start waited on the FIFO";
 }

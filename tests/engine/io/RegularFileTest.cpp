@@ -9,6 +9,9 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -83,7 +86,7 @@ TEST(RegularFileTest, ReadsARegularFileWithinTheCapAndRefusesEverythingElseAtOnc
     EXPECT_FALSE(fifo.HadToRelease()) << "a read waited on the FIFO";
 }
 
-TEST(RegularFileTest, OutputMayGoToANewOrRegularFileOrADeviceButNotIntoAFifo)
+TEST(RegularFileTest, OutputMayGoToAFileADeviceOrAFifoThatIsReadButNotIntoAnUnreadFifo)
 {
     TempFolder folder;
     std::ofstream(folder.Path() / "old.log") << "x";
@@ -91,12 +94,21 @@ TEST(RegularFileTest, OutputMayGoToANewOrRegularFileOrADeviceButNotIntoAFifo)
     EXPECT_TRUE(RegularFile::CheckWritable(folder.Path() / "new.log"));
     EXPECT_TRUE(RegularFile::CheckWritable(folder.Path() / "old.log"));
     EXPECT_TRUE(RegularFile::CheckWritable("/dev/null"));
-    for (const std::filesystem::path& refused : {fifo.Path(), folder.Path()}) {
-        Result<void> checked = RegularFile::CheckWritable(refused);
+    struct Case {
+        std::filesystem::path path;
+        const char* said;
+    };
+    for (const Case& c : {Case{fifo.Path(), "is a FIFO that nothing reads"},
+             Case{folder.Path(), "is a folder, not a file to write to"}}) {
+        Result<void> checked = RegularFile::CheckWritable(c.path);
         ASSERT_FALSE(checked);
-        EXPECT_NE(checked.ErrorMessage().find(refused.string()), std::string::npos)
+        EXPECT_EQ(checked.ErrorMessage().find(c.path.string() + " " + c.said), 0u)
             << checked.ErrorMessage();
     }
-    EXPECT_NE(
-        RegularFile::CheckWritable(fifo.Path()).ErrorMessage().find("a FIFO"), std::string::npos);
+    // Once something reads it, the FIFO takes output as a pipe does.
+    const int reader = open(fifo.Path().c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    ASSERT_GE(reader, 0);
+    EXPECT_TRUE(RegularFile::CheckWritable(fifo.Path()));
+    close(reader);
+    EXPECT_FALSE(fifo.HadToRelease()) << "a check waited on the FIFO";
 }
