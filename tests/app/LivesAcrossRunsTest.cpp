@@ -153,7 +153,7 @@ TEST(LivesAcrossRunsTest, ASavedStockComesBackWithinItsCapacityAndAnUnreadableSt
         }
         ProjectRun run(folder, remote);
         run.frames.clock.SetLocalNow(At(10, 0));
-        run.project.Start();
+        run.StartUntilReady();
         ASSERT_TRUE(run.project.AllSystemsReady());
         run.frames.Step();
         EXPECT_EQ(run.project.economy.lives.Value(), c.lives);

@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <map>
 #include <optional>
@@ -29,6 +30,18 @@ struct ProjectRun {
     {
     }
     std::optional<std::string> Stored(const std::string& key) { return project.store->Get(key); }
+    // Starts the project and steps frames until every system is ready: a file:// source is
+    // read by the HTTP client's thread, as any other is, and comes back through its poll.
+    void StartUntilReady()
+    {
+        project.Start();
+        frames.afterUpdate = [this] { http.Poll(); };
+        auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (!project.AllSystemsReady() && std::chrono::steady_clock::now() < deadline) {
+            http.WaitForActivity(std::chrono::milliseconds(10));
+            frames.Step();
+        }
+    }
 
     FrameStepper frames;
     Scene scene{frames.scheduler};

@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -44,7 +45,7 @@ TEST(ProjectTest, AFirstRunStartsWithTheStartingHintsAndALaterRunKeepsTheSavedSt
         std::ofstream(remote) << R"({"Economy_HintStockStart": ")" << c.remoteStart << "\"}";
         ProjectRun run(data.Path() / "data", "file://" + remote.string());
         Project& project = run.project;
-        project.Start();
+        run.StartUntilReady();
         ASSERT_TRUE(project.AllSystemsReady());
         EXPECT_EQ(project.economy.hintStock.Value(), c.expected);
         run.frames.Step();
@@ -115,8 +116,8 @@ TEST(ProjectTest, TheShippedRemoteDocumentNamesTheTuningAtItsDefaults)
     std::ofstream(empty) << "{}";
     ProjectRun shipped(data.Path() / "shipped");
     ProjectRun bare(data.Path() / "bare", "file://" + empty.string());
-    shipped.project.Start();
-    bare.project.Start();
+    shipped.StartUntilReady();
+    bare.StartUntilReady();
     ASSERT_TRUE(shipped.project.AllSystemsReady() && bare.project.AllSystemsReady());
 
     std::vector<std::string> keys;
