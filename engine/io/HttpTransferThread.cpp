@@ -1,5 +1,7 @@
 #include "engine/io/HttpTransferThread.h"
 
+#include "engine/io/FileUrl.h"
+
 #include <openssl/x509_vfy.h>
 
 #include <algorithm>
@@ -143,20 +145,35 @@ HttpTransferThread::~HttpTransferThread()
 {
     if (!_multi)
         return;
+    if (_thread.joinable()) {
+        {
+            std::lock_guard lock(_mutex);
+            _stopping = true;
+        }
+        curl_multi_wakeup(_multi);
+        _thread.join();
+    }
+    curl_multi_cleanup(_multi);
+}
+
+bool HttpTransferThread::Stop(std::chrono::milliseconds limit)
+{
+    if (!_thread.joinable())
+        return true;
     {
         std::lock_guard lock(_mutex);
         _stopping = true;
     }
     curl_multi_wakeup(_multi);
-    _thread.join();
-    for (auto& [easy, job] : _running) {
-        curl_multi_remove_handle(_multi, easy);
-        curl_easy_cleanup(easy);
-        curl_slist_free_all(job->headerList);
-        job->easy = nullptr;
-        job->headerList = nullptr;
+    {
+        std::unique_lock lock(_mutex);
+        if (!_threadEnded.wait_for(lock, limit, [this] { return _ended; })) {
+            _thread.detach();
+            return false;
+        }
     }
-    curl_multi_cleanup(_multi);
+    _thread.join();
+    return true;
 }
 
 void HttpTransferThread::Add(std::shared_ptr<HttpJob> job)
@@ -217,7 +234,7 @@ void HttpTransferThread::Run()
         {
             std::lock_guard lock(_mutex);
             if (_stopping)
-                return;
+                break;
             commands = std::exchange(_commands, {});
         }
         Apply(std::move(commands));
@@ -234,6 +251,21 @@ void HttpTransferThread::Run()
         // or the stop woke it.
         curl_multi_poll(_multi, nullptr, 0, IdleMilliseconds, nullptr);
     }
+    // The transfers end here, on this thread, so that one whose end hangs in curl (a host
+    // lookup it waits for) holds up this thread only, never the one that stops it.
+    for (auto& [easy, job] : _running) {
+        curl_multi_remove_handle(_multi, easy);
+        curl_easy_cleanup(easy);
+        curl_slist_free_all(job->headerList);
+        job->easy = nullptr;
+        job->headerList = nullptr;
+    }
+    _running.clear();
+    {
+        std::lock_guard lock(_mutex);
+        _ended = true;
+    }
+    _threadEnded.notify_all();
 }
 
 void HttpTransferThread::Apply(std::vector<Command> commands)
@@ -279,6 +311,14 @@ void HttpTransferThread::StartQueued()
 void HttpTransferThread::Launch(const std::shared_ptr<HttpJob>& job)
 {
     const HttpRequest& request = job->request;
+    if (FileUrl::Is(request.url)) {
+        HttpResponse response = FileUrl::Read(request);
+        job->received.store(response.body.size(), std::memory_order_relaxed);
+        job->expected.store(response.body.size(), std::memory_order_relaxed);
+        job->phase = HttpJob::Phase::Done;
+        Report(job, std::move(response));
+        return;
+    }
     CURL* easy = curl_easy_init();
     if (!easy) {
         job->phase = HttpJob::Phase::Done;
@@ -292,9 +332,10 @@ void HttpTransferThread::Launch(const std::shared_ptr<HttpJob>& job)
     curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(easy, CURLOPT_USERAGENT, _settings.userAgent.c_str());
 
-    // Only what the game needs. curl has no rule for the hosts a redirect may reach, so
-    // it follows none itself: FollowRedirect checks each against the request's policy.
-    curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https,file");
+    // Only what the game needs; file:// URLs never come this far (FileUrl reads them).
+    // curl has no rule for the hosts a redirect may reach, so it follows none itself:
+    // FollowRedirect checks each against the request's policy.
+    curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
     curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 0L);
     curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
     curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);

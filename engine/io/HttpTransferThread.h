@@ -58,7 +58,8 @@ public:
 
     // Starts the thread (none when curl cannot be set up: every job then fails at once).
     explicit HttpTransferThread(HttpClientSettings settings);
-    // Stops every transfer and joins the thread; nothing is reported afterwards.
+    // Stops every transfer and joins the thread, however long that takes, unless Stop
+    // did; nothing is reported afterwards.
     ~HttpTransferThread();
     HttpTransferThread(const HttpTransferThread&) = delete;
     HttpTransferThread& operator=(const HttpTransferThread&) = delete;
@@ -69,6 +70,12 @@ public:
     // ones never go to waiting ones of the same list. Jobs that already finished stay
     // in the finished list; the caller ignores them.
     void Remove(std::vector<std::shared_ptr<HttpJob>> jobs);
+
+    // Stops every transfer and waits at most `limit` for the thread to end: true once it
+    // has. False when it is stuck where no stop reaches it (curl waiting for a host
+    // lookup, a read of a hung disk): the thread is then let go to end by itself, and this
+    // object must stay alive for it, never destroyed.
+    bool Stop(std::chrono::milliseconds limit);
 
     // The jobs finished since the last call, in the order they finished.
     std::vector<Finished> TakeFinished();
@@ -102,6 +109,9 @@ private:
     std::vector<Command> _commands;
     std::vector<Finished> _finished;
     bool _stopping = false;
+    // The thread has ended every transfer and is about to return.
+    bool _ended = false;
+    std::condition_variable _threadEnded;
 
     // The worker thread's own.
     std::deque<std::shared_ptr<HttpJob>> _queued;

@@ -1,24 +1,24 @@
 #include "framework/localization/StringTables.h"
 
 #include "engine/codec/JsonParse.h"
+#include "engine/io/RegularFile.h"
 #include "framework/logging/ChannelLogger.h"
 
 #include <nlohmann/json.hpp>
-
-#include <fstream>
-#include <sstream>
 
 namespace vistrel {
 
 Result<StringTable> ReadStringTable(const std::filesystem::path& path)
 {
-    std::ifstream file(path, std::ios::binary);
-    if (!file)
-        return Error{path.string() + ": cannot be read"};
-    std::stringstream text;
-    text << file.rdbuf();
+    // A table is some tens of kilobytes; nothing but a regular file is read.
+    constexpr std::uint64_t MaxTableBytes = 16 * 1024 * 1024;
+    FileBytes read = RegularFile::Read(path, MaxTableBytes);
+    if (!read.Ok())
+        return Error{path.string() + ": cannot be read (" + read.error + ")"};
 
-    Result<nlohmann::json> parsed = ParseJson(text.str());
+    const std::string_view text(
+        reinterpret_cast<const char*>(read.bytes.data()), read.bytes.size());
+    Result<nlohmann::json> parsed = ParseJson(text);
     if (!parsed)
         return Error{path.string() + ": not valid JSON (" + parsed.ErrorMessage() + ")"};
     const nlohmann::json& json = *parsed;

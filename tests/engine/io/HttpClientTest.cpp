@@ -4,6 +4,7 @@
 #include "support/LocalHttpServer.h"
 #include "support/LocalSocketServer.h"
 #include "support/TestCertificateAuthority.h"
+#include "support/TestFifo.h"
 
 #include "TempFolder.h"
 
@@ -35,6 +36,7 @@ using vistrel::testing::FrameStepper;
 using vistrel::testing::LocalHttpServer;
 using vistrel::testing::LocalSocketServer;
 using vistrel::testing::TestCertificateAuthority;
+using vistrel::testing::TestFifo;
 using vistrel::testing::TlsIdentity;
 
 namespace {
@@ -336,6 +338,45 @@ TEST_F(HttpClientTest, ReadsFileUrlsAndReportsAMissingFileAsNotFound)
     EXPECT_EQ(missing.status, 404);
     EXPECT_TRUE(missing.body.empty());
     std::filesystem::remove_all(directory);
+}
+
+// curl's own file reader would wait in a FIFO's open for a writer, out of reach of any
+// stop, and the client's destruction would then wait on it for ever.
+TEST(HttpClientFileTest, AFileUrlOfAFifoADeviceOrAnOversizeFileIsRefusedAtOnce)
+{
+    TempFolder folder;
+    TestFifo fifo(folder.Path() / "fifo.bin");
+    std::ofstream(folder.Path() / "huge.bin").close();
+    std::filesystem::resize_file(folder.Path() / "huge.bin", 1ull << 34);
+    std::ofstream(folder.Path() / "level.bin") << "level data";
+    {
+        HttpClient client;
+        struct Case {
+            std::filesystem::path path;
+            const char* said;
+        };
+        const Case cases[] = {
+            {fifo.Path(), "is not a regular file (a FIFO)"},
+            {"/dev/zero", "is not a regular file (a character device)"},
+            {folder.Path(), "is not a regular file (a folder)"},
+            {folder.Path() / "huge.bin", "is larger than the limit of 1024 bytes"},
+        };
+        HttpOptions small;
+        small.maxResponseBytes = 1024;
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.path.string());
+            HttpResponse refused = Fetch(client, GetRequest("file://" + c.path.string(), small));
+            EXPECT_EQ(refused.result, HttpResult::DataProcessingError) << refused.error;
+            EXPECT_NE(refused.error.find(c.path.string() + " " + c.said), std::string::npos)
+                << refused.error;
+            EXPECT_TRUE(refused.body.empty());
+        }
+        // The transfer thread was never held up: the next file comes as ever.
+        HttpResponse read
+            = Fetch(client, GetRequest("file://" + (folder.Path() / "level.bin").string(), small));
+        EXPECT_EQ(read.Text(), "level data") << read.error;
+    }
+    EXPECT_FALSE(fifo.HadToRelease()) << "a read waited on the FIFO";
 }
 
 TEST_F(HttpClientTest, PostsJsonWithTheGivenHeaders)
