@@ -520,6 +520,54 @@ TEST(KeyValueStoreSqliteTest, BackgroundCommitsKeepTheOrderOfTheFlushes)
         (std::vector<std::string>{"last.0", "last.1", "last.2", "record", "save"}));
 }
 
+// A disk with room for the player's progress but not for a level record: the commit
+// that holds both fails as a full disk, yet the small values land on their own, and so
+// do those of later saves, while the record stays pending (and readable) for a retry.
+TEST(KeyValueStoreSqliteTest, ACommitTooLargeForTheDiskStillSavesItsSmallValues)
+{
+    for (auto mode :
+        {KeyValueStoreSqlite::CommitMode::InFlush, KeyValueStoreSqlite::CommitMode::InBackground}) {
+        const bool background = mode == KeyValueStoreSqlite::CommitMode::InBackground;
+        SCOPED_TRACE(background ? "in the background" : "in Flush");
+        TempFolder folder;
+        auto path = folder.Path() / "store.db";
+        // What a commit meets, in either mode: the next Flush or WaitForCommits.
+        auto commit = [&](KeyValueStore& store) {
+            Result<void> flushed = store.Flush();
+            return background ? store.WaitForCommits() : flushed;
+        };
+        {
+            KeyValueStoreSqlite::Options options{mode};
+            options.sizeLimit = 128 * 1024;
+            auto opened = KeyValueStoreSqlite::Open(path, options);
+            ASSERT_TRUE(opened) << opened.ErrorMessage();
+            KeyValueStore& store = *opened->store;
+            ASSERT_TRUE(store.Set("PlayerData_CurrentLevel", "27"));
+            ASSERT_TRUE(commit(store));
+            EXPECT_EQ(store.LastCommitFailure(), CommitFailure::None);
+
+            const std::string record = RandomText(300 * 1024, 8);
+            ASSERT_TRUE(store.Set("PlayerData_CurrentLevel", "28"));
+            ASSERT_TRUE(store.Set("PlayerData_LevelBatch_0", record));
+            ASSERT_TRUE(store.Delete("PlayerData_Gone"));
+            auto full = commit(store);
+            EXPECT_FALSE(full);
+            EXPECT_NE(full.ErrorMessage().find("full"), std::string::npos) << full.ErrorMessage();
+            EXPECT_EQ(store.LastCommitFailure(), CommitFailure::DiskFull);
+            EXPECT_EQ(store.Get("PlayerData_LevelBatch_0"), record);
+
+            ASSERT_TRUE(store.Set("PlayerData_CurrentLevel", "29"));
+            (void)commit(store);
+            EXPECT_EQ(store.LastCommitFailure(), CommitFailure::DiskFull);
+            EXPECT_EQ(store.Get("PlayerData_CurrentLevel"), "29");
+        }
+        auto again = KeyValueStoreSqlite::Open(path);
+        ASSERT_TRUE(again) << again.ErrorMessage();
+        EXPECT_EQ(again->store->Get("PlayerData_CurrentLevel"), "29");
+        EXPECT_FALSE(again->store->Has("PlayerData_LevelBatch_0"));
+    }
+}
+
 // The stand-in store offers the same failure to the layers above.
 TEST(KeyValueStoreMemoryTest, FailingFlushKeepsTheWritesPending)
 {
