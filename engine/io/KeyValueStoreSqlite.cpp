@@ -1,5 +1,7 @@
 #include "engine/io/KeyValueStoreSqlite.h"
 
+#include "engine/io/SqliteDiskRoom.h"
+
 #include <sqlite3.h>
 
 #include <fcntl.h>
@@ -42,6 +44,11 @@ constexpr const char* JournalSizeLimit = "PRAGMA journal_size_limit = 4194304";
 // Values up to this size are the player's progress; larger ones are records (levels with
 // their pictures). A commit too large for the disk saves the small ones on their own.
 constexpr size_t SmallValueBytes = 64 * 1024;
+// Large values go in only while the disk keeps this much room beyond them, for the
+// progress saved after them.
+constexpr int64_t ProgressRoomBytes = 1024 * 1024;
+// Below this much room on the disk every commit is checkpointed at once (see Commit).
+constexpr int64_t LowRoomBytes = 64 * 1024 * 1024;
 
 bool IsSmallWrite(const std::optional<std::string>& value)
 {
@@ -371,35 +378,16 @@ std::string PrepareStatements(
     return {};
 }
 
-// Caps the file at `sizeLimit` bytes (none when 0), as a disk with that much room would.
-int LimitSize(sqlite3* db, int64_t sizeLimit)
-{
-    if (sizeLimit <= 0)
-        return SQLITE_OK;
-    std::vector<std::string> pageSize;
-    if (int code = QueryColumn(db, "PRAGMA page_size", pageSize); code != SQLITE_OK)
-        return code;
-    const int64_t pageBytes
-        = pageSize.empty() ? 0 : std::strtoll(pageSize.front().c_str(), nullptr, 10);
-    const int64_t pages = sizeLimit / std::max<int64_t>(1, pageBytes);
-    std::vector<std::string> ignored;
-    return QueryColumn(db,
-        ("PRAGMA max_page_count = " + std::to_string(std::max<int64_t>(1, pages))).c_str(),
-        ignored);
-}
-
 // Opens the file and checks it is a healthy store of ours (or an empty file, which
 // becomes one, unless `refuseEmpty`). Nothing is written to the file until it has
 // passed the checks, so a file that fails them is set aside byte for byte as it was
 // found; nor to one that cannot be written (Verdict::ReadOnly), which is left for
 // OpenReadOnlyConnection.
-Attempt OpenConnection(
-    const std::filesystem::path& path, bool refuseEmpty = false, int64_t sizeLimit = 0)
+Attempt OpenConnection(const std::filesystem::path& path, bool refuseEmpty, const char* vfs)
 {
     bool existed = Exists(path);
     sqlite3* raw = nullptr;
-    int code
-        = sqlite3_open_v2(path.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    int code = sqlite3_open_v2(path.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, vfs);
     Database database(raw);
     if (code != SQLITE_OK) {
         Attempt attempt = FromCode(raw, code, "cannot open the file");
@@ -446,8 +434,6 @@ Attempt OpenConnection(
         sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
         return {nullptr, Verdict::Failed, "cannot set the store up: " + failureText};
     }
-    if (code = LimitSize(db, sizeLimit); code != SQLITE_OK)
-        return {nullptr, Verdict::Failed, "cannot limit the store's size: " + ErrorText(db, code)};
     sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
 
     auto connection = std::make_unique<KeyValueStoreSqlite::Connection>();
@@ -647,7 +633,7 @@ std::filesystem::path KeyValueStoreSqlite::BackupPathOf(const std::filesystem::p
 }
 
 Result<KeyValueStoreSqlite::Opened> KeyValueStoreSqlite::OpenInFlushMode(
-    const std::filesystem::path& path, const Options& options)
+    const std::filesystem::path& path, const Options& options, const char* vfs)
 {
     const bool keepsCopy = options.backup == BackupCopy::Kept;
     auto store = [&](Attempt& opened) {
@@ -685,7 +671,7 @@ Result<KeyValueStoreSqlite::Opened> KeyValueStoreSqlite::OpenInFlushMode(
     std::string whatHappened = "was missing";
     std::filesystem::path aside;
     if (!keepsCopy || !missing) {
-        Attempt attempt = OpenConnection(path, keepsCopy, options.sizeLimit);
+        Attempt attempt = OpenConnection(path, keepsCopy, vfs);
         if (attempt.connection)
             return Opened{store(attempt), {}, {}, {}};
         if (attempt.verdict == Verdict::ReadOnly) {
@@ -713,7 +699,7 @@ Result<KeyValueStoreSqlite::Opened> KeyValueStoreSqlite::OpenInFlushMode(
         CopyCheck check = CheckCopy(copyPath);
         if (check.problem.empty()) {
             Result<void> restored = RestoreCopy(copyPath, path);
-            Attempt reopened = restored ? OpenConnection(path, true, options.sizeLimit) : Attempt{};
+            Attempt reopened = restored ? OpenConnection(path, true, vfs) : Attempt{};
             if (reopened.connection)
                 return Opened{store(reopened),
                     "the store " + path.string() + " " + whatHappened + "; its copy "
@@ -732,7 +718,7 @@ Result<KeyValueStoreSqlite::Opened> KeyValueStoreSqlite::OpenInFlushMode(
         noCopy = check.problem;
     }
 
-    Attempt fresh = OpenConnection(path, false, options.sizeLimit);
+    Attempt fresh = OpenConnection(path, false, vfs);
     if (!fresh.connection)
         return Error{"cannot create a new store " + path.string() + ": " + fresh.message};
     if (whatHappened.empty())
@@ -837,40 +823,83 @@ Result<void> CommitPart(KeyValueStoreSqlite::Connection& connection,
     return {};
 }
 
+// The room left on the disk of the store at `path`: what the stand-in disk of the tests
+// has left, or what the file system says; as good as unlimited when it does not say.
+int64_t RoomLeft(const std::filesystem::path& path, const SqliteDiskRoom* diskRoom)
+{
+    if (diskRoom)
+        return diskRoom->Room();
+    std::error_code error;
+    const std::filesystem::space_info space = std::filesystem::space(
+        path.has_parent_path() ? path.parent_path() : std::filesystem::path("."), error);
+    if (error || space.available > static_cast<uintmax_t>(INT64_MAX))
+        return INT64_MAX;
+    return static_cast<int64_t>(space.available);
+}
+
 // Applies a batch in one transaction on `connection`; on failure nothing of it is kept
 // in the file and the batch is untouched, ready to be tried again. Only a batch too
 // large for the disk goes in two: its small writes, then (some other time) the rest.
+//
+// A WAL store needs room twice for what it commits: in the log, and in the file when
+// the log is checkpointed into it. When the disk fills up with log, the log cannot start
+// over (it holds commits not yet in the file) and the file cannot grow to take them:
+// from then on no commit lands, however small. So large writes wait while the disk does
+// not have room for them twice over and for the progress after them, and on a disk
+// that runs low every commit is checkpointed at once, so the log starts over in the
+// space it already has.
 Committed Commit(KeyValueStoreSqlite::Connection& connection,
-    const KeyValueStoreSqlite::Batch& batch, const std::filesystem::path& path)
+    const KeyValueStoreSqlite::Batch& batch, const std::filesystem::path& path,
+    const SqliteDiskRoom* diskRoom)
 {
     if (batch.writes.empty() && !batch.deleteAll)
         return {};
-    int code = SQLITE_OK;
-    Result<void> whole = CommitPart(
-        connection, batch, path, [](const std::optional<std::string>&) { return true; }, code);
-    if (whole)
-        return {};
-    Committed committed{std::move(whole), FailureOf(code)};
-    const bool mixed = std::ranges::any_of(batch.writes, [](const auto& write) {
+    int64_t largeBytes = 0;
+    for (const auto& [key, value] : batch.writes)
+        if (!IsSmallWrite(value))
+            largeBytes += static_cast<int64_t>(value->size());
+    const bool small = batch.deleteAll || std::ranges::any_of(batch.writes, [](const auto& write) {
         return IsSmallWrite(write.second);
-    }) || batch.deleteAll;
-    const bool large = std::ranges::any_of(
-        batch.writes, [](const auto& write) { return !IsSmallWrite(write.second); });
-    if (committed.failure == CommitFailure::DiskFull && mixed && large
+    });
+    auto checkpointWhenLow = [&] {
+        if (RoomLeft(path, diskRoom) < LowRoomBytes)
+            sqlite3_wal_checkpoint_v2(
+                connection.database.get(), nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+    };
+
+    int code = SQLITE_OK;
+    Committed committed;
+    const int64_t room = RoomLeft(path, diskRoom);
+    if (largeBytes > 0 && room < 2 * largeBytes + ProgressRoomBytes) {
+        committed = {Error{"the disk of " + path.string() + " has " + std::to_string(room)
+                         + " bytes left, too few for " + std::to_string(largeBytes)
+                         + " bytes of records; the writes stay pending"},
+            CommitFailure::DiskFull};
+    } else {
+        Result<void> whole = CommitPart(
+            connection, batch, path, [](const std::optional<std::string>&) { return true; }, code);
+        if (whole) {
+            checkpointWhenLow();
+            return {};
+        }
+        committed = {std::move(whole), FailureOf(code)};
+    }
+    if (committed.failure == CommitFailure::DiskFull && small && largeBytes > 0
         && CommitPart(connection, batch, path, IsSmallWrite, code)) {
         committed.smallOnly = true;
         committed.result = Error{committed.result.ErrorMessage()
             + " (the disk is full: the small values were saved on their own)"};
+        checkpointWhenLow();
     }
     return committed;
 }
 
 // A second connection to a store that has passed its checks, for the committing thread.
 Result<std::unique_ptr<KeyValueStoreSqlite::Connection>> OpenWriterConnection(
-    const std::filesystem::path& path, int64_t sizeLimit)
+    const std::filesystem::path& path, const char* vfs)
 {
     sqlite3* raw = nullptr;
-    int code = sqlite3_open_v2(path.c_str(), &raw, SQLITE_OPEN_READWRITE, nullptr);
+    int code = sqlite3_open_v2(path.c_str(), &raw, SQLITE_OPEN_READWRITE, vfs);
     Database database(raw);
     if (code != SQLITE_OK)
         return Error{ErrorText(raw, code)};
@@ -880,8 +909,6 @@ Result<std::unique_ptr<KeyValueStoreSqlite::Connection>> OpenWriterConnection(
     std::string setup = std::string("PRAGMA synchronous = NORMAL; ") + JournalSizeLimit + ";";
     if (code = sqlite3_exec(db, setup.c_str(), nullptr, nullptr, nullptr); code != SQLITE_OK)
         return Error{"cannot set the connection up: " + ErrorText(db, code)};
-    if (code = LimitSize(db, sizeLimit); code != SQLITE_OK)
-        return Error{"cannot limit the store's size: " + ErrorText(db, code)};
 
     auto connection = std::make_unique<KeyValueStoreSqlite::Connection>();
     if (std::string problem = PrepareStatements(db, *connection, true); !problem.empty())
@@ -908,10 +935,11 @@ void YieldToTheGameThread()
 
 struct KeyValueStoreSqlite::Committer {
     Committer(std::unique_ptr<Connection> writer, std::filesystem::path storePath,
-        std::filesystem::path storeBackupPath)
+        std::filesystem::path storeBackupPath, const SqliteDiskRoom* storeDiskRoom)
         : connection(std::move(writer))
         , path(std::move(storePath))
         , backupPath(std::move(storeBackupPath))
+        , diskRoom(storeDiskRoom)
         , thread([this] { Run(); })
     {
     }
@@ -953,7 +981,7 @@ struct KeyValueStoreSqlite::Committer {
             // stays as it is while the lock is released.
             const Batch& batch = queue.front();
             lock.unlock();
-            Committed committed = Commit(*connection, batch, path);
+            Committed committed = Commit(*connection, batch, path, diskRoom);
             // A copy that fails leaves the previous one; the saves go on all the same.
             Result<void> copied;
             if (committed.result && batch.backup)
@@ -981,6 +1009,7 @@ struct KeyValueStoreSqlite::Committer {
     std::unique_ptr<Connection> connection;
     std::filesystem::path path;
     std::filesystem::path backupPath;
+    const SqliteDiskRoom* diskRoom;
     std::mutex mutex;
     // The thread waits on `wake` for work; WaitForCommits waits on `done` for progress.
     std::condition_variable wake;
@@ -1007,16 +1036,23 @@ KeyValueStoreSqlite::~KeyValueStoreSqlite() = default;
 Result<KeyValueStoreSqlite::Opened> KeyValueStoreSqlite::Open(
     const std::filesystem::path& path, const Options& options)
 {
-    auto opened = OpenInFlushMode(path, options);
-    if (!opened || options.mode == CommitMode::InFlush || opened->readOnly)
+    // Made before the connections and kept by the store, which closes them first.
+    auto diskRoom
+        = options.diskRoom > 0 ? std::make_unique<SqliteDiskRoom>(options.diskRoom) : nullptr;
+    const char* vfs = diskRoom ? diskRoom->VfsName() : nullptr;
+    auto opened = OpenInFlushMode(path, options, vfs);
+    if (!opened)
         return opened;
-    auto writer = OpenWriterConnection(path, options.sizeLimit);
+    KeyValueStoreSqlite& store = *opened->store;
+    store._diskRoom = std::move(diskRoom);
+    if (options.mode == CommitMode::InFlush || opened->readOnly)
+        return opened;
+    auto writer = OpenWriterConnection(path, vfs);
     if (!writer)
         return Error{"cannot open the store " + path.string()
             + " for background commits: " + writer.ErrorMessage()};
-    KeyValueStoreSqlite& store = *opened->store;
-    store._committer
-        = std::make_unique<Committer>(std::move(*writer), store._path, store._backupPath);
+    store._committer = std::make_unique<Committer>(
+        std::move(*writer), store._path, store._backupPath, store._diskRoom.get());
     return opened;
 }
 
@@ -1153,7 +1189,7 @@ Result<void> KeyValueStoreSqlite::Flush()
     if (!_committer) {
         if (_pending.Empty())
             return {};
-        Committed committed = Commit(*_connection, _pending, _path);
+        Committed committed = Commit(*_connection, _pending, _path, _diskRoom.get());
         _lastFailure = committed.failure;
         if (committed.result)
             _pending = {};

@@ -29,9 +29,11 @@
 //
 // A full disk. Saves hold a few small values (the player's progress) beside records of
 // hundreds of KB (levels with their pictures). When a commit does not fit on the disk,
-// its small writes are committed on their own, so the progress lands while the space
-// left still takes it; the large ones stay pending for the next try. Only then is a
-// Flush's set of writes not committed as one.
+// or its records would leave the disk too little room for the progress after them, its
+// small writes are committed on their own, so the progress lands while the space left
+// still takes it; the large ones stay pending for the next try. Only then is a Flush's
+// set of writes not committed as one. On a disk that runs low the log is checkpointed
+// after every commit, so it never grows into the last of the room.
 //
 // Read-only. A file or folder that cannot be written (permissions, a read-only disk) is
 // no damage: the store opens read-only and plays on from what the file holds. Writes
@@ -55,6 +57,8 @@ struct sqlite3;
 struct sqlite3_stmt;
 
 namespace vistrel {
+
+class SqliteDiskRoom;
 
 class KeyValueStoreSqlite final : public KeyValueStore {
 public:
@@ -91,9 +95,9 @@ public:
         CommitMode mode = CommitMode::InFlush;
         BackupCopy backup = BackupCopy::None;
         Access access = Access::ReadWrite;
-        // The most bytes the file may take (rounded down to whole pages); 0: whatever the
-        // disk holds. Tests stand a nearly full disk in with it.
-        int64_t sizeLimit = 0;
+        // The room the disk has left for the store's files to grow by, in bytes; 0:
+        // whatever the disk has. Tests stand a nearly full disk in with it.
+        int64_t diskRoom = 0;
     };
     static Result<Opened> Open(const std::filesystem::path& path, const Options& options);
     static Result<Opened> Open(const std::filesystem::path& path,
@@ -155,7 +159,7 @@ public:
 private:
     KeyValueStoreSqlite(std::filesystem::path path, std::unique_ptr<Connection> connection);
     static Result<Opened> OpenInFlushMode(
-        const std::filesystem::path& path, const Options& options);
+        const std::filesystem::path& path, const Options& options, const char* vfs);
 
     // Looks a key up in the writes not yet committed; none when they do not decide it.
     std::optional<std::optional<std::string>> Uncommitted(std::string_view key) const;
@@ -163,6 +167,8 @@ private:
     std::filesystem::path _path;
     // Empty when no copy is kept.
     std::filesystem::path _backupPath;
+    // The stand-in disk of Options::diskRoom; before the connections, which close first.
+    std::unique_ptr<SqliteDiskRoom> _diskRoom;
     std::unique_ptr<Connection> _connection;
     // Writes since the last Flush (InBackground) or the last successful one (InFlush).
     Batch _pending;
