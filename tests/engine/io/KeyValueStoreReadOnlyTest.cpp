@@ -1,21 +1,17 @@
 // A store that cannot be written is no damage: it opens read-only on what the file holds,
 // saves fail as read-only and keep their writes readable, and no file is created, moved,
 // copied or changed. The files are made unwritable for real: the opening runs in a child
-// process as another user when the test runs as root (whom permissions do not stop).
+// process as another user when the test runs as root (OtherUser.h).
 
+#include "OtherUser.h"
 #include "StoreFiles.h"
 #include "TempFolder.h"
 #include "engine/io/KeyValueStoreSqlite.h"
 
 #include <gtest/gtest.h>
 
-#include <grp.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
-#include <functional>
-#include <map>
 #include <string>
 
 using namespace vistrel;
@@ -23,50 +19,7 @@ using namespace vistrel;
 namespace {
 
 using Options = KeyValueStoreSqlite::Options;
-
-// Every file in `folder` with its size and a hash of its bytes.
-std::map<std::string, std::string> FolderContents(const std::filesystem::path& folder)
-{
-    std::map<std::string, std::string> contents;
-    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
-        std::string bytes = ReadBytes(entry.path());
-        contents[entry.path().filename().string()] = std::to_string(bytes.size()) + " bytes, hash "
-            + std::to_string(std::hash<std::string>{}(bytes));
-    }
-    return contents;
-}
-
-// Runs `body` in a child process that cannot write what only its owner may write (as
-// "nobody" when this process is root) and returns what the body returned.
-std::string RunAsAnotherUser(const std::function<std::string()>& body)
-{
-    int ends[2];
-    if (pipe(ends) != 0)
-        return "no pipe";
-    pid_t child = fork();
-    if (child < 0)
-        return "no fork";
-    if (child == 0) {
-        close(ends[0]);
-        constexpr uid_t Nobody = 65534;
-        std::string report = geteuid() != 0
-                || (setgroups(0, nullptr) == 0 && setgid(Nobody) == 0 && setuid(Nobody) == 0)
-            ? body()
-            : "cannot become another user";
-        (void)!write(ends[1], report.data(), report.size());
-        close(ends[1]);
-        _exit(0);
-    }
-    close(ends[1]);
-    std::string report;
-    char chunk[512];
-    for (ssize_t got; (got = read(ends[0], chunk, sizeof chunk)) > 0;)
-        report.append(chunk, static_cast<size_t>(got));
-    close(ends[0]);
-    int status = 0;
-    waitpid(child, &status, 0);
-    return report;
-}
+using vistrel::testing::RunAsAnotherUser;
 
 // A saved game at level 35, closed cleanly, whose copy was taken back at level 27.
 void WriteSaveWithAnOlderCopy(const std::filesystem::path& path)
@@ -125,7 +78,7 @@ TEST(KeyValueStoreReadOnlyTest, AStoreThatCannotBeWrittenOpensReadOnlyAndChanges
         const auto path = folder / "vistrel.db";
         WriteSaveWithAnOlderCopy(path);
         ASSERT_FALSE(HasFatalFailure());
-        const auto before = FolderContents(folder);
+        const auto before = FilePrints(folder);
         std::filesystem::permissions(temp.Path(), std::filesystem::perms(0755));
         chmod(path.c_str(), c.file);
         chmod(KeyValueStoreSqlite::BackupPathOf(path).c_str(), c.file);
@@ -138,7 +91,7 @@ TEST(KeyValueStoreReadOnlyTest, AStoreThatCannotBeWrittenOpensReadOnlyAndChanges
         });
         chmod(folder.c_str(), 0755);
         EXPECT_EQ(report, "level 35, read-only, not saved (read-only), reads 36");
-        EXPECT_EQ(FolderContents(folder), before);
+        EXPECT_EQ(FilePrints(folder), before);
     }
 }
 
@@ -150,7 +103,7 @@ TEST(KeyValueStoreReadOnlyTest, ReadingOnlyNeverTouchesAFile)
     const auto path = temp.Path() / "vistrel.db";
     WriteSaveWithAnOlderCopy(path);
     ASSERT_FALSE(HasFatalFailure());
-    const auto before = FolderContents(temp.Path());
+    const auto before = FilePrints(temp.Path());
     Options readOnly{KeyValueStoreSqlite::CommitMode::InBackground,
         KeyValueStoreSqlite::BackupCopy::Kept, KeyValueStoreSqlite::Access::ReadOnly};
     EXPECT_EQ(OpenAndSave(path, readOnly), "level 35, read-only, not saved (read-only), reads 36");
@@ -161,15 +114,15 @@ TEST(KeyValueStoreReadOnlyTest, ReadingOnlyNeverTouchesAFile)
         ASSERT_NE(copy, nullptr);
         EXPECT_EQ(copy->Get("PlayerData_CurrentLevel"), "27");
     }
-    EXPECT_EQ(FolderContents(temp.Path()), before);
+    EXPECT_EQ(FilePrints(temp.Path()), before);
 
     std::string damaged = ReadBytes(path);
     damaged.replace(0, 100, RandomBytes(100, 3));
     WriteBytes(path, damaged);
-    const auto damagedBefore = FolderContents(temp.Path());
+    const auto damagedBefore = FilePrints(temp.Path());
     EXPECT_TRUE(OpenAndSave(path, readOnly).starts_with("failed: ")) << OpenAndSave(path, readOnly);
     std::filesystem::remove(path);
     EXPECT_TRUE(OpenAndSave(path, readOnly).starts_with("failed: "));
     WriteBytes(path, damaged);
-    EXPECT_EQ(FolderContents(temp.Path()), damagedBefore);
+    EXPECT_EQ(FilePrints(temp.Path()), damagedBefore);
 }
