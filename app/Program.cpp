@@ -181,10 +181,11 @@ Result<void> Program::Start()
             std::fprintf(stderr, "vistrel: %s\n", _sounds->Problem().c_str());
         _soundPlayer = _sounds.get();
     }
-    _project = std::make_unique<Project>(ProjectServices{_clock, _scheduler, _scene, _input,
-        _lifecycle, _tweens, _http, _shapes.get(), _assets, DataFolder(), _options.analyticsLog,
-        _options.levelStore, _options.level, _renderer.get(), _textures.get(), _options.playLevels,
-        _soundPlayer, _options.seed, _options.ads, _options.remoteConfig, &_urls});
+    _project = std::make_unique<Project>(
+        ProjectServices{_clock, _scheduler, _scene, _input, _lifecycle, _tweens, _http,
+            _shapes.get(), _assets, DataFolder(), _options.analyticsLog, _options.levelStore,
+            _options.level, _renderer.get(), _textures.get(), _options.playLevels, _soundPlayer,
+            _options.seed, _options.ads, _options.remoteConfig, &_urls, _options.storeDiskRoom});
     _project->Start();
     if (_options.autoplay)
         _autoplay = std::make_unique<Autoplay>(*_project, _input,

@@ -62,6 +62,8 @@ Project::Project(ProjectServices givenServices)
         VistrelLogger::Warn("the saved game was restored from its copy: " + _storeNotice);
     else if (_storeReset)
         VistrelLogger::Error("the saved game was lost and the game starts afresh: " + _storeNotice);
+    if (_storeReadOnly)
+        VistrelLogger::Error("the saved game can be read but not written; this run is not saved");
 
     dispatcher.ListenToBackKey(services.input.BackKeyPressed());
     backButtons._uiSystem = &ui;
@@ -130,12 +132,15 @@ void Project::OpenStore()
     // A copy of the store, kept at every clean start of a saved game, at every pause and
     // at quit (closing the window, or the last frame of --frames), stands in for a
     // file that is lost or damaged.
-    auto opened = KeyValueStoreSqlite::Open(services.dataFolder / "vistrel.db",
-        KeyValueStoreSqlite::CommitMode::InBackground, KeyValueStoreSqlite::BackupCopy::Kept);
+    KeyValueStoreSqlite::Options options{KeyValueStoreSqlite::CommitMode::InBackground,
+        KeyValueStoreSqlite::BackupCopy::Kept, KeyValueStoreSqlite::Access::ReadWrite,
+        services.storeDiskRoom};
+    auto opened = KeyValueStoreSqlite::Open(services.dataFolder / "vistrel.db", options);
     if (opened) {
         _storeNotice = opened->problem;
         _storeRestored = !opened->restoredFrom.empty();
         _storeReset = !_storeNotice.empty() && !_storeRestored;
+        _storeReadOnly = opened->readOnly;
         store = std::move(opened->store);
         return;
     }
@@ -197,10 +202,11 @@ void Project::Start()
     _waitOnQuit = lifecycle.onQuit.Subscribe([this] { WaitForSaves(); });
     // A store that opened cleanly and held a saved game is worth a copy. A first start's
     // holds no progress yet: copied, a later loss would bring back a fresh game and call
-    // it the player's restored one.
-    if (_storeNotice.empty() && _storeProblem.empty())
+    // it the player's restored one. Nor is a load that met damaged values clean: the
+    // copy holds what they should have been.
+    if (_storeNotice.empty() && _storeProblem.empty() && !_storeReadOnly)
         _backupAtStart = allSystemsHandled.Subscribe([this] {
-            if (!storage.loaded())
+            if (!storage.loaded() || !storage.LoadedClean())
                 return;
             if (auto kept = store->Backup(); !kept)
                 StorageLogger::Error(kept.ErrorMessage());

@@ -62,6 +62,9 @@ struct ProjectServices {
     std::string remoteConfig = {};
     // Opens web pages (the store's review page); null: none open.
     UrlOpener* urls = nullptr;
+    // The bytes the store's files may still grow by, as on a nearly full disk (tests); 0:
+    // whatever the disk has.
+    int64_t storeDiskRoom = 0;
 };
 
 } // namespace vistrel
