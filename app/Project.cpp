@@ -62,7 +62,9 @@ Project::Project(ProjectServices givenServices)
         VistrelLogger::Warn("the saved game was restored from its copy: " + _storeNotice);
     else if (_storeReset)
         VistrelLogger::Error("the saved game was lost and the game starts afresh: " + _storeNotice);
-    if (_storeReadOnly)
+    if (!SavingOff().empty())
+        VistrelLogger::Error("this run does not save, as " + SavingOff());
+    else if (_storeReadOnly)
         VistrelLogger::Error("the saved game can be read but not written; this run is not saved");
 
     dispatcher.ListenToBackKey(services.input.BackKeyPressed());
@@ -125,15 +127,20 @@ Project::~Project()
 void Project::OpenStore()
 {
     std::error_code error;
-    std::filesystem::create_directories(services.dataFolder, error);
+    if (SavingOff().empty())
+        std::filesystem::create_directories(services.dataFolder, error);
     // Saves commit on the store's own thread, so a found difference (which saves a
     // record of several MB) costs the frame well under a millisecond. Going to the
     // background or quitting waits for them (see the constructor).
     // A copy of the store, kept at every clean start of a saved game, at every pause and
     // at quit (closing the window, or the last frame of --frames), stands in for a
     // file that is lost or damaged.
+    // Without the data folder's lock another copy of the game may be writing the store:
+    // this one reads it and leaves every file as it is.
     KeyValueStoreSqlite::Options options{KeyValueStoreSqlite::CommitMode::InBackground,
-        KeyValueStoreSqlite::BackupCopy::Kept, KeyValueStoreSqlite::Access::ReadWrite,
+        KeyValueStoreSqlite::BackupCopy::Kept,
+        SavingOff().empty() ? KeyValueStoreSqlite::Access::ReadWrite
+                            : KeyValueStoreSqlite::Access::ReadOnly,
         services.storeDiskRoom};
     auto opened = KeyValueStoreSqlite::Open(services.dataFolder / "vistrel.db", options);
     if (opened) {

@@ -58,8 +58,11 @@ public:
     // The saved game was lost or damaged and its last copy took its place.
     bool StoreWasRestored() const { return _storeRestored; }
     // The saved game is read and never written this run: its file or folder cannot be
-    // written.
+    // written, or the data folder's lock could not be taken.
     bool StoreReadOnly() const { return _storeReadOnly; }
+    // Why this run writes nothing of the saved game although it may be writable (the
+    // data folder's lock could not be taken); empty when it saves.
+    const std::string& SavingOff() const { return services.lockProblem; }
     bool AllSystemsReady() const { return initializer.AllSystemsInitialized(); }
 
     ProjectServices services;

@@ -244,13 +244,15 @@ void ProjectFlow::TellAboutTheSavedGame()
 {
     using Notice = SavedGameNotices::Notice;
     SavedGameNotices& notices = *_savedGameNotices;
-    if (!_project.StoreProblem().empty())
+    if (!_project.SavingOff().empty())
+        notices.Tell(Notice::NotAlone);
+    else if (!_project.StoreProblem().empty())
         notices.Tell(Notice::CannotOpen);
     else if (_project.StoreWasReset())
         notices.Tell(Notice::StartedAfresh);
     else if (_project.StoreWasRestored())
         notices.Tell(Notice::Restored);
-    if (_project.StoreReadOnly())
+    if (_project.StoreReadOnly() && _project.SavingOff().empty())
         notices.Tell(Notice::ReadOnly);
     const std::vector<DamagedValue> damaged = _project.storage.DamagedValues();
     if (std::ranges::any_of(damaged, [](const DamagedValue& value) { return !value.fromCopy; }))
@@ -263,6 +265,9 @@ void ProjectFlow::TellAboutTheSavedGame()
 void ProjectFlow::TellAboutFailingSaves(CommitFailure failure)
 {
     using Notice = SavedGameNotices::Notice;
+    // A run that may not write was told so already, and its saves fail as read-only.
+    if (!_project.SavingOff().empty())
+        return;
     switch (failure) {
     case CommitFailure::DiskFull:
         _savedGameNotices->Tell(Notice::DiskFull);

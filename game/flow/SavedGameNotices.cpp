@@ -33,6 +33,8 @@ std::pair<const char*, const char*> SavedGameNotices::KeysOf(Notice notice)
         return {"save_full_title", "save_full_desc"};
     case Notice::ReadOnly:
         return {"save_readonly_title", "save_readonly_desc"};
+    case Notice::NotAlone:
+        return {"save_not_alone_title", "save_not_alone_desc"};
     case Notice::SavingFails:
         return {"save_failing_title", "save_failing_desc"};
     }

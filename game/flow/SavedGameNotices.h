@@ -40,6 +40,8 @@ public:
         DiskFull,
         // The saved game can be read but not written.
         ReadOnly,
+        // The data folder's lock could not be taken: this run does not write.
+        NotAlone,
         // Saving fails for another reason.
         SavingFails,
     };

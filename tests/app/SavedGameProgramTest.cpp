@@ -1,12 +1,13 @@
 // The saved game through the real program when something is wrong with it: a disk that
-// fills up, a stored value that cannot be used, a saved game that cannot be written.
-// Progress is never lost without a word: the program keeps what it can, changes no file
-// it must not, and tells the player once.
+// fills up, a stored value that cannot be used, a saved game that cannot be written, a
+// data folder whose lock cannot be taken. Progress is never lost without a word: the
+// program keeps what it can, changes no file it must not, and tells the player once.
 
 #include "FlowSteps.h"
 #include "app/Program.h"
 #include "app/Project.h"
 #include "app/ProjectFlow.h"
+#include "engine/io/KeyValueStoreSqlite.h"
 #include "engine/io/OtherUser.h"
 #include "engine/io/StoreFiles.h"
 #include "engine/io/TempFolder.h"
@@ -14,11 +15,19 @@
 #include "framework/ui/UIBehaviour_GenericPopup.h"
 
 #include <gtest/gtest.h>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/syscall.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
+
+extern char** environ;
 
 using namespace vistrel;
 
@@ -221,4 +230,64 @@ TEST(SavedGameProgramTest, AReadOnlySavedGameIsPlayedOnAndNoFileOfItChanges)
         EXPECT_EQ(answer, "level 35, told it cannot be saved");
         EXPECT_EQ(FilePrints(folder, "vistrel.db"), before);
     }
+}
+
+// A data folder whose lock cannot be taken (here its lock file cannot be made: a folder
+// stands in its place) says nothing about other copies of the game: this one plays from
+// the saved game without writing it, says so, and a copy that does get the lock later
+// plays and saves undisturbed.
+TEST(SavedGameProgramTest, WithoutTheLockTheGamePlaysWithoutWritingAndDisturbsNoOtherCopy)
+{
+    TempFolder data;
+    const auto folder = data.Path() / "data";
+    PlayUntilQuit(folder, 35);
+    ASSERT_FALSE(HasFatalFailure());
+    std::filesystem::remove(folder / "vistrel.lock");
+    std::filesystem::create_directory(folder / "vistrel.lock");
+    const auto before = FilePrints(folder, "vistrel.db");
+
+    LaunchOptions options = On(folder);
+    options.autoplay = true;
+    options.frames = 2400;
+    Program first(options);
+    ASSERT_TRUE(first.Start().Ok());
+    Project& project = *first.GetProject();
+    EXPECT_EQ(FirstNotice(first), project.localization.Localize("save_not_alone_desc"));
+    EXPECT_EQ(project.levels.currentLevel.Value(), 35);
+    for (int frame = 0; frame < 600; ++frame)
+        ASSERT_TRUE(first.Frame());
+    EXPECT_EQ(FilePrints(folder, "vistrel.db"), before) << "the first copy wrote";
+
+    // The lock can be had again; a second copy takes it, plays level 40 and quits.
+    std::filesystem::remove(folder / "vistrel.lock");
+    std::string program = std::string(VISTREL_BINARY_DIR) + "/app/vistrel";
+    std::string dataDir = folder.string();
+    std::vector<std::string> arguments{
+        program, "--headless", "--data-dir", dataDir, "--level", "40", "--frames", "300"};
+    std::vector<char*> argv;
+    for (std::string& argument : arguments)
+        argv.push_back(argument.data());
+    argv.push_back(nullptr);
+    pid_t second = -1;
+    ASSERT_EQ(posix_spawn(&second, program.c_str(), nullptr, nullptr, argv.data(), environ), 0);
+    // Its 300 frames take a few seconds; one that hangs is killed.
+    const int ended = static_cast<int>(syscall(SYS_pidfd_open, second, 0));
+    pollfd exit{ended, POLLIN, 0};
+    const bool done = ended >= 0 && poll(&exit, 1, 120'000) == 1;
+    if (!done)
+        kill(second, SIGKILL);
+    if (ended >= 0)
+        close(ended);
+    int status = -1;
+    ASSERT_EQ(waitpid(second, &status, 0), second);
+    EXPECT_TRUE(done) << "the second copy did not end";
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+
+    while (first.Frame()) { }
+    EXPECT_EQ(SavedLevel(folder), 40);
+    auto copy = KeyValueStoreSqlite::Open(folder / "vistrel.db.backup",
+        KeyValueStoreSqlite::Options{KeyValueStoreSqlite::CommitMode::InFlush,
+            KeyValueStoreSqlite::BackupCopy::None, KeyValueStoreSqlite::Access::ReadOnly});
+    ASSERT_TRUE(copy) << copy.ErrorMessage();
+    EXPECT_EQ(copy->store->Get("PlayerData_CurrentLevel"), "40");
 }
