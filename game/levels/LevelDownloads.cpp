@@ -230,9 +230,10 @@ Task<DownloadedFiles> LevelDownloads::DownloadFiles(std::vector<std::string> pat
         reportProgress(counted);
     }
     // One failed file fails the batch: the rest would only cost the player's data. What
-    // already came is kept for the caller.
-    for (HttpTransfer& transfer : transfers)
-        transfer.Release();
+    // already came is kept for the caller. The last started go first: those still queued
+    // are gone before a running one frees its place, so none of them starts in it.
+    for (auto transfer = transfers.rbegin(); transfer != transfers.rend(); ++transfer)
+        transfer->Release();
     if (quiet.Waiting())
         tellWaiting(false);
     if (counted < count)
@@ -307,6 +308,13 @@ Task<std::optional<LevelDownloads::Files>> LevelDownloads::DownloadMultipleFiles
     for (auto& file : got.files)
         files.push_back(std::move(*file));
     co_return files;
+}
+
+Task<bool> LevelDownloads::Lacks(std::string path)
+{
+    HttpResponse response = co_await _http.Send(Request(path));
+    const bool missing = response.result == HttpResult::ProtocolError && response.status == 404;
+    co_return missing;
 }
 
 Task<Result<int>> LevelDownloads::ReadLevelCount()

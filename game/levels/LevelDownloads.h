@@ -128,6 +128,10 @@ public:
     Task<std::optional<Files>> DownloadMultipleFiles(std::vector<std::string> paths,
         float progressOffset, float progressTotal, std::function<void(float)> report = {});
 
+    // True only when the store answers that it does not have the file (404); false when
+    // it has it or cannot say.
+    Task<bool> Lacks(std::string path);
+
     // The number of level folders the store says it holds ("index.json", {"count": N});
     // an error when the file cannot be fetched or N is not an integer from 1 to
     // MaxLevelCount.

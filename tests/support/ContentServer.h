@@ -39,6 +39,8 @@ public:
     int Requests(const std::string& path = {}) const;
     // Answers `path` with these bytes instead of the file's.
     void Replace(const std::string& path, std::vector<std::uint8_t> bytes);
+    // Answers `path` with this HTTP status and no body (a server error, a file gone).
+    void Fail(const std::string& path, int status);
     // Answers `path` with a redirect to `location`.
     void Redirect(const std::string& path, std::string location);
     // Answers `path` from the folder again.
@@ -68,6 +70,7 @@ private:
     mutable std::mutex _mutex;
     std::map<std::string, int> _requests;
     std::map<std::string, std::vector<std::uint8_t>> _replacements;
+    std::map<std::string, int> _failures;
     std::map<std::string, std::string> _redirects;
     std::map<std::string, std::uint64_t> _sent;
     std::set<std::string> _held;

@@ -237,6 +237,11 @@ TEST(LevelDownloadsTest, AFileRedirectedToAnotherHostComesOnlyFromAListedOne)
         auto events = world.EventsNamed("vtl_image_download");
         ASSERT_FALSE(events.empty());
         EXPECT_EQ(events.back()->parameters, Failure("1/data.json,", "protocol_error; "));
+
+        // Nor does the question whether the store lacks a folder go there.
+        auto lacks = world.Run(world.store.Lacks("1/data.json"));
+        EXPECT_EQ(lacks.value, false) << "refused: the store cannot say";
+        EXPECT_EQ(cdn.Requests(), cdnAsked);
     }
 }
 
