@@ -1,5 +1,7 @@
 #include "app/FrameLog.h"
 
+#include "engine/io/RegularFile.h"
+
 #include <fmt/format.h>
 
 #include <cerrno>
@@ -27,6 +29,8 @@ const char* ShownName(FramePacer::Shown shown)
 
 Result<std::unique_ptr<FrameLog>> FrameLog::Open(const std::filesystem::path& path)
 {
+    if (Result<void> usable = RegularFile::CheckWritable(path); !usable)
+        return Error{"cannot write the frame log " + path.string() + ": " + usable.ErrorMessage()};
     errno = 0;
     std::ofstream file(path, std::ios::out | std::ios::trunc | std::ios::binary);
     if (file)

@@ -1,5 +1,6 @@
 #include "app/InputScript.h"
 
+#include "engine/io/RegularFile.h"
 #include "engine/scene/Scene.h"
 #include "framework/logging/ChannelLogger.h"
 
@@ -8,8 +9,6 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
-#include <fstream>
-#include <sstream>
 #include <string>
 
 namespace vistrel {
@@ -163,12 +162,10 @@ Result<std::vector<ScriptStep>> InputScript::Parse(std::string_view text)
 Result<std::unique_ptr<InputScript>> InputScript::Load(const std::filesystem::path& path,
     const InputSystem& input, const Scene& scene, PictureLocator pictures, WindowControl window)
 {
-    std::ifstream file(path, std::ios::binary);
-    if (!file)
-        return Error{"cannot read the input script " + path.string()};
-    std::ostringstream text;
-    text << file.rdbuf();
-    Result<std::vector<ScriptStep>> steps = Parse(text.str());
+    Result<std::string> text = RegularFile::ReadText(path, MaxScriptBytes);
+    if (!text)
+        return Error{"cannot read the input script: " + text.ErrorMessage()};
+    Result<std::vector<ScriptStep>> steps = Parse(*text);
     if (!steps)
         return Error{"input script " + path.string() + ", " + steps.ErrorMessage()};
     return std::make_unique<InputScript>(

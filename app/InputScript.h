@@ -26,6 +26,7 @@
 #include "engine/core/Result.h"
 #include "engine/core/Vector2.h"
 
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -63,6 +64,9 @@ using WindowControl = std::function<void(bool minimize)>;
 class InputScript {
 public:
     static constexpr double DefaultGestureSeconds = 0.4;
+    // Tens of thousands of steps; a larger file is refused, as anything but a regular
+    // file is (a FIFO, /dev/zero), before the game starts.
+    static constexpr std::uint64_t MaxScriptBytes = 1024 * 1024;
 
     // The steps of a script's text; an error names the first bad line.
     static Result<std::vector<ScriptStep>> Parse(std::string_view text);

@@ -6,6 +6,7 @@
 #include "app/InputScript.h"
 #include "app/Project.h"
 #include "app/ProjectFlow.h"
+#include "engine/io/RegularFile.h"
 #include "engine/platform/PlatformName.h"
 #include "engine/render/Theme.h"
 #include "game/gameplay/GameScreen.h"
@@ -17,6 +18,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <utility>
 
 namespace vistrel {
 
@@ -89,6 +91,17 @@ Program::~Program()
 
 Result<void> Program::Start()
 {
+    // Opening a FIFO to write waits until something reads it: output given one that
+    // nothing reads would hold the program before its first frame or after its last.
+    const std::pair<const char*, const std::string&> outputs[]
+        = {{"--frame-log", _options.frameLog}, {"--screenshot", _options.screenshot},
+            {"--analytics-log", _options.analyticsLog}};
+    for (const auto& [option, path] : outputs) {
+        if (path.empty())
+            continue;
+        if (Result<void> usable = RegularFile::CheckWritable(path); !usable)
+            return Error{std::string(option) + ": " + usable.ErrorMessage()};
+    }
     // A second copy of the game on the same saved game would overwrite the first one's
     // progress with its own older state; it is turned away before it opens a window.
     // A lock that cannot be taken at all says nothing about other copies: this one then
@@ -172,7 +185,7 @@ Result<void> Program::Start()
         auto script = InputScript::Load(_options.script, _input, _scene, locate,
             [this](bool minimize) { MinimizeWindow(minimize); });
         if (!script)
-            return Error{script.ErrorMessage()};
+            return Error{"--script: " + script.ErrorMessage()};
         _script = std::move(*script);
     }
 

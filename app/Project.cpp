@@ -40,7 +40,8 @@ Project::Project(ProjectServices givenServices)
     , ads(services, dispatcher, context, remote.configurables)
     , economy(dispatcher, remote.configurables, services.scheduler, services.clock,
           levels.levelManager, ads.adManager)
-    , play(dispatcher, remote.configurables, services.scheduler)
+    , play(dispatcher, remote.configurables, services.scheduler, levels.levelManager,
+          economy.lifeManager)
     , flowData(dispatcher, remote.configurables)
     , ui(context)
     , fade(services.tweens)
@@ -91,13 +92,15 @@ Project::Project(ProjectServices givenServices)
     language.OnEnable();
     remote.Wire(services.remoteConfig, storage);
     levels.Wire(services, gameData, storage, random);
-    economy.Wire(gameData, storage, allSystemsHandled);
+    economy.Wire(gameData, storage, allSystemsHandled, lifecycle);
     // The lives that came back while the game was closed count once the saved game (and
-    // with it the stamp) is in, before the first level starts. With the screens, the
-    // game's systems start does it.
+    // with it the stamp) is in, before the first level starts; then an attempt the last
+    // run closed on is given up. With the screens, the game's systems start does it.
     _initializeLives = allSystemsHandled.Subscribe([this] {
-        if (!playFlow)
+        if (!playFlow) {
             economy.lifeManager.Initialize();
+            play.unfinishedAttempt.Settle();
+        }
         _initializeLives.Unsubscribe();
     });
     play.Wire(gameData, levels.levelManager);

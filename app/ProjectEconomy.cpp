@@ -3,6 +3,7 @@
 #include "app/ProjectParts.h"
 #include "framework/events/SimpleEvent.h"
 #include "framework/remoteconfig/ConfigurableContext.h"
+#include "framework/variables/LifecycleEvents.h"
 #include "framework/variables/QuillmereGameData.h"
 #include "game/economy/hints/HintManagerDisplay.h"
 
@@ -44,15 +45,16 @@ ProjectEconomy::ProjectEconomy(Dispatcher& dispatcher, ConfigurableContext& conf
     , lastLifeModification(dispatcher, "PlayerData_LastLifeModification", DateTime{})
     , infiniteLivesExpireDate(dispatcher, "PlayerData_InfiniteLivesExpireDate", DateTime{})
     , lifeTimer(dispatcher, scheduler)
+    , livesLastSeenTime(dispatcher, "PlayerData_LivesLastSeenTime", DateTime{})
     , lifeManager(LifeVariables{lives, maxLives, lastLifeModification, infiniteLivesExpireDate,
-                      minutesPerLife, lifeTimer},
+                      minutesPerLife, lifeTimer, livesLastSeenTime},
           levelManager, adManager, scheduler, clock)
     , rewardManager(lifeManager, hintManager)
 {
 }
 
-void ProjectEconomy::Wire(
-    QuillmereGameData& gameData, StorageSystem& storage, SimpleEvent& allSystemsHandled)
+void ProjectEconomy::Wire(QuillmereGameData& gameData, StorageSystem& storage,
+    SimpleEvent& allSystemsHandled, LifecycleEvents& lifecycle)
 {
     hintStock._start = &hintStockStart;
     hintStock._cost = &hintCost;
@@ -80,7 +82,10 @@ void ProjectEconomy::Wire(
     maxLives.validRange = IntRange{1, MaxLifeStock};
     minutesPerLife.validRange = IntRange{1, MaxMinutesPerLife};
     KeepAndEnable(gameData,
-        {&lives, &maxLives, &minutesPerLife, &lastLifeModification, &infiniteLivesExpireDate});
+        {&lives, &maxLives, &minutesPerLife, &lastLifeModification, &infiniteLivesExpireDate,
+            &livesLastSeenTime});
+    _keepTimeOnPause = lifecycle.onPauseOnly.Subscribe([this] { lifeManager.KeepTime(); });
+    _keepTimeOnQuit = lifecycle.onQuit.Subscribe([this] { lifeManager.KeepTime(); });
 }
 
 } // namespace vistrel

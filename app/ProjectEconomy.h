@@ -5,6 +5,7 @@
 // and the life manager; and the reward manager granting to lives and hints. All saved in
 // the game's bucket except the tuning, read from remote configuration each run.
 
+#include "engine/core/CallbackList.h"
 #include "framework/inventory/Resource_HardCurrency.h"
 #include "framework/inventory/Resource_SoftCurrency.h"
 #include "framework/remoteconfig/IntVariable_Configurable.h"
@@ -22,6 +23,7 @@ class AdManager;
 class Clock;
 class Dispatcher;
 class LevelManager;
+class LifecycleEvents;
 class QuillmereGameData;
 class Scheduler;
 class SimpleEvent;
@@ -37,7 +39,10 @@ public:
 
     // A first run's stocks start with their starting amounts once `allSystemsHandled`
     // (and with it the remote values) has come; stocks the storage loaded stay as saved.
-    void Wire(QuillmereGameData& gameData, StorageSystem& storage, SimpleEvent& allSystemsHandled);
+    // Call before the bucket hears `lifecycle`: the lives keep the time they last saw in
+    // the save the bucket makes as the app pauses or quits.
+    void Wire(QuillmereGameData& gameData, StorageSystem& storage, SimpleEvent& allSystemsHandled,
+        LifecycleEvents& lifecycle);
 
     // The stock a new player starts with: remote configuration is to replace it before
     // the systems are ready; until then it holds the configured default.
@@ -60,8 +65,13 @@ public:
     DateTimeVariable lastLifeModification;
     DateTimeVariable infiniteLivesExpireDate;
     SimpleTimerVariable lifeTimer;
+    DateTimeVariable livesLastSeenTime;
     LifeManager lifeManager;
     RewardManager rewardManager;
+
+private:
+    Subscription _keepTimeOnPause;
+    Subscription _keepTimeOnQuit;
 };
 
 } // namespace vistrel

@@ -114,9 +114,14 @@ ProjectFlow::ProjectFlow(Project& project)
         FirstTimeSetupLinks{project.flowData.firstLaunch, journey, project.levels.currentLevel,
             project.economy.hintStockStart, project.economy.hintManager, [this] { StartSystems(); },
             [&project] { return !project.firstGame.IsValid(); }});
-    _systems = std::make_unique<SystemsInitializer>(
-        SystemsInitializerLinks{project.economy.lifeManager, journey, *_uiManager,
-            project.play.showTutorial, project.levels.currentLevel, states.mainState});
+    UnfinishedAttempt& unfinished = project.play.unfinishedAttempt;
+    SystemsInitializerLinks systems{project.economy.lifeManager, journey, *_uiManager,
+        project.play.showTutorial, project.levels.currentLevel, states.mainState};
+    systems.settleUnfinishedAttempt = [&unfinished] { unfinished.Settle(); };
+    _systems = std::make_unique<SystemsInitializer>(std::move(systems));
+    // The main screen shows the lives: a life that went for an attempt the game closed on
+    // is explained there.
+    unfinished.TellOn(project.ui, states.mainState, project.popupEvent, services.scheduler);
 
     // The loading scene wakes up with the program, before the framework starts.
     _screens->ShowLoadingScene(true);
@@ -181,6 +186,7 @@ void ProjectFlow::ActivateMainScene()
             services.sounds},
         *_uiManager, states.gameState);
     _attempt->screen = _screen.get();
+    _screen->Game().unfinishedAttempt = &project.play.unfinishedAttempt;
     // A given-up level is one of the interstitial placements the rules switch on or off.
     _screen->onGiveUp = [this] {
         _uiManager->LevelFailed();

@@ -4,6 +4,7 @@
 
 #include "framework/variables/PersistentVariable.h"
 #include "framework/variables/QuillmereGameData.h"
+#include "game/levels/LevelManager.h"
 
 #include <cstdint>
 #include <vector>
@@ -11,8 +12,10 @@
 namespace vistrel {
 
 // Beyond what anyone plays or collects, well inside the arithmetic on these numbers: a
-// stored number outside its range comes from a damaged or edited save.
-inline constexpr int32_t MaxLevelNumber = 10'000'000;
+// stored number outside its range comes from a damaged or edited save. Level numbers
+// (and the counts kept beside them) stop where play does, so a level reached is a level
+// that loads.
+inline constexpr int32_t MaxLevelNumber = LevelManager::MaxLevel;
 inline constexpr int32_t MaxHintStock = 100'000;
 inline constexpr int32_t MaxCoins = 1'000'000'000;
 

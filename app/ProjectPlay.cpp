@@ -15,8 +15,8 @@ constexpr IntRange TutorialDelayRange{0, 600};
 
 } // namespace
 
-ProjectPlay::ProjectPlay(
-    Dispatcher& dispatcher, ConfigurableContext& configurables, Scheduler& scheduler)
+ProjectPlay::ProjectPlay(Dispatcher& dispatcher, ConfigurableContext& configurables,
+    Scheduler& scheduler, LevelManager& levelManager, LifeManager& lifeManager)
     : timeManager(scheduler)
     , timePerDifference(
           configurables, "Gameplay_TimePerDifference", GameManager::DefaultTimePerDifference)
@@ -24,6 +24,10 @@ ProjectPlay::ProjectPlay(
     , toldMissCost(dispatcher, "PlayerData_ToldMissCost", false)
     , secondsBeforeTutoStarts(configurables, "Gameplay_SecondsBeforeTutoStarts", 2)
     , UATargetLevels(configurables, "Gameplay_UATargetLevels", {})
+    , attemptRunning(dispatcher, "PlayerData_AttemptRunning", false)
+    , unfinishedLossUntold(dispatcher, "PlayerData_UnfinishedLossUntold", false)
+    , unfinishedAttempt(UnfinishedAttemptVariables{attemptRunning, unfinishedLossUntold},
+          levelManager, lifeManager)
 {
 }
 
@@ -31,7 +35,9 @@ void ProjectPlay::Wire(QuillmereGameData& gameData, LevelManager& levelManager)
 {
     timePerDifference.validRange = TimePerDifferenceRange;
     secondsBeforeTutoStarts.validRange = TutorialDelayRange;
-    KeepAndEnable(gameData, {&timePerDifference, &showTutorial, &toldMissCost, &UATargetLevels});
+    KeepAndEnable(gameData,
+        {&timePerDifference, &showTutorial, &toldMissCost, &UATargetLevels, &attemptRunning,
+            &unfinishedLossUntold});
     // Tuning only: read from remote configuration each run, never saved.
     secondsBeforeTutoStarts.OnEnable();
     timeManager.levelManager = &levelManager;

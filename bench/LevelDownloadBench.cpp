@@ -8,8 +8,10 @@
 //   - the same window with frames that wake as soon as a transfer ends ("Unpaced"), which
 //     shows what the transfers alone take;
 //   - the curl reference on its own (it also pays for starting a process);
-//   - DownloadLevelBatch: the window's files plus the checks (every picture decoded) and
-//     the Base64 records stored into the slots;
+//   - DownloadLevelBatch: the level to play's files plus their checks (every picture
+//     decoded) and its Base64 record stored into slot 0, which is what the loading screen
+//     waits for; then the same with the rest of the window filled in behind it, level by
+//     level;
 //   - ResetLevelData of a stored remote level (no network) with the board's pictures
 //     decoded from the record, and of a shipped level read and decoded from its files,
 //     with frames stepped at once and paced at 60 Hz as the game's are;
@@ -197,8 +199,8 @@ template <typename T> Task<void> Into(Task<T> task, std::optional<T>& result)
     }
 }
 
-// The window as DownloadLevelBatch fetches it: the data files, then the pictures they
-// name, in one task, so that the second step starts inside the frame the first ended in.
+// A whole window as one batch: the data files, then the pictures they name, in one
+// task, so that the second step starts inside the frame the first ended in.
 Task<bool> FetchWindow(LevelDownloads& store)
 {
     std::optional<LevelDownloads::Files> data
@@ -388,23 +390,37 @@ struct Levels {
     std::unique_ptr<LevelManager> manager;
 };
 
+// state.range(0): 1 to wait for the rest of the window as well.
 void BM_DownloadLevelBatch(benchmark::State& state)
 {
+    const bool window = state.range(0) != 0;
     for (auto _ : state) {
         state.PauseTiming();
         auto levels = std::make_unique<Levels>();
         state.ResumeTiming();
         std::optional<bool> stored = levels->Run(levels->manager->DownloadLevelBatch());
         if (!stored || !*stored)
-            state.SkipWithError("the window did not download");
+            state.SkipWithError("the level did not download");
+        if (window) {
+            levels->loop.Until([&] { return !levels->manager->FillingWindow(); }, false);
+            if (!levels->manager->BatchSlot(WindowSize - 1)->HasRecord())
+                state.SkipWithError("the window did not fill");
+        }
         state.PauseTiming();
         levels.reset();
         state.ResumeTiming();
     }
-    state.SetBytesProcessed(
-        int64_t(state.iterations() * (BytesOf(WindowData()) + BytesOf(WindowPictures()))));
+    const size_t levelBytes = BytesOf({LevelAddresses::RemoteDataFile(FirstLevel)})
+        + BytesOf(LevelAddresses::RemotePictures(FirstLevel, DiffCount(FirstLevel)));
+    const size_t bytes = window ? BytesOf(WindowData()) + BytesOf(WindowPictures()) : levelBytes;
+    state.SetBytesProcessed(int64_t(state.iterations() * bytes));
 }
-BENCHMARK(BM_DownloadLevelBatch)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_DownloadLevelBatch)
+    ->ArgName("window")
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 // Loading level 21 again from its stored slot, then (with decode) what the board asks
 // for: the base picture and every patch, decoded from the record.

@@ -1,5 +1,7 @@
 #include "engine/audio/Audio.h"
 
+#include "engine/io/RegularFile.h"
+
 #include <SDL.h>
 #include <SDL_mixer.h>
 
@@ -8,18 +10,17 @@
 #endif
 
 #include <algorithm>
-#include <cerrno>
 #include <climits>
 #include <cmath>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 #include <string_view>
-#include <system_error>
 
 namespace vistrel {
 
 namespace {
+
+// Minutes of music; a larger file is refused unread.
+constexpr std::uint64_t MaxAudioFileBytes = 128ull * 1024 * 1024;
 
 // SDL_mixer is one mixer per process. The first Audio that opens it owns it; another
 // one made while it lives runs silently instead of reopening it under the first.
@@ -47,22 +48,15 @@ int Milliseconds(double seconds)
     return static_cast<int>(std::lround(std::min(seconds, 3600.0) * 1000));
 }
 
+// Only a regular file within the limit: a FIFO in the sounds folder would hold the
+// start, and a device would never end. The reason alone: callers put the path first.
 Result<std::vector<std::uint8_t>> ReadFile(const std::filesystem::path& path)
 {
-    std::error_code error;
-    if (!std::filesystem::is_regular_file(path, error)) {
-        return Error{"no such file"};
+    FileBytes read = RegularFile::Read(path, MaxAudioFileBytes);
+    if (!read.Ok()) {
+        return Error{read.reason};
     }
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        return Error{std::string("cannot open: ") + std::strerror(errno)};
-    }
-    std::vector<std::uint8_t> bytes(
-        (std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad()) {
-        return Error{"cannot read the file"};
-    }
-    return bytes;
+    return std::move(read.bytes);
 }
 
 Result<void> CheckSize(std::span<const std::uint8_t> bytes)
@@ -417,9 +411,8 @@ Result<MusicTrack> Audio::LoadMusicFile(const std::filesystem::path& path)
         }
         return track;
     }
-    std::error_code error;
-    if (!std::filesystem::is_regular_file(path, error)) {
-        return Error{WithPath(path, "no such file")};
+    if (FileBytes checked = RegularFile::Check(path, MaxAudioFileBytes); !checked.Ok()) {
+        return Error{WithPath(path, checked.reason)};
     }
     // Streamed from the file while it plays.
     Mix_Music* music = Mix_LoadMUS(path.string().c_str());

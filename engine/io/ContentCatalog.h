@@ -36,6 +36,8 @@ struct ContentEntry {
 class ContentCatalog {
 public:
     static constexpr std::string_view FileName = "catalog.json";
+    // A longer catalog.json is refused unread: some hundred thousand entries.
+    static constexpr std::uint64_t MaxFileBytes = 32ull * 1024 * 1024;
 
     // An entry that lacks a field, has the wrong type or names a file outside the
     // catalog's folder is refused (kept with its reason, so asking for it says why);

@@ -1,22 +1,17 @@
 #include "engine/io/ContentFiles.h"
 
+#include "engine/io/RegularFile.h"
+
 #include <fstream>
-#include <iterator>
 #include <system_error>
 #include <unistd.h>
 
 namespace vistrel {
 
-Result<std::vector<std::uint8_t>> ContentFiles::Read(const std::filesystem::path& path)
+Result<std::vector<std::uint8_t>> ContentFiles::Read(
+    const std::filesystem::path& path, std::uint64_t maxBytes)
 {
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-        return Error{"cannot open " + path.string()};
-    std::vector<std::uint8_t> bytes(
-        (std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad())
-        return Error{"cannot read " + path.string()};
-    return bytes;
+    return RegularFile::ReadBytes(path, maxBytes);
 }
 
 Result<void> ContentFiles::WriteAtomically(

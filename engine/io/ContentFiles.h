@@ -14,7 +14,13 @@ namespace vistrel {
 
 class ContentFiles {
 public:
-    static Result<std::vector<std::uint8_t>> Read(const std::filesystem::path& path);
+    // Larger than any picture or record the game keeps as content.
+    static constexpr std::uint64_t MaxFileBytes = 256ull * 1024 * 1024;
+
+    // Only a regular file of at most maxBytes is read (RegularFile): a FIFO or a device
+    // put in the content folder is refused, never waited on.
+    static Result<std::vector<std::uint8_t>> Read(
+        const std::filesystem::path& path, std::uint64_t maxBytes = MaxFileBytes);
     // Creates the folder when missing. On failure nothing is left behind.
     static Result<void> WriteAtomically(
         const std::filesystem::path& path, std::span<const std::uint8_t> bytes);

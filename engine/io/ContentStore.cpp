@@ -56,7 +56,7 @@ ContentStore::ContentStore(HttpClient& http, Scheduler& scheduler, ContentStoreS
 {
     if (!_settings.builtInFolder.empty()) {
         auto path = _settings.builtInFolder / ContentCatalog::FileName;
-        auto text = ContentFiles::Read(path);
+        auto text = ContentFiles::Read(path, ContentCatalog::MaxFileBytes);
         auto catalog = text ? ContentCatalog::Parse(Text(*text)) : Error{text.ErrorMessage()};
         if (catalog)
             _builtIn = std::move(*catalog);
@@ -67,7 +67,7 @@ ContentStore::ContentStore(HttpClient& http, Scheduler& scheduler, ContentStoreS
         const std::string& url = _settings.remoteCatalogUrl;
         _remoteBase = url.substr(0, url.rfind('/') + 1);
         // The catalog of the last run lets a run without network load what it cached.
-        if (auto text = ContentFiles::Read(CachedCatalogPath())) {
+        if (auto text = ContentFiles::Read(CachedCatalogPath(), ContentCatalog::MaxFileBytes)) {
             auto catalog = ContentCatalog::Parse(Text(*text));
             if (catalog)
                 _remote = std::move(*catalog);
@@ -205,11 +205,11 @@ Result<std::vector<std::uint8_t>> ContentStore::Read(const Readable& readable)
     if (readable.builtIn) {
         if (!Inside(readable.folder, readable.path))
             return Error{entry.file + " leads outside the built-in content folder"};
-        return Verified(ContentFiles::Read(readable.path), entry);
+        return Verified(ContentFiles::Read(readable.path, entry.size), entry);
     }
     if (entry.size == 0)
         return Verified(std::vector<std::uint8_t>{}, entry);
-    auto bytes = Verified(ContentFiles::Read(readable.path), entry);
+    auto bytes = Verified(ContentFiles::Read(readable.path, entry.size), entry);
     if (!bytes) {
         std::error_code ignored;
         std::filesystem::remove(readable.path, ignored);

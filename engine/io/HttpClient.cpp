@@ -148,7 +148,11 @@ HttpClient::HttpClient(HttpClientSettings settings)
 
 HttpClient::~HttpClient()
 {
-    // The worker first: once it is gone nothing can finish any more.
+    // The worker first: once it is gone nothing can finish any more. One stuck where no
+    // stop reaches it is given StopWait and then let go to end by itself, or with the
+    // process, so that quitting never waits on a host lookup or a hung disk.
+    if (!_worker->Stop(StopWait))
+        (void)_worker.release();
     _worker.reset();
     // Take everything out next: destroying a callback may destroy handles, which must
     // then find a client that no longer knows them.

@@ -13,11 +13,15 @@
 //     // each frame, before the scheduler's update:
 //     http.Poll();
 //
-// Only http, https and file URLs are fetched; redirects go to http or https only, at
-// most MaxRedirects of them. Certificates are checked against the system CA store, or
-// against the authorities in HttpClientSettings::caFile when it is set. A file:// URL
-// that cannot be read ends as a ProtocolError with status 404, the way a missing file on
-// a remote host does, so a store read from disk behaves like one served.
+// Only http, https and file URLs are fetched. Redirects are followed one hop at a time,
+// each only where the request's HttpRedirectPolicy allows it (never to another scheme,
+// so https never falls back to http), at most MaxRedirects of them; a refused one fails
+// the transfer as a ProtocolError that says where it led. Certificates are checked
+// against the system CA store, or against the authorities in HttpClientSettings::caFile
+// when it is set. A file:// URL that cannot be read ends as a ProtocolError with status
+// 404, the way a missing file on a remote host does, so a store read from disk behaves
+// like one served; one that names a FIFO, a device or a folder is refused at once as a
+// DataProcessingError, as a file over the size limit is (FileUrl).
 //
 // At most maxTransfersPerHost transfers per host run at once; the rest wait in the
 // client's own queue, so that a transfer's time-out measures its own transfer and not
@@ -93,6 +97,8 @@ struct HttpClientSettings {
 class HttpClient {
 public:
     static constexpr long MaxRedirects = 5;
+    // How long destroying the client waits for its transfer thread to stop.
+    static constexpr std::chrono::milliseconds StopWait{2000};
 
     explicit HttpClient(HttpClientSettings settings = {});
     // Stops every transfer; no callback runs afterwards, and awaiting tasks stay

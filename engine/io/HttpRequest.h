@@ -1,7 +1,9 @@
 #pragma once
 // What the game asks of the HTTP client: a GET or a POST of a URL (http, https or
-// file), extra headers, and the limits the transfer runs under. Plain values; the
-// client copies them when the transfer starts.
+// file), extra headers, the redirects it accepts and the limits the transfer runs under.
+// Plain values; the client copies them when the transfer starts.
+
+#include "engine/io/HttpRedirectPolicy.h"
 
 #include <chrono>
 #include <cstdint>
@@ -56,6 +58,8 @@ struct HttpRequest {
     // Sent as the POST body; ignored for GET.
     std::string body;
     HttpHeaders headers;
+    // By default any host on the request's own scheme; at most HttpClient::MaxRedirects.
+    HttpRedirectPolicy redirects;
     HttpOptions options;
 };
 

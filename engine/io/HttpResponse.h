@@ -14,9 +14,11 @@ enum class HttpResult {
     // Could not resolve or connect, connection reset, timed out or stalled, body cut
     // short, TLS (the error says which).
     ConnectionError,
-    // The server answered with a status of 400 or more (a missing file:// file: 404).
+    // The server answered with a status of 400 or more (a missing file:// file: 404), or
+    // with a redirect the request does not accept, or one too many.
     ProtocolError,
-    // The body was over the size limit, badly encoded, or could not be stored.
+    // The body was over the size limit, badly encoded, or could not be stored; or a
+    // file:// URL named something that is not a regular file.
     DataProcessingError,
     // HttpTransfer::Cancel or HttpClient::CancelAll stopped it.
     Cancelled,

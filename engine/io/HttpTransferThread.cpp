@@ -1,5 +1,7 @@
 #include "engine/io/HttpTransferThread.h"
 
+#include "engine/io/FileUrl.h"
+
 #include <openssl/x509_vfy.h>
 
 #include <algorithm>
@@ -63,6 +65,26 @@ long Milliseconds(std::chrono::milliseconds duration)
         std::min<std::chrono::milliseconds::rep>(count, std::numeric_limits<long>::max()));
 }
 
+// The request's headers; for a hop to another host without its credentials
+// (Authorization, Cookie), which curl too keeps from the hosts a redirect leads to.
+curl_slist* HeaderList(const HttpRequest& request, bool credentials)
+{
+    curl_slist* list = nullptr;
+    for (const auto& [name, value] : request.headers) {
+        if (!credentials
+            && (strcasecmp(name.c_str(), "Authorization") == 0
+                || strcasecmp(name.c_str(), "Cookie") == 0))
+            continue;
+        // "Name;" is how curl sends a header with an empty value.
+        std::string line = value.empty() ? name + ";" : name + ": " + value;
+        list = curl_slist_append(list, line.c_str());
+    }
+    // Send a POST's body at once instead of waiting for a 100 Continue first.
+    if (request.method == HttpMethod::Post)
+        list = curl_slist_append(list, "Expect:");
+    return list;
+}
+
 HttpResponse Failure(HttpResult result, long status, std::string error)
 {
     HttpResponse response;
@@ -123,20 +145,35 @@ HttpTransferThread::~HttpTransferThread()
 {
     if (!_multi)
         return;
+    if (_thread.joinable()) {
+        {
+            std::lock_guard lock(_mutex);
+            _stopping = true;
+        }
+        curl_multi_wakeup(_multi);
+        _thread.join();
+    }
+    curl_multi_cleanup(_multi);
+}
+
+bool HttpTransferThread::Stop(std::chrono::milliseconds limit)
+{
+    if (!_thread.joinable())
+        return true;
     {
         std::lock_guard lock(_mutex);
         _stopping = true;
     }
     curl_multi_wakeup(_multi);
-    _thread.join();
-    for (auto& [easy, job] : _running) {
-        curl_multi_remove_handle(_multi, easy);
-        curl_easy_cleanup(easy);
-        curl_slist_free_all(job->headerList);
-        job->easy = nullptr;
-        job->headerList = nullptr;
+    {
+        std::unique_lock lock(_mutex);
+        if (!_threadEnded.wait_for(lock, limit, [this] { return _ended; })) {
+            _thread.detach();
+            return false;
+        }
     }
-    curl_multi_cleanup(_multi);
+    _thread.join();
+    return true;
 }
 
 void HttpTransferThread::Add(std::shared_ptr<HttpJob> job)
@@ -197,7 +234,7 @@ void HttpTransferThread::Run()
         {
             std::lock_guard lock(_mutex);
             if (_stopping)
-                return;
+                break;
             commands = std::exchange(_commands, {});
         }
         Apply(std::move(commands));
@@ -214,6 +251,21 @@ void HttpTransferThread::Run()
         // or the stop woke it.
         curl_multi_poll(_multi, nullptr, 0, IdleMilliseconds, nullptr);
     }
+    // The transfers end here, on this thread, so that one whose end hangs in curl (a host
+    // lookup it waits for) holds up this thread only, never the one that stops it.
+    for (auto& [easy, job] : _running) {
+        curl_multi_remove_handle(_multi, easy);
+        curl_easy_cleanup(easy);
+        curl_slist_free_all(job->headerList);
+        job->easy = nullptr;
+        job->headerList = nullptr;
+    }
+    _running.clear();
+    {
+        std::lock_guard lock(_mutex);
+        _ended = true;
+    }
+    _threadEnded.notify_all();
 }
 
 void HttpTransferThread::Apply(std::vector<Command> commands)
@@ -259,6 +311,14 @@ void HttpTransferThread::StartQueued()
 void HttpTransferThread::Launch(const std::shared_ptr<HttpJob>& job)
 {
     const HttpRequest& request = job->request;
+    if (FileUrl::Is(request.url)) {
+        HttpResponse response = FileUrl::Read(request);
+        job->received.store(response.body.size(), std::memory_order_relaxed);
+        job->expected.store(response.body.size(), std::memory_order_relaxed);
+        job->phase = HttpJob::Phase::Done;
+        Report(job, std::move(response));
+        return;
+    }
     CURL* easy = curl_easy_init();
     if (!easy) {
         job->phase = HttpJob::Phase::Done;
@@ -272,12 +332,11 @@ void HttpTransferThread::Launch(const std::shared_ptr<HttpJob>& job)
     curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(easy, CURLOPT_USERAGENT, _settings.userAgent.c_str());
 
-    // Only what the game needs: a level store or configuration may come from anywhere,
-    // and a redirect must not turn into a read of a local file.
-    curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https,file");
-    curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
-    curl_easy_setopt(easy, CURLOPT_MAXREDIRS, HttpClient::MaxRedirects);
+    // Only what the game needs; file:// URLs never come this far (FileUrl reads them).
+    // curl has no rule for the hosts a redirect may reach, so it follows none itself:
+    // FollowRedirect checks each against the request's policy.
+    curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 0L);
     curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
     curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
     if (!_settings.caFile.empty()) {
@@ -315,14 +374,8 @@ void HttpTransferThread::Launch(const std::shared_ptr<HttpJob>& job)
     curl_easy_setopt(easy, CURLOPT_XFERINFOFUNCTION, UpdateProgress);
     curl_easy_setopt(easy, CURLOPT_XFERINFODATA, job.get());
 
-    for (const auto& [name, value] : request.headers) {
-        // "Name;" is how curl sends a header with an empty value.
-        std::string line = value.empty() ? name + ";" : name + ": " + value;
-        job->headerList = curl_slist_append(job->headerList, line.c_str());
-    }
+    job->headerList = HeaderList(request, true);
     if (request.method == HttpMethod::Post) {
-        // Send the body at once instead of waiting for a 100 Continue first.
-        job->headerList = curl_slist_append(job->headerList, "Expect:");
         curl_easy_setopt(easy, CURLOPT_POST, 1L);
         curl_easy_setopt(easy, CURLOPT_POSTFIELDS, request.body.data());
         curl_easy_setopt(
@@ -375,10 +428,67 @@ void HttpTransferThread::CollectFinished()
         if (found == _running.end())
             continue;
         std::shared_ptr<HttpJob> job = found->second;
+        if (code == CURLE_OK && FollowRedirect(*job))
+            continue;
         HttpResponse response = Completed(*job, code);
         Stop(*job);
         Report(std::move(job), std::move(response));
     }
+}
+
+bool HttpTransferThread::FollowRedirect(HttpJob& job)
+{
+    long status = 0;
+    char* location = nullptr;
+    curl_easy_getinfo(job.easy, CURLINFO_RESPONSE_CODE, &status);
+    curl_easy_getinfo(job.easy, CURLINFO_REDIRECT_URL, &location);
+    // 304 is an answer for a cached copy, not a move.
+    if (status < 300 || status >= 400 || status == 304 || !location)
+        return false;
+    const std::string target = location;
+    if (job.redirects >= HttpClient::MaxRedirects) {
+        job.refusal = "more than " + std::to_string(HttpClient::MaxRedirects) + " redirects";
+        return false;
+    }
+    // Each hop is judged against the address the game asked for, so a chain cannot
+    // wander off through hosts that are each one step from the last.
+    if (std::string why = job.request.redirects.Refusal(job.request.url, target); !why.empty()) {
+        job.refusal = "redirect to " + target + " refused: " + why;
+        return false;
+    }
+
+    CURL* easy = job.easy;
+    curl_multi_remove_handle(_multi, easy);
+    ++job.redirects;
+    job.body.clear();
+    job.overLimit = false;
+    job.connected = false;
+    job.errorBuffer[0] = '\0';
+    curl_easy_setopt(easy, CURLOPT_URL, target.c_str());
+    // The policy keeps the scheme; curl is told so too, so no later hop can leave it.
+    curl_easy_setopt(
+        easy, CURLOPT_PROTOCOLS_STR, StartsWithNoCase(target, "https:") ? "https" : "http");
+    // As browsers and curl do: 301, 302 and 303 turn a POST into a GET, 307 and 308 send
+    // it again as it was.
+    if (job.request.method == HttpMethod::Post && status >= 301 && status <= 303)
+        curl_easy_setopt(easy, CURLOPT_HTTPGET, 1L);
+    if (!job.request.headers.empty() && !HttpRedirectPolicy::SameHost(job.request.url, target)) {
+        curl_slist* list = HeaderList(job.request, false);
+        curl_easy_setopt(easy, CURLOPT_HTTPHEADER, list);
+        curl_slist_free_all(std::exchange(job.headerList, list));
+    }
+    // The time-out is the whole transfer's, hops included.
+    if (job.request.options.timeout.count() > 0) {
+        auto spent = std::chrono::duration_cast<std::chrono::milliseconds>(
+            std::chrono::steady_clock::now() - job.launched);
+        curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS,
+            std::max(Milliseconds(job.request.options.timeout - spent), 1L));
+    }
+    if (curl_multi_add_handle(_multi, easy) != CURLM_OK) {
+        job.refusal = "could not follow the redirect to " + target;
+        return false;
+    }
+    return true;
 }
 
 // ============================================================================
@@ -414,6 +524,11 @@ HttpResponse HttpTransferThread::Completed(HttpJob& job, CURLcode code) const
         return Failure(result, failStatus, what + text + " (" + detail + ")");
     };
 
+    if (!job.refusal.empty()) {
+        job.body.clear();
+        return Failure(HttpResult::ProtocolError, status, what + job.refusal);
+    }
+
     if (code == CURLE_OK) {
         HttpResponse response;
         response.status = isFile ? 200 : status;
@@ -431,9 +546,6 @@ HttpResponse HttpTransferThread::Completed(HttpJob& job, CURLcode code) const
     case CURLE_FILE_COULDNT_READ_FILE:
     case CURLE_REMOTE_FILE_NOT_FOUND:
         return fail(HttpResult::ProtocolError, 404, "not found");
-    case CURLE_TOO_MANY_REDIRECTS:
-        return fail(HttpResult::ProtocolError, status,
-            "more than " + std::to_string(HttpClient::MaxRedirects) + " redirects");
     case CURLE_WRITE_ERROR:
     case CURLE_FILESIZE_EXCEEDED:
         if (job.overLimit || code == CURLE_FILESIZE_EXCEEDED)

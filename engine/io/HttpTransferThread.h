@@ -39,8 +39,12 @@ struct HttpJob {
     curl_slist* headerList = nullptr;
     std::vector<std::uint8_t> body;
     bool overLimit = false;
-    // A connection (TLS included) stood and a request went out on it.
+    // A connection (TLS included) stood and a request went out on it, in this hop.
     bool connected = false;
+    // Redirects followed so far, and why the last one was not, if it was not.
+    long redirects = 0;
+    std::string refusal;
+    // The first hop's start: the whole transfer's time-out counts from here.
     std::chrono::steady_clock::time_point launched;
     char errorBuffer[CURL_ERROR_SIZE] = {};
 };
@@ -54,7 +58,8 @@ public:
 
     // Starts the thread (none when curl cannot be set up: every job then fails at once).
     explicit HttpTransferThread(HttpClientSettings settings);
-    // Stops every transfer and joins the thread; nothing is reported afterwards.
+    // Stops every transfer and joins the thread, however long that takes, unless Stop
+    // did; nothing is reported afterwards.
     ~HttpTransferThread();
     HttpTransferThread(const HttpTransferThread&) = delete;
     HttpTransferThread& operator=(const HttpTransferThread&) = delete;
@@ -65,6 +70,12 @@ public:
     // ones never go to waiting ones of the same list. Jobs that already finished stay
     // in the finished list; the caller ignores them.
     void Remove(std::vector<std::shared_ptr<HttpJob>> jobs);
+
+    // Stops every transfer and waits at most `limit` for the thread to end: true once it
+    // has. False when it is stuck where no stop reaches it (curl waiting for a host
+    // lookup, a read of a hung disk): the thread is then let go to end by itself, and this
+    // object must stay alive for it, never destroyed.
+    bool Stop(std::chrono::milliseconds limit);
 
     // The jobs finished since the last call, in the order they finished.
     std::vector<Finished> TakeFinished();
@@ -83,6 +94,9 @@ private:
     void Launch(const std::shared_ptr<HttpJob>& job);
     void Stop(HttpJob& job);
     void CollectFinished();
+    // Sends the job on to where its finished hop redirects, when its policy allows that;
+    // false when the hop was its last (no redirect, or a refused one: see refusal).
+    bool FollowRedirect(HttpJob& job);
     void Report(std::shared_ptr<HttpJob> job, HttpResponse response);
     HttpResponse Completed(HttpJob& job, CURLcode code) const;
 
@@ -95,6 +109,9 @@ private:
     std::vector<Command> _commands;
     std::vector<Finished> _finished;
     bool _stopping = false;
+    // The thread has ended every transfer and is about to return.
+    bool _ended = false;
+    std::condition_variable _threadEnded;
 
     // The worker thread's own.
     std::deque<std::shared_ptr<HttpJob>> _queued;

@@ -1,5 +1,7 @@
 #include "engine/render/FontLibrary.h"
 
+#include "engine/io/RegularFile.h"
+
 #include <SDL2/SDL_ttf.h>
 
 #include <filesystem>
@@ -10,6 +12,8 @@ namespace {
 
 // Sizes beyond this are a mistake, not a headline; FreeType would allocate huge caches.
 constexpr int MaximumPixelSize = 1000;
+// Well above the CJK collections, the largest font files there are.
+constexpr std::uint64_t MaxFontFileBytes = 256ull * 1024 * 1024;
 
 } // namespace
 
@@ -104,6 +108,10 @@ Result<TTF_Font*> FontLibrary::Font(std::string_view family, int pixelSize, bool
         return open->second;
 
     std::string path = (std::filesystem::path(_directory) / face->fileName).string();
+    // SDL_ttf opens the path itself: a FIFO there would hold the frame that first draws
+    // in this size.
+    if (FileBytes checked = RegularFile::Check(path, MaxFontFileBytes); !checked.Ok())
+        return Error{"cannot open font: " + checked.error};
     // At SDL_ttf's 72 dots per inch a point is a pixel, so this is the em in pixels.
     TTF_Font* font = TTF_OpenFontIndex(path.c_str(), pixelSize, face->index);
     if (!font)

@@ -7,9 +7,14 @@
 #include "engine/codec/RgbaImage.h"
 #include "engine/core/Result.h"
 
+#include <cstdint>
 #include <string>
 
 namespace vistrel {
+
+// A larger file is refused before it is read, as anything but a regular file is: the
+// game's art is far smaller.
+inline constexpr std::uint64_t MaxPngFileBytes = 64ull * 1024 * 1024;
 
 // Any PNG (palette, grey, 16-bit, transparency chunk) decoded to straight-alpha RGBA8.
 Result<RgbaImage> ReadPngFile(const std::string& path, const PngLimits& limits = {});

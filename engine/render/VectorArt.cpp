@@ -1,5 +1,6 @@
 #include "engine/render/VectorArt.h"
 
+#include "engine/io/RegularFile.h"
 #include "engine/render/CairoPixels.h"
 
 #include <cairo.h>
@@ -14,6 +15,8 @@ namespace {
 
 // Large enough for any screen; stops a typo from allocating gigabytes.
 constexpr int MaximumSide = 8192;
+// Art for the interface, a few kilobytes each.
+constexpr std::uint64_t MaxSvgFileBytes = 16ull * 1024 * 1024;
 
 struct HandleDeleter {
     void operator()(RsvgHandle* handle) const { g_object_unref(handle); }
@@ -31,6 +34,9 @@ std::string TakeMessage(GError* error, const std::string& fallback)
 
 Result<Handle> OpenFile(const std::string& path)
 {
+    // librsvg opens the path itself, and would wait in a FIFO for a writer.
+    if (FileBytes checked = RegularFile::Check(path, MaxSvgFileBytes); !checked.Ok())
+        return Error{checked.error};
     GError* error = nullptr;
     RsvgHandle* handle = rsvg_handle_new_from_file(path.c_str(), &error);
     if (!handle)

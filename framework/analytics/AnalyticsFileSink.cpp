@@ -3,6 +3,7 @@
 #include "framework/analytics/FacadeErrors.h"
 #include "framework/logging/LogUtils.h"
 
+#include "engine/io/RegularFile.h"
 #include "engine/platform/PlatformLog.h"
 
 #include <cerrno>
@@ -24,16 +25,24 @@ AnalyticsFileSink::AnalyticsFileSink(std::filesystem::path path, std::uintmax_t 
     : _path(std::move(path))
     , _sizeCap(sizeCap)
 {
+    // A FIFO that nothing reads would hold the start in the open below.
+    if (Result<void> usable = RegularFile::CheckWritable(_path); !usable) {
+        Fail(usable.ErrorMessage());
+        return;
+    }
     std::error_code ignored;
     if (_path.has_parent_path())
         std::filesystem::create_directories(_path.parent_path(), ignored);
     // A run that ended in the middle of a line left it unfinished: the next line starts
-    // on a line of its own, so only that one line is damaged.
+    // on a line of its own, so only that one line is damaged. Only a file keeps lines
+    // from an earlier run; opening a FIFO to read would wait for a writer.
     bool unfinished = false;
-    if (std::ifstream previous(_path, std::ios::binary | std::ios::ate);
-        previous && previous.tellg() > 0) {
-        previous.seekg(-1, std::ios::end);
-        unfinished = previous.get() != '\n';
+    if (std::filesystem::is_regular_file(_path, ignored)) {
+        std::ifstream previous(_path, std::ios::binary | std::ios::ate);
+        if (previous && previous.tellg() > 0) {
+            previous.seekg(-1, std::ios::end);
+            unfinished = previous.get() != '\n';
+        }
     }
     Open(std::ios::app);
     if (unfinished && Writing()) {

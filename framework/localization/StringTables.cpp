@@ -1,25 +1,23 @@
 #include "framework/localization/StringTables.h"
 
+#include "engine/io/RegularFile.h"
 #include "framework/logging/ChannelLogger.h"
 
 #include <nlohmann/json.hpp>
-
-#include <fstream>
-#include <sstream>
 
 namespace vistrel {
 
 Result<StringTable> ReadStringTable(const std::filesystem::path& path)
 {
-    std::ifstream file(path, std::ios::binary);
-    if (!file)
-        return Error{path.string() + ": cannot be read"};
-    std::stringstream text;
-    text << file.rdbuf();
+    // A table is some tens of kilobytes; nothing but a regular file is read.
+    constexpr std::uint64_t MaxTableBytes = 16 * 1024 * 1024;
+    FileBytes read = RegularFile::Read(path, MaxTableBytes);
+    if (!read.Ok())
+        return Error{path.string() + ": cannot be read (" + read.error + ")"};
 
     nlohmann::json json;
     try {
-        json = nlohmann::json::parse(text.str());
+        json = nlohmann::json::parse(read.bytes);
     } catch (const nlohmann::json::parse_error& error) {
         return Error{path.string() + ": not valid JSON (" + error.what() + ")"};
     }

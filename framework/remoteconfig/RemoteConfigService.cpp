@@ -2,17 +2,13 @@
 
 #include "engine/io/HttpClient.h"
 #include "engine/io/KeyValueStore.h"
+#include "engine/io/RegularFile.h"
 #include "framework/logging/ChannelLogger.h"
-
-#include <curl/curl.h>
 
 #include <algorithm>
 #include <cctype>
 #include <charconv>
 #include <cmath>
-#include <fstream>
-#include <iterator>
-#include <memory>
 
 namespace vistrel {
 
@@ -26,29 +22,6 @@ std::string_view Trimmed(std::string_view text)
     while (!text.empty() && blank(text.back()))
         text.remove_suffix(1);
     return text;
-}
-
-bool IsFileUrl(std::string_view url)
-{
-    constexpr std::string_view scheme = "file://";
-    return url.size() >= scheme.size()
-        && std::equal(scheme.begin(), scheme.end(), url.begin(),
-            [](char a, char b) { return a == std::tolower(static_cast<unsigned char>(b)); });
-}
-
-// The local path a file:// URL names, percent escapes decoded; none when it names no
-// local file.
-std::optional<std::filesystem::path> FilePath(const std::string& url)
-{
-    std::unique_ptr<CURLU, decltype(&curl_url_cleanup)> parsed(curl_url(), curl_url_cleanup);
-    if (!parsed || curl_url_set(parsed.get(), CURLUPART_URL, url.c_str(), 0) != CURLUE_OK)
-        return std::nullopt;
-    char* path = nullptr;
-    if (curl_url_get(parsed.get(), CURLUPART_PATH, &path, CURLU_URLDECODE) != CURLUE_OK || !path)
-        return std::nullopt;
-    std::filesystem::path file(path);
-    curl_free(path);
-    return file;
 }
 
 } // namespace
@@ -89,25 +62,22 @@ RemoteConfigService::RemoteConfigService(HttpClient& http, KeyValueStore& store)
     _activated = std::move(read->values);
 }
 
-Task<void> RemoteConfigService::Fetch(std::string url, std::chrono::milliseconds timeout)
+Task<void> RemoteConfigService::Fetch(
+    std::string url, std::chrono::milliseconds timeout, std::vector<std::string> redirectHosts)
 {
     _status = {};
     _fetched.reset();
     _refused.clear();
     _replaced.clear();
-    if (IsFileUrl(url)) {
-        std::optional<std::filesystem::path> file = FilePath(url);
-        if (!file)
-            Fail(RemoteConfigFailureReason::Server, url + " names no local file");
-        else
-            FetchFile(*file);
-        co_return;
-    }
-    HttpOptions options;
-    options.timeout = timeout;
-    options.connectTimeout = timeout;
-    options.maxResponseBytes = MaxDocumentBytes;
-    HttpResponse response = co_await _http.Get(url, options);
+    // A file:// source too: the client reads it off the main thread, and only a regular
+    // file within the limit.
+    HttpRequest request;
+    request.url = url;
+    request.redirects = {HttpRedirects::SameSchemeAndHost, std::move(redirectHosts)};
+    request.options.timeout = timeout;
+    request.options.connectTimeout = timeout;
+    request.options.maxResponseBytes = MaxDocumentBytes;
+    HttpResponse response = co_await _http.Send(std::move(request));
     switch (response.result) {
     case HttpResult::Success:
         Receive(response.Text(), url);
@@ -142,21 +112,21 @@ void RemoteConfigService::FetchFile(const std::filesystem::path& file)
     _fetched.reset();
     _refused.clear();
     _replaced.clear();
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        Fail(RemoteConfigFailureReason::Server, file.string() + " cannot be read");
+    FileBytes read = RegularFile::Read(file, MaxDocumentBytes);
+    switch (read.problem) {
+    case FileProblem::None:
+        break;
+    case FileProblem::Missing:
+    case FileProblem::Unreadable:
+        Fail(RemoteConfigFailureReason::Server, read.error);
+        return;
+    case FileProblem::NotRegular:
+    case FileProblem::TooLarge:
+        Fail(RemoteConfigFailureReason::Malformed, read.error);
         return;
     }
-    std::string text;
-    text.resize(MaxDocumentBytes + 1);
-    in.read(text.data(), static_cast<std::streamsize>(text.size()));
-    text.resize(static_cast<size_t>(in.gcount()));
-    if (text.size() > MaxDocumentBytes) {
-        Fail(RemoteConfigFailureReason::Malformed,
-            file.string() + " is larger than " + std::to_string(MaxDocumentBytes) + " bytes");
-        return;
-    }
-    Receive(text, file.string());
+    Receive(std::string_view(reinterpret_cast<const char*>(read.bytes.data()), read.bytes.size()),
+        file.string());
 }
 
 void RemoteConfigService::Receive(std::string_view text, std::string_view source)

@@ -27,6 +27,7 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace vistrel {
 
@@ -42,7 +43,8 @@ enum class RemoteConfigFailureReason {
     Network,
     // No complete answer within the fetch time-out.
     Timeout,
-    // The server answered with an error status, or the file is missing.
+    // The server answered with an error status or a refused redirect, or the file is
+    // missing.
     Server,
     // The answer is not one JSON object of parameters.
     Malformed,
@@ -71,10 +73,14 @@ public:
     RemoteConfigService(const RemoteConfigService&) = delete;
     RemoteConfigService& operator=(const RemoteConfigService&) = delete;
 
-    // Fetches the document at `url` (http, https, or file read from disk at once) into
-    // the fetched set, not yet active. The status is pending until it ends.
-    Task<void> Fetch(std::string url, std::chrono::milliseconds timeout);
-    // The same for a file on disk, done at once.
+    // Fetches the document at `url` (http, https or file, each through the HTTP client,
+    // off the main thread) into the fetched set, not yet active. The status is pending
+    // until it ends. The source may redirect only on its own scheme and host, or to one
+    // of `redirectHosts`; a refused redirect fails the fetch as the server's fault.
+    Task<void> Fetch(std::string url, std::chrono::milliseconds timeout,
+        std::vector<std::string> redirectHosts = {});
+    // The same for a file of the game's own (the document shipped in its assets), read at
+    // once; like a fetched one, only a regular file within MaxDocumentBytes.
     void FetchFile(const std::filesystem::path& file);
     // Makes the fetched set the active one and keeps it in the store; false when there
     // was nothing new to activate (no fetched set, or the same values).

@@ -84,7 +84,12 @@ Task<void> RemoteConfigSystem::Fetch()
                                             : QuillmereGameConfig_RemoteConfig{}.defaultsResource;
             _service.FetchFile(Context().resources.PathOf(resource));
         } else {
-            co_await _service.Fetch(sourceUrl, FetchTimeout());
+            // Named first: GCC 12 frees a conditional's temporary twice when it is passed
+            // by value to a coroutine.
+            std::vector<std::string> redirectHosts;
+            if (config())
+                redirectHosts = config()->redirectHosts;
+            co_await _service.Fetch(sourceUrl, FetchTimeout(), std::move(redirectHosts));
         }
         activated = _service.Activate();
     } catch (const std::exception& error) {

@@ -1,7 +1,6 @@
 #include "framework/systems/BuiltInResources.h"
 
-#include <fstream>
-#include <sstream>
+#include "engine/io/RegularFile.h"
 
 namespace vistrel {
 
@@ -21,14 +20,10 @@ std::optional<std::string> BuiltInResources::LoadText(std::string_view name) con
     if (name.empty() || name.find_first_of("/\\") != std::string_view::npos
         || name.find("..") != std::string_view::npos)
         return std::nullopt;
-    std::ifstream file(PathOf(name), std::ios::binary);
-    if (!file)
+    Result<std::string> text = RegularFile::ReadText(PathOf(name), MaxResourceBytes);
+    if (!text)
         return std::nullopt;
-    std::ostringstream text;
-    text << file.rdbuf();
-    if (file.bad())
-        return std::nullopt;
-    return text.str();
+    return std::move(*text);
 }
 
 } // namespace vistrel

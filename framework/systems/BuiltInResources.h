@@ -5,6 +5,7 @@
 #include "engine/codec/JsonRecord.h"
 #include "engine/core/Result.h"
 
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -14,9 +15,14 @@ namespace vistrel {
 
 class BuiltInResources {
 public:
+    // A settings file is a few kilobytes; a larger one is not read.
+    static constexpr std::uint64_t MaxResourceBytes = 4 * 1024 * 1024;
+
     explicit BuiltInResources(std::filesystem::path configFolder);
 
-    // The file's text, or nothing when there is no such resource (or it cannot be read).
+    // The file's text, or nothing when there is no such resource, or when it cannot be
+    // read: anything but a regular file (a FIFO is never waited on) or one over
+    // MaxResourceBytes.
     std::optional<std::string> LoadText(std::string_view name) const;
     std::filesystem::path PathOf(std::string_view name) const;
 

@@ -18,6 +18,8 @@ Task<void> SystemsInitializer::Start()
 {
     _started = true;
     _links.lifeManager.Initialize();
+    if (_links.settleUnfinishedAttempt)
+        _links.settleUnfinishedAttempt();
     _links.journeyManager.Initialize();
     if (_links.music)
         _links.music();

@@ -1,7 +1,8 @@
 #pragma once
-// Starts the game's own systems once the main scene is up: lives and the journey clock,
-// the music, the object pools, then the player's first screen: the tutorial level while
-// it is still to be shown, else the main screen.
+// Starts the game's own systems once the main scene is up: lives (and the attempt the last
+// run closed on, given up) and the journey clock, the music, the object pools, then the
+// player's first screen: the tutorial level while it is still to be shown, else the main
+// screen.
 //
 //     SystemsInitializer systems(links);
 //     scheduler.Start(systems.Start());
@@ -33,6 +34,9 @@ struct SystemsInitializerLinks {
     std::vector<std::function<void()>> pools = {};
     // Closes the app.
     std::function<void()> quit = {};
+    // Gives up an attempt the last run closed on, once the lives have counted the time the
+    // game was closed; unset: none is kept.
+    std::function<void()> settleUnfinishedAttempt = {};
 };
 
 class SystemsInitializer {

@@ -10,7 +10,9 @@
 #include "framework/variables/IntVariable.h"
 #include "game/ads/AdManager.h"
 #include "game/economy/lives/LifeManager.h"
+#include "game/levels/LevelManager.h"
 
+#include <algorithm>
 #include <exception>
 #include <stdexcept>
 
@@ -128,7 +130,9 @@ void UIManager::Win(bool won)
     wonOnFirstTry = won;
     ++_wins;
     _tutorialHint.Cancel();
-    _links.currentLevel.SetValue(_links.currentLevel.Value() + 1);
+    // The last level there is stays the level: past it nothing would load.
+    _links.currentLevel.SetValue(
+        std::min(_links.currentLevel.Value(), LevelManager::MaxLevel - 1) + 1);
     _links.game.PlayLevelComplete();
     _winChain = _links.scheduler.After(WinChainDelay, [this] { AfterWinAnimation(); });
 }

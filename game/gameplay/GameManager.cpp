@@ -16,6 +16,7 @@
 #include "game/gameplay/GameManagerLinks.h"
 #include "game/gameplay/Mistake.h"
 #include "game/gameplay/TimeManager.h"
+#include "game/gameplay/UnfinishedAttempt.h"
 #include "game/levels/LevelManager.h"
 
 namespace vistrel {
@@ -43,6 +44,8 @@ void GameManager::Initialize()
     timeManager.Initialize();
     _alreadyLost = false;
     _levelWon = false;
+    if (unfinishedAttempt)
+        unfinishedAttempt->Started();
     StartGame();
     // One subscription per attempt: a retry replaces the last one instead of adding a
     // second check on every tick.
@@ -132,6 +135,9 @@ void GameManager::LoseGame()
 void GameManager::OnAllDifferencesFound()
 {
     timeManager.Stop();
+    // Nothing can lose it now: the game closing before the win plays out costs nothing.
+    if (unfinishedAttempt)
+        unfinishedAttempt->Ended();
 }
 
 void GameManager::WinGame()
@@ -139,6 +145,8 @@ void GameManager::WinGame()
     if (_levelWon)
         return;
     _levelWon = true;
+    if (unfinishedAttempt)
+        unfinishedAttempt->Ended();
     if (progressionChestManager)
         progressionChestManager->IncrementProgress();
     // The interstitials' cooldown is counted in completed levels.
@@ -178,6 +186,8 @@ void GameManager::DisplayError(Vector2 screenPoint)
 void GameManager::LevelLost()
 {
     levelManager.LevelLost();
+    if (unfinishedAttempt)
+        unfinishedAttempt->Ended();
 }
 
 void GameManager::OnLevelQuit()

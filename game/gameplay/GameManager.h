@@ -34,6 +34,7 @@ class Mistake;
 class RectTransform;
 class TimeManager;
 class UIStateBase;
+class UnfinishedAttempt;
 
 // The long-lived objects an attempt works on, set in the project configuration.
 struct GameManagerAssets {
@@ -75,6 +76,9 @@ public:
     std::function<void()> winSound;
     // The device's medium-impact haptic, played on a mistake.
     std::function<void()> mistakeHaptic;
+    // Marks each attempt in the saved game from its start to its end, so that one the game
+    // closed on is given up at the next start.
+    UnfinishedAttempt* unfinishedAttempt = nullptr;
 
     // What the project gives timePerDifference until the remote value replaces it.
     static constexpr int DefaultTimePerDifference = 30;

@@ -48,10 +48,10 @@ std::string Seconds(std::chrono::milliseconds length)
     return std::to_string(length.count()) + " ms";
 }
 
-// Why one file did not come, named by its cause.
+// Why one file did not come, named by its cause; a refused redirect says where it led.
 std::string Describe(const std::string& path, const HttpResponse& response)
 {
-    if (response.result == HttpResult::ProtocolError)
+    if (response.result == HttpResult::ProtocolError && response.status >= 400)
         return path + " answered HTTP " + std::to_string(response.status);
     return path + " did not arrive: " + response.error;
 }
@@ -150,6 +150,15 @@ std::string LevelDownloads::FolderUrl(const std::filesystem::path& folder)
     return WithFinalSlash(std::move(url));
 }
 
+HttpRequest LevelDownloads::Request(std::string_view path) const
+{
+    HttpRequest request;
+    request.url = Url(path);
+    request.redirects = {HttpRedirects::SameSchemeAndHost, _settings.redirectHosts};
+    request.options = _settings.httpOptions;
+    return request;
+}
+
 double LevelDownloads::BatchDeadline() const
 {
     return _scheduler.GetClock().MachineTimeSinceStart()
@@ -184,11 +193,8 @@ Task<DownloadedFiles> LevelDownloads::DownloadFiles(std::vector<std::string> pat
     std::vector<HttpTransfer> transfers;
     transfers.reserve(count);
     for (size_t index = 0; index < count; ++index) {
-        HttpRequest request;
-        request.url = Url(paths[index]);
-        request.options = _settings.httpOptions;
         transfers.push_back(_http.Start(
-            std::move(request), [&responses, &finished, &failed, index](HttpResponse response) {
+            Request(paths[index]), [&responses, &finished, &failed, index](HttpResponse response) {
                 failed = failed || !response.Ok();
                 responses[index] = std::move(response);
                 ++finished;
@@ -224,9 +230,10 @@ Task<DownloadedFiles> LevelDownloads::DownloadFiles(std::vector<std::string> pat
         reportProgress(counted);
     }
     // One failed file fails the batch: the rest would only cost the player's data. What
-    // already came is kept for the caller.
-    for (HttpTransfer& transfer : transfers)
-        transfer.Release();
+    // already came is kept for the caller. The last started go first: those still queued
+    // are gone before a running one frees its place, so none of them starts in it.
+    for (auto transfer = transfers.rbegin(); transfer != transfers.rend(); ++transfer)
+        transfer->Release();
     if (quiet.Waiting())
         tellWaiting(false);
     if (counted < count)
@@ -303,10 +310,17 @@ Task<std::optional<LevelDownloads::Files>> LevelDownloads::DownloadMultipleFiles
     co_return files;
 }
 
+Task<bool> LevelDownloads::Lacks(std::string path)
+{
+    HttpResponse response = co_await _http.Send(Request(path));
+    const bool missing = response.result == HttpResult::ProtocolError && response.status == 404;
+    co_return missing;
+}
+
 Task<Result<int>> LevelDownloads::ReadLevelCount()
 {
     const std::string url = Url("index.json");
-    HttpResponse response = co_await _http.Get(url, _settings.httpOptions);
+    HttpResponse response = co_await _http.Send(Request("index.json"));
     if (!response.Ok())
         co_return Error{response.error};
     nlohmann::json index = nlohmann::json::parse(response.Text(), nullptr, false);

@@ -43,6 +43,10 @@ struct LevelStoreSettings {
     // The player is told the game waits for the network once this long has passed with
     // less than QuietBytes arriving and no file finishing.
     std::chrono::milliseconds quietAfter{3'000};
+    // CDN hosts, "name" or "name:port", that the store may redirect its files to; the
+    // scheme never changes. None by default: a store answers from its own host, and a
+    // redirect elsewhere fails the file until the host is listed here.
+    std::vector<std::string> redirectHosts{};
 
     static HttpOptions DefaultHttpOptions();
 };
@@ -98,6 +102,10 @@ public:
         _settings.batchDeadline = deadline;
     }
     std::chrono::milliseconds BatchDeadlineLength() const { return _settings.batchDeadline; }
+    void SetRedirectHosts(std::vector<std::string> hosts)
+    {
+        _settings.redirectHosts = std::move(hosts);
+    }
     Scheduler& GetScheduler() { return _scheduler; }
 
     // A batch started now must be done by this moment (the clock's machine time, seconds).
@@ -120,6 +128,10 @@ public:
     Task<std::optional<Files>> DownloadMultipleFiles(std::vector<std::string> paths,
         float progressOffset, float progressTotal, std::function<void(float)> report = {});
 
+    // True only when the store answers that it does not have the file (404); false when
+    // it has it or cannot say.
+    Task<bool> Lacks(std::string path);
+
     // The number of level folders the store says it holds ("index.json", {"count": N});
     // an error when the file cannot be fetched or N is not an integer from 1 to
     // MaxLevelCount.
@@ -131,6 +143,9 @@ public:
     static std::string WithFinalSlash(std::string url);
 
 private:
+    // A GET of `path` under the base address, with the store's limits and redirects.
+    HttpRequest Request(std::string_view path) const;
+
     HttpClient& _http;
     Scheduler& _scheduler;
     LevelStoreSettings _settings;

@@ -39,7 +39,6 @@
 #include <memory>
 #include <optional>
 #include <random>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -68,6 +67,9 @@ public:
     // Distinct level folders on the level store; the remote sequence repeats after them.
     int remoteLevelCount = 14900;
     int batchCount = 10;
+    // How many background fills of one run ask for a store folder that keeps failing;
+    // after that it is fetched only when its level is the one to play.
+    static constexpr int FillTries = 3;
     // The last level number there is: a larger stored number is played as this one, and
     // a window reaching past it leaves its last slots empty. Far below the largest int,
     // so a level number plus a slot never overflows.
@@ -166,23 +168,29 @@ public:
     // HTTP status, a connection failure); empty when it did not.
     const std::string& DownloadProblem() const { return _downloadProblem; }
 
-    // Makes the current level ready: moves the window along, downloads it whole when it
-    // does not hold the level (or holds it in a record that no longer passes the
-    // checks: that record is dropped first), starts filling its gaps in the background
-    // and loads the record (and, for a local level, its pictures). False when a
-    // download failed;
-    // throws LevelLoadError when the level's content is missing or unusable. Nothing
-    // stored is lost either way.
+    // Makes the current level ready: moves the window along, downloads the level when the
+    // window does not hold it (or holds it in a record that no longer passes the checks:
+    // that record is dropped first), starts filling the window's gaps in the background
+    // and loads the record (and, for a local level, its pictures). False when the
+    // level's download failed; throws LevelLoadError when the level's content is missing
+    // or unusable. Nothing stored is lost either way.
     Task<bool> ResetLevelData();
-    // Levels currentLevel ... + batchCount - 1 into the slots, all or nothing, within the
-    // store's batch deadline. A level whose files are unusable is refused: the current one
-    // with LevelLoadError, a later one by leaving its slot empty. Files that came whole
-    // from a batch that failed are kept in memory, so the next try asks only for the rest;
-    // levels the window already holds are not asked for again.
+    // The window for levels currentLevel ... + batchCount - 1, the level to play first:
+    // its files alone, within the store's batch deadline, with the fill stopped meanwhile
+    // so the network is the level's. True once it is stored in slot 0; the other slots
+    // then fill behind it (DownloadFutureLevels). A window that stood elsewhere is
+    // emptied; one already at the level keeps the records it holds. Refuses a level whose
+    // files are unusable with LevelLoadError. Files that came whole from a try that
+    // failed are kept in memory, so the next try asks only for the rest.
     Task<bool> DownloadLevelBatch();
-    // Fetches the remote levels whose slots are empty. What arrives is stored into the
-    // slot that describes its level when it arrives, if that slot is still empty and in
-    // the window; never into a slot that meanwhile describes another level.
+    // Fetches the remote levels of the window whose slots are not complete, one level at
+    // a time in the order they will be played, each within a deadline of its own. A level
+    // that fails (a file that does not come, or that is unusable) leaves its slot empty
+    // and the fill goes on with the next; the next pass (every level load starts one)
+    // asks for it again, up to FillTries times a run. What arrives is stored into the
+    // slot that describes its level when it arrives, if that slot still lacks it; never
+    // into a slot that meanwhile describes another level. One fill runs at a time: a load
+    // during it starts a new pass, which takes up the window as it then stands.
     Task<void> DownloadFutureLevels();
     // A local level's pictures into levelImage and differenceImages, all asked for at
     // once and handed over together once every one has arrived.
@@ -214,8 +222,10 @@ public:
     // and keeps it in lastRemoteLevelCount. Until the store answers, the count last read
     // is used. With none known, the configured one only bounds the folders tried: a data
     // file the store does not have (404) shows where its levels end, and the sequence
-    // wraps before it. Started at launch; a download after a failed reading reads again
-    // first; downloads wait for it.
+    // wraps before it; with a count known, the same holds once the last folder it names
+    // is missing too (a count that overstates), while a folder missing below a last one
+    // that is there is a gap, tried again later. Started at launch; a download after a
+    // failed reading reads again first; downloads wait for it.
     void StartReadingRemoteLevelCount();
     Task<void> UpdateRemoteLevelCount();
     // A background fill is still fetching.
@@ -228,39 +238,45 @@ private:
     const LevelData* Record() const;
     void MarkForSaving() { currentLevelData.ForceSerialize(); }
 
-    // One level fetched from the store: its record with its pictures, or why it was refused.
+    // One level fetched from the store: its record with its pictures, or why not.
     struct FetchedLevel {
         int level = 0;
         // The store folder it was fetched from.
         int folder = 0;
+        // Every file came (when they did and the record is none, they are unusable).
+        bool arrived = false;
+        // The level, whole and checked.
         std::optional<LevelData> record;
+        // Why a file did not come, or why the files were refused.
         std::string problem;
     };
-    // The levels' data files, checked; none when a file did not arrive (`problem` says why).
-    Task<std::optional<std::vector<FetchedLevel>>> FetchLevelData(std::vector<int> levels,
-        float progressOffset, float progressTotal, double deadline, std::string& problem);
+    // A level's data file, then its pictures, checked; progress reported for the level
+    // to play (data 0 to 0.1, pictures to 0.5), none for the fill.
+    Task<FetchedLevel> FetchLevel(int level, bool reported, double deadline);
+    // The level's data file, checked, numbered anew when the store's end is learnt from it.
+    Task<FetchedLevel> FetchLevelData(
+        int level, float progressOffset, float progressTotal, double deadline);
     // A downloaded level's pictures held to its data (CheckLevelPictures), with all it
     // reads owned, so the check runs on the workers when there are any.
     struct PictureCheck {
         LevelData record;
         std::vector<std::vector<uint8_t>> files;
         std::vector<std::string> names;
-        // Where the files came from in the download's list, and go back to.
-        size_t first = 0;
         Result<void> usable;
     };
     Task<PictureCheck> CheckPictures(PictureCheck check);
-    // The pictures of the levels whose data was usable, checked and put into their
-    // records; false when a file did not arrive.
-    Task<bool> FetchLevelPictures(std::vector<FetchedLevel>& levels, float progressOffset,
-        float progressTotal, double deadline, std::string& problem);
+    // The pictures of a level whose data was usable, checked and put into its record;
+    // `arrived` false when a file did not come.
+    Task<void> FetchLevelPictures(
+        FetchedLevel& level, float progressOffset, float progressTotal, double deadline);
     // Store files, with the loading progress and the network's quiet reported; files
     // kept from an earlier try are not asked for.
     Task<DownloadedFiles> FetchFiles(const std::vector<std::string>& paths, float progressOffset,
         float progressTotal, double deadline);
-    // With no count known, a data file the store does not have marks where its levels
-    // end: remoteLevelCount := that folder - 1. True when the count went down.
-    bool LearnStoreEnd(int missingFolder);
+    // A data file the store does not have marks where its levels end: remoteLevelCount :=
+    // that folder - 1. With a count known, only when the store lacks the last folder it
+    // counted as well. True when the count went down.
+    Task<bool> LearnStoreEnd(int missingFolder);
     // Files that came whole and passed their checks, kept for the next try by address.
     const std::vector<uint8_t>* KeptFile(const std::string& path) const;
     void KeepFile(const std::string& path, std::vector<uint8_t> bytes);
@@ -271,7 +287,12 @@ private:
     // remoteLevelCount := the count last read in an earlier run, if it is one.
     void UseLastRemoteLevelCount();
     Task<void> RunFill();
+    // Starts a fill, or makes the one under way begin a new pass.
     void StartFill();
+    // The first level of the window, in play order, that a fill still has to fetch: its
+    // slot lacks it, no try at it ended in this pass (`triedInPass`: level -> the pass its
+    // last try ended in), and its folder has tries left.
+    std::optional<int> NextLevelToFill(const std::map<int, int>& triedInPass) const;
     void ShiftWindow(int by);
     void DropRecordsOfOtherLevels();
     // Empties slot 0 when it holds the level to play in a record that fails the checks
@@ -312,18 +333,22 @@ private:
     std::mt19937_64 _random{std::random_device{}()};
     // The current stored record's pictures, decoded while it loaded.
     ReadyPictures _ready;
-    // Levels a background fill is fetching, so a second fill does not ask for them again.
-    std::set<int> _fetching;
+    // Background fills that failed, by store folder, this run.
+    std::map<int, int> _fillFailures;
+    // Counts the passes of the fill: one starts with every level load.
+    int _fillPass = 0;
     // Kept files by address; their size in all stays under a budget.
     std::map<std::string, std::vector<uint8_t>> _keptFiles;
     size_t _keptBytes = 0;
     std::string _downloadProblem;
-    std::vector<ScheduleHandle> _fills;
+    ScheduleHandle _fill;
     ScheduleHandle _remoteLevelCountReading;
     // The last reading of the store's count failed: the next download asks again.
     bool _remoteLevelCountUnread = false;
     // This run has read the store's count.
     bool _remoteLevelCountRead = false;
+    // This run found where the store's levels end, below the count it had.
+    bool _storeEndLearnt = false;
 };
 
 } // namespace vistrel

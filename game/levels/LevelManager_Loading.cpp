@@ -1,9 +1,9 @@
 // Loading the current level and keeping the window of upcoming remote levels filled.
 //
 //   ResetLevelData        the window moves with the player, the level's record is loaded
-//   DownloadLevelBatch    the whole window at once, when it does not hold the level
-//   DownloadFutureLevels  the empty slots, in the background
-//   FetchLevelData        data files, then FetchLevelPictures: checked before anything is stored
+//   DownloadLevelBatch    the level to play, when the window does not hold it
+//   DownloadFutureLevels  the other slots behind it, level by level, in the background
+//   FetchLevel            a level's data file, then its pictures: checked before it is stored
 //   Local content         GetTextAsset, GetRemoteSprite, DownloadData
 //   Pictures              LevelImage and friends
 //
@@ -41,6 +41,11 @@ bool IsEmptySlot(const LevelDataVariable& slot)
     return !slot.HasRecord() || slot.Value()->IsEmpty();
 }
 
+bool IsCompleteSlot(const LevelDataVariable& slot)
+{
+    return slot.HasRecord() && slot.Value()->IsComplete();
+}
+
 // What a level keeps when it is loaded again: its flags and counters.
 struct PerLevelState {
     bool lost = false;
@@ -72,29 +77,6 @@ struct PerLevelState {
     }
 };
 
-// The levels one fill is fetching, given back however the fill ends (done, failed, or
-// destroyed with its owner).
-class FetchingLevels {
-public:
-    FetchingLevels(std::set<int>& fetching, std::vector<int> levels)
-        : _fetching(fetching)
-        , _levels(std::move(levels))
-    {
-        _fetching.insert(_levels.begin(), _levels.end());
-    }
-    ~FetchingLevels()
-    {
-        for (int level : _levels)
-            _fetching.erase(level);
-    }
-    FetchingLevels(const FetchingLevels&) = delete;
-    FetchingLevels& operator=(const FetchingLevels&) = delete;
-
-private:
-    std::set<int>& _fetching;
-    std::vector<int> _levels;
-};
-
 } // namespace
 
 // ---- Progress and set-up --------------------------------------------------------------
@@ -124,8 +106,7 @@ std::string LevelManager::LevelName(int level) const
 
 bool LevelManager::FillingWindow() const
 {
-    return std::any_of(
-        _fills.begin(), _fills.end(), [](const ScheduleHandle& fill) { return fill.Active(); });
+    return _fill.Active();
 }
 
 void LevelManager::StartReadingRemoteLevelCount()
@@ -138,8 +119,8 @@ void LevelManager::StartReadingRemoteLevelCount()
 void LevelManager::UseLastRemoteLevelCount()
 {
     // Offline, the count an earlier run read still numbers the folders as the store
-    // does; the configured one may not.
-    if (_remoteLevelCountRead || !lastRemoteLevelCount)
+    // does; the configured one may not. An end found in the store since knows better.
+    if (_remoteLevelCountRead || _storeEndLearnt || !lastRemoteLevelCount)
         return;
     const int last = lastRemoteLevelCount->Value();
     if (LevelDownloads::IsLevelCount(last))
@@ -160,6 +141,7 @@ Task<void> LevelManager::UpdateRemoteLevelCount()
     }
     _remoteLevelCountUnread = false;
     _remoteLevelCountRead = true;
+    _storeEndLearnt = false;
     if (*count != remoteLevelCount)
         VistrelLogger::Info("the level store holds " + std::to_string(*count) + " levels");
     remoteLevelCount = *count;
@@ -193,15 +175,30 @@ bool LevelManager::RemoteLevelCountKnown() const
         || (lastRemoteLevelCount && LevelDownloads::IsLevelCount(lastRemoteLevelCount->Value()));
 }
 
-bool LevelManager::LearnStoreEnd(int missingFolder)
+Task<bool> LevelManager::LearnStoreEnd(int missingFolder)
 {
-    if (RemoteLevelCountKnown() || missingFolder <= 1 || missingFolder > remoteLevelCount)
-        return false;
+    if (missingFolder <= 1 || missingFolder > remoteLevelCount)
+        co_return false;
+    std::string why = "has not said how many it holds";
+    if (RemoteLevelCountKnown() && missingFolder < remoteLevelCount) {
+        // A folder missing below the last one the store counts is a gap in it, unless that
+        // last one is missing too: then the count overstates, and the levels end here.
+        const int counted = remoteLevelCount;
+        if (!co_await levelStore->Lacks(LevelAddresses::RemoteDataFile(counted)))
+            co_return false;
+        // Lowered further meanwhile: the folder is numbered anew either way.
+        if (missingFolder > remoteLevelCount)
+            co_return true;
+        why = "lacks folder " + std::to_string(counted) + " as well, though it said it holds "
+            + std::to_string(counted);
+    } else if (RemoteLevelCountKnown()) {
+        why = "said it holds " + std::to_string(missingFolder);
+    }
     remoteLevelCount = missingFolder - 1;
+    _storeEndLearnt = true;
     VistrelLogger::Warn("the level store does not have folder " + std::to_string(missingFolder)
-        + " and has not said how many it holds, so its levels repeat after "
-        + std::to_string(remoteLevelCount));
-    return true;
+        + " and " + why + ", so its levels repeat after " + std::to_string(remoteLevelCount));
+    co_return true;
 }
 
 // ---- The window -----------------------------------------------------------------------
@@ -321,8 +318,9 @@ Task<Result<LevelManager::ReadyPictures>> LevelManager::DecodeStoredPictures(
 
 void LevelManager::StartFill()
 {
-    std::erase_if(_fills, [](const ScheduleHandle& fill) { return !fill.Active(); });
-    _fills.push_back(RequireScheduler().Start(RunFill()));
+    ++_fillPass;
+    if (!_fill.Active())
+        _fill = RequireScheduler().Start(RunFill());
 }
 
 Task<void> LevelManager::RunFill()
@@ -517,59 +515,45 @@ Task<DownloadedFiles> LevelManager::FetchFiles(const std::vector<std::string>& p
     co_return all;
 }
 
-Task<std::optional<std::vector<LevelManager::FetchedLevel>>> LevelManager::FetchLevelData(
-    std::vector<int> levels, float progressOffset, float progressTotal, double deadline,
-    std::string& problem)
+Task<LevelManager::FetchedLevel> LevelManager::FetchLevelData(
+    int level, float progressOffset, float progressTotal, double deadline)
 {
-    std::vector<FetchedLevel> fetched;
-    if (levels.empty())
-        co_return fetched;
-    // Each round the store's end is learnt from (its size unknown) numbers the later
-    // levels anew; the count only goes down, so the rounds are few.
+    // Each round the store's end is learnt from numbers the level anew; the count only
+    // goes down, so the rounds are few.
     for (int round = 0;; ++round) {
-        fetched.clear();
-        std::vector<std::string> paths;
-        for (int level : levels) {
-            FetchedLevel& entry = fetched.emplace_back();
-            entry.level = level;
-            entry.folder = RemoteFolderNumber(level);
-            paths.push_back(LevelAddresses::RemoteDataFile(entry.folder));
-        }
+        FetchedLevel fetched;
+        fetched.level = level;
+        fetched.folder = RemoteFolderNumber(level);
+        const std::string path = LevelAddresses::RemoteDataFile(fetched.folder);
+        const std::vector<std::string> paths{path};
         DownloadedFiles data = co_await FetchFiles(paths, progressOffset, progressTotal, deadline);
-
-        // Only what describes the level is taken from the store: the player's counters and
-        // flags start afresh whatever the file says.
-        for (size_t index = 0; index < levels.size(); ++index) {
-            FetchedLevel& level = fetched[index];
-            if (!data.files[index])
-                continue;
-            const std::vector<uint8_t>& bytes = *data.files[index];
+        if (data.Complete()) {
+            fetched.arrived = true;
+            const std::vector<uint8_t>& bytes = *data.files.front();
             Result<LevelData> parsed = ParseLevelDataFile(
                 std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()),
-                LevelName(level.level));
+                LevelName(level));
             if (!parsed) {
-                level.problem = parsed.ErrorMessage();
-                continue;
+                fetched.problem = parsed.ErrorMessage();
+                co_return fetched;
             }
-            KeepFile(paths[index], bytes);
-            LevelData& record = level.record.emplace();
-            record.levelID = level.level;
+            KeepFile(path, bytes);
+            // Only what describes the level is taken from the store: the player's counters
+            // and flags start afresh whatever the file says.
+            LevelData& record = fetched.record.emplace();
+            record.levelID = level;
             record.ID = std::move(parsed->ID);
             record.DiffCount = parsed->DiffCount;
             record.DesignSize = parsed->DesignSize;
             record.DiffPos = std::move(parsed->DiffPos);
             record.FoundMarkers.assign(static_cast<size_t>(record.DiffCount), false);
-        }
-        if (data.Complete())
             co_return fetched;
-
-        bool learnt = false;
-        for (size_t index : data.notFound)
-            learnt = LearnStoreEnd(fetched[index].folder) || learnt;
-        if (!learnt || round > batchCount || levelStore->Passed(deadline)) {
-            problem = data.problem;
-            co_return std::nullopt;
         }
+        fetched.problem = std::move(data.problem);
+        if (data.notFound.empty() || round > batchCount || levelStore->Passed(deadline))
+            co_return fetched;
+        if (!co_await LearnStoreEnd(fetched.folder))
+            co_return fetched;
     }
 }
 
@@ -588,93 +572,51 @@ Task<LevelManager::PictureCheck> LevelManager::CheckPictures(PictureCheck check)
     co_return checked;
 }
 
-Task<bool> LevelManager::FetchLevelPictures(std::vector<FetchedLevel>& levels, float progressOffset,
-    float progressTotal, double deadline, std::string& problem)
+Task<void> LevelManager::FetchLevelPictures(
+    FetchedLevel& level, float progressOffset, float progressTotal, double deadline)
 {
-    std::vector<std::string> paths;
-    for (const FetchedLevel& level : levels) {
-        if (level.record)
-            for (std::string& path :
-                LevelAddresses::RemotePictures(level.folder, level.record->DiffCount))
-                paths.push_back(std::move(path));
-    }
+    const std::vector<std::string> paths
+        = LevelAddresses::RemotePictures(level.folder, level.record->DiffCount);
     DownloadedFiles pictures = co_await FetchFiles(paths, progressOffset, progressTotal, deadline);
-
-    // A level's pictures are held to its data and budget, then decoded once, so a stored
-    // level is known to show. A base picture takes some milliseconds: on the workers every
-    // whole level is checked at once; without them, one level a frame. The pictures of a
-    // download that stopped short are kept as they came for the next try, and judged
-    // once their level is whole.
-    struct Span {
-        size_t first = 0;
-        size_t count = 0;
-    };
-    std::vector<Span> spans;
-    std::vector<Task<PictureCheck>> checks;
-    size_t next = 0;
-    for (FetchedLevel& level : levels) {
-        if (!level.record)
-            continue;
-        const Span span{next, 1 + static_cast<size_t>(level.record->DiffCount)};
-        next += span.count;
-        spans.push_back(span);
-        bool whole = true;
-        for (size_t picture = span.first; picture < span.first + span.count; ++picture)
-            whole = whole && pictures.files[picture].has_value();
-        if (!whole)
-            continue;
-        // The check owns what it reads, so it may outlive this download.
-        PictureCheck check;
-        check.record = *level.record;
-        for (size_t picture = span.first; picture < span.first + span.count; ++picture) {
-            check.files.push_back(std::move(*pictures.files[picture]));
-            check.names.push_back(paths[picture]);
-        }
-        check.first = span.first;
-        checks.push_back(CheckPictures(std::move(check)));
-    }
-    std::vector<PictureCheck> checked;
-    if (workers) {
-        checked = co_await WhenAll(std::move(checks));
-    } else {
-        for (Task<PictureCheck>& check : checks) {
-            PictureCheck one = co_await check;
-            checked.push_back(std::move(one));
-            co_await RequireScheduler().NextFrame();
-        }
-    }
-    for (PictureCheck& check : checked)
-        for (size_t file = 0; file < check.files.size(); ++file)
-            pictures.files[check.first + file] = std::move(check.files[file]);
-
-    size_t span = 0;
-    for (FetchedLevel& level : levels) {
-        if (!level.record)
-            continue;
-        const auto [first, count] = spans[span++];
-        auto found = std::find_if(checked.begin(), checked.end(),
-            [first](const PictureCheck& check) { return check.first == first; });
-        if (found != checked.end() && !found->usable)
-            level.problem = "level " + LevelName(level.level) + ": " + found->usable.ErrorMessage();
-        if (level.problem.empty() && pictures.Complete()) {
-            level.record->BaseSpriteBase64 = Base64::Encode(*pictures.files[first]);
-            for (size_t patch = 1; patch < count; ++patch)
-                level.record->DifferenceSpritesBase64.push_back(
-                    Base64::Encode(*pictures.files[first + patch]));
-        } else if (!level.problem.empty()) {
-            ForgetFilesOf(level);
-            level.record.reset();
-        } else {
-            for (size_t picture = first; picture < first + count; ++picture)
-                if (pictures.files[picture])
-                    KeepFile(paths[picture], *pictures.files[picture]);
-        }
-    }
     if (!pictures.Complete()) {
-        problem = pictures.problem;
-        co_return false;
+        // What came is kept as it came for the next try, and judged once the level is whole.
+        for (size_t picture = 0; picture < paths.size(); ++picture)
+            if (pictures.files[picture])
+                KeepFile(paths[picture], std::move(*pictures.files[picture]));
+        level.arrived = false;
+        level.problem = std::move(pictures.problem);
+        level.record.reset();
+        co_return;
     }
-    co_return true;
+
+    // The pictures are held to the level's data and budget, then decoded once (on the
+    // workers when there are any), so a stored level is known to show.
+    PictureCheck check;
+    check.record = *level.record;
+    for (size_t picture = 0; picture < paths.size(); ++picture) {
+        check.files.push_back(std::move(*pictures.files[picture]));
+        check.names.push_back(paths[picture]);
+    }
+    PictureCheck checked = co_await CheckPictures(std::move(check));
+    if (!checked.usable) {
+        level.problem = "level " + LevelName(level.level) + ": " + checked.usable.ErrorMessage();
+        ForgetFilesOf(level);
+        level.record.reset();
+        co_return;
+    }
+    level.record->BaseSpriteBase64 = Base64::Encode(checked.files.front());
+    for (size_t patch = 1; patch < checked.files.size(); ++patch)
+        level.record->DifferenceSpritesBase64.push_back(Base64::Encode(checked.files[patch]));
+}
+
+Task<LevelManager::FetchedLevel> LevelManager::FetchLevel(int level, bool reported, double deadline)
+{
+    const float data = reported ? 0.0f : LevelDownloads::NoProgress;
+    const float pictures = reported ? 0.1f : LevelDownloads::NoProgress;
+    FetchedLevel fetched = co_await FetchLevelData(level, data, 0.1f, deadline);
+    if (fetched.record)
+        co_await FetchLevelPictures(fetched, pictures, 0.4f, deadline);
+    co_return fetched;
 }
 
 Task<bool> LevelManager::DownloadLevelBatch()
@@ -685,7 +627,9 @@ Task<bool> LevelManager::DownloadLevelBatch()
         co_return false;
     }
     _downloadProblem.clear();
-    // One deadline for the whole batch, however many files and rounds it takes.
+    // The level to play has the network to itself: a fill under way stops (the files it
+    // had whole are kept) and starts again behind the level.
+    _fill.Cancel();
     const double deadline = levelStore->BatchDeadline();
     if (!co_await WaitForRemoteLevelCount(deadline)) {
         _downloadProblem
@@ -693,102 +637,88 @@ Task<bool> LevelManager::DownloadLevelBatch()
         co_return false;
     }
     const int first = currentLevel.Value();
-    // A window already at this level keeps the records it holds (after a shift, only its
-    // later slots are filled); any other window is replaced whole.
-    const bool inPlace = batchOffset.Value() == first;
-    auto holdsItsLevel = [&](int slot) {
-        const LevelDataVariable* variable = BatchSlot(slot);
-        return inPlace && variable && variable->HasRecord() && variable->Value()->IsComplete()
-            && int64_t{variable->Value()->levelID} == int64_t{first} + slot;
-    };
-    std::vector<int> levels;
-    for (int slot = 0; slot < batchCount; ++slot) {
-        // Local content never goes into the window, nor levels past the last one.
-        const int64_t level = int64_t{first} + slot;
-        if (level <= MaxLevel && !IsLocalLevel(static_cast<int>(level)) && !holdsItsLevel(slot))
-            levels.push_back(static_cast<int>(level));
+    FetchedLevel fetched = co_await FetchLevel(first, true, deadline);
+    if (!fetched.arrived) {
+        _downloadProblem = std::move(fetched.problem);
+        co_return false;
     }
-    // Nothing is stored unless the level to play is usable (a broken data file is
-    // refused before any picture is asked for); a later level that is not keeps its
-    // slot empty and is asked for again by the next fill.
-    auto refuseTheLevelToPlay = [first](const std::vector<FetchedLevel>& fetched) {
-        for (const FetchedLevel& level : fetched) {
-            if (level.level == first && !level.record)
-                throw LevelLoadError(level.problem);
+    // Nothing is stored unless the level to play is usable.
+    if (!fetched.record)
+        throw LevelLoadError(fetched.problem);
+    ForgetFilesOf(fetched);
+    _fillFailures.erase(fetched.folder);
+
+    // A window that stood elsewhere holds other levels; one already here keeps its records.
+    if (batchOffset.Value() != first) {
+        for (int slot = 1; slot < batchCount; ++slot) {
+            if (LevelDataVariable* variable = BatchSlot(slot);
+                variable && !IsEmptySlot(*variable)) {
+                variable->SetValue(LevelData{});
+                variable->ForceSerialize();
+            }
         }
-    };
-    std::optional<std::vector<FetchedLevel>> fetched
-        = co_await FetchLevelData(levels, 0.0f, 0.1f, deadline, _downloadProblem);
-    if (!fetched)
-        co_return false;
-    refuseTheLevelToPlay(*fetched);
-    if (!co_await FetchLevelPictures(*fetched, 0.1f, 0.4f, deadline, _downloadProblem))
-        co_return false;
-    refuseTheLevelToPlay(*fetched);
-    for (int slot = 0; slot < batchCount; ++slot) {
-        LevelDataVariable* variable = BatchSlot(slot);
-        if (!variable || holdsItsLevel(slot))
-            continue;
-        auto arrived = std::find_if(fetched->begin(), fetched->end(),
-            [&](const FetchedLevel& level) { return level.level == int64_t{first} + slot; });
-        if (arrived != fetched->end() && arrived->record) {
-            ForgetFilesOf(*arrived);
-            variable->SetValue(std::move(*arrived->record));
-        } else {
-            if (arrived != fetched->end())
-                VistrelLogger::Error(arrived->problem);
-            variable->SetValue(LevelData{});
-        }
+        batchOffset.SetValue(first);
+    }
+    if (LevelDataVariable* variable = BatchSlot(0)) {
+        variable->SetValue(std::move(*fetched.record));
         variable->ForceSerialize();
     }
-    batchOffset.SetValue(first);
+    StartFill();
     co_return true;
+}
+
+std::optional<int> LevelManager::NextLevelToFill(const std::map<int, int>& triedInPass) const
+{
+    const int offset = batchOffset.Value();
+    for (int slot = 0; slot < batchCount; ++slot) {
+        const int64_t level = int64_t{offset} + slot;
+        if (level < 1 || level > MaxLevel || IsLocalLevel(static_cast<int>(level)))
+            continue;
+        const LevelDataVariable* variable = BatchSlot(slot);
+        if (!variable || IsCompleteSlot(*variable))
+            continue;
+        if (auto tried = triedInPass.find(static_cast<int>(level));
+            tried != triedInPass.end() && tried->second == _fillPass)
+            continue;
+        auto failures = _fillFailures.find(RemoteFolderNumber(static_cast<int>(level)));
+        if (failures != _fillFailures.end() && failures->second >= FillTries)
+            continue;
+        return static_cast<int>(level);
+    }
+    return std::nullopt;
 }
 
 Task<void> LevelManager::DownloadFutureLevels()
 {
     if (!levelStore)
         co_return;
-    const double deadline = levelStore->BatchDeadline();
-    if (!co_await WaitForRemoteLevelCount(deadline))
+    if (!co_await WaitForRemoteLevelCount(levelStore->BatchDeadline()))
         co_return;
-    const int offset = batchOffset.Value();
-    std::vector<int> levels;
-    for (int slot = 0; slot < batchCount; ++slot) {
-        const int64_t level = int64_t{offset} + slot;
-        if (level < 1 || level > MaxLevel)
-            continue;
-        const LevelDataVariable* variable = BatchSlot(slot);
-        if (variable && IsEmptySlot(*variable) && !IsLocalLevel(static_cast<int>(level))
-            && !_fetching.contains(static_cast<int>(level)))
-            levels.push_back(static_cast<int>(level));
-    }
-    if (levels.empty())
-        co_return;
-
-    FetchingLevels fetching(_fetching, levels);
-    std::string problem;
-    std::optional<std::vector<FetchedLevel>> fetched
-        = co_await FetchLevelData(levels, LevelDownloads::NoProgress, 0.1f, deadline, problem);
-    if (!fetched
-        || !co_await FetchLevelPictures(
-            *fetched, LevelDownloads::NoProgress, 0.4f, deadline, problem)) {
-        VistrelLogger::Warn("filling the window of upcoming levels stopped: " + problem);
-        co_return;
-    }
-
-    // The window may have moved while the files came: each record goes to the slot of
-    // its own level as the window stands now.
-    for (FetchedLevel& level : *fetched) {
-        if (!level.record) {
-            VistrelLogger::Error(level.problem);
+    // The next level to be played first. A level whose try ended in this pass waits for
+    // the next one (every level load starts one), so a level that keeps failing never
+    // holds up those behind it.
+    std::map<int, int> triedInPass;
+    for (;;) {
+        const std::optional<int> next = NextLevelToFill(triedInPass);
+        if (!next)
+            co_return;
+        FetchedLevel fetched = co_await FetchLevel(*next, false, levelStore->BatchDeadline());
+        triedInPass[*next] = _fillPass;
+        if (!fetched.arrived || !fetched.record) {
+            const int failures = ++_fillFailures[fetched.folder];
+            VistrelLogger::Warn("level " + LevelName(*next) + " was not fetched for the window ("
+                + std::to_string(failures) + " of " + std::to_string(FillTries)
+                + " tries this run): " + fetched.problem);
             continue;
         }
-        ForgetFilesOf(level);
-        LevelDataVariable* variable = SlotOfLevel(level.level);
-        if (!variable || !IsEmptySlot(*variable))
+        ForgetFilesOf(fetched);
+        _fillFailures.erase(fetched.folder);
+        // The window may have moved while the files came: the record goes to the slot of
+        // its own level as the window stands now.
+        LevelDataVariable* variable = SlotOfLevel(fetched.level);
+        if (!variable || IsCompleteSlot(*variable))
             continue;
-        variable->SetValue(std::move(*level.record));
+        variable->SetValue(std::move(*fetched.record));
         variable->ForceSerialize();
     }
 }

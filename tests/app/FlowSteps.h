@@ -6,9 +6,11 @@
 #include "app/Program.h"
 #include "app/Project.h"
 #include "app/ProjectFlow.h"
+#include "engine/scene/Button.h"
 #include "engine/scene/EventSystem.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Scene.h"
+#include "framework/ui/UIBehaviour_GenericPopup.h"
 
 #include <chrono>
 #include <functional>
@@ -29,12 +31,18 @@ inline bool Tap(Program& program, Node& node)
 }
 
 // One frame; when the main screen is in front, a press and release of its play control
-// (a few frames apart) happens with it. False when the program stopped.
+// (a few frames apart) happens with it, and a notice over it (a start after a run that
+// closed mid-level says what that cost) is closed first. False when the program stopped.
 inline bool FrameTowardsPlay(Program& program)
 {
     Project* project = program.GetProject();
     ProjectFlow* flow = project ? project->playFlow.get() : nullptr;
-    if (flow && project->ui.CurrentState() == &flow->states.mainState) {
+    UIBehaviour_GenericPopup* notice = project ? project->genericPopup : nullptr;
+    if (flow && notice && project->ui.CurrentState() == &project->genericPopupState
+        && project->ui.LastScreen() == &flow->states.mainState && notice->ButtonCount() > 0) {
+        if (!Tap(program, notice->ButtonAt(notice->ButtonCount() - 1).GetNode()))
+            return false;
+    } else if (flow && project->ui.CurrentState() == &flow->states.mainState) {
         if (Node* play = program.GetScene().Find("MainScreen/Content/LevelCard/Play"))
             if (!Tap(program, *play))
                 return false;

@@ -421,6 +421,9 @@ TEST_F(GameScreenLayoutTest, TheTopBarsPiecesNeitherMeetNorLeaveTheBarAtEveryWin
     for (const Shape& shape : Shapes) {
         for (int level : {25, 125}) {
             SCOPED_TRACE(std::string(shape.name) + " level " + std::to_string(level));
+            // A saved game for each level: every run ends in the middle of the level, which
+            // costs a life at the next start, and six would use up the stock.
+            dataFolder = "level " + std::to_string(level);
             Launch(shape.window, level);
             PixelBox bar = BarPiece("TopBar");
             // A miss: the flash pops out, overshoots and settles; its largest extent counts.

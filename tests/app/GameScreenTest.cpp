@@ -32,8 +32,10 @@
 #include "game/gameplay/ReviveScreenTimer.h"
 #include "game/gameplay/TickDisplay.h"
 #include "game/gameplay/TimeManager.h"
+#include "game/levels/LevelDownloads.h"
 #include "game/levels/LevelLoadingSupport.h"
 #include "game/presentation/SoundPlayer.h"
+#include "support/TestFifo.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -491,6 +493,18 @@ TEST_F(GameScreenLoadTest, ALevelThatDoesNotLoadGetsAShortMessageOverTheLoadingB
     store.WriteFile("levels/25/data.json", damaged);
     vistrel::testing::ContentServer server(store.Root());
     server.Start();
+    // A store on disk whose level holds a FIFO for its data: refused as it is asked for,
+    // never waited on, so the download fails as any other and the quit does not wait.
+    TempFolder fifoFolder;
+    vistrel::testing::StoreFixture fifoStore(fifoFolder.Path());
+    fifoStore.WriteLevels(25, 34, 2);
+    std::filesystem::remove(fifoStore.Root() / "levels/25/data.json");
+    vistrel::testing::TestFifo fifo(fifoStore.Root() / "levels/25/data.json");
+    // However the test ends, the program goes before the FIFO and its watchdog do.
+    struct ProgramGoesFirst {
+        std::unique_ptr<Program>& program;
+        ~ProgramGoesFirst() { program.reset(); }
+    } programGoesFirst{program};
 
     struct Case {
         const char* what;
@@ -498,13 +512,15 @@ TEST_F(GameScreenLoadTest, ALevelThatDoesNotLoadGetsAShortMessageOverTheLoadingB
         const char* text;
         bool reported;
     };
+    const std::string noConnection = "Check your internet connection and try again.";
     const Case cases[] = {
-        {"a download that fails", "http://127.0.0.1:9/levels",
-            "Check your internet connection and try again.", false},
+        {"a download that fails", "http://127.0.0.1:9/levels", noConnection.c_str(), false},
         {"a level that will not open", server.Url("levels/"),
             "This level could not be opened. Try again, and if it keeps happening, come back a "
             "little later.",
             true},
+        {"a level file that is a FIFO", LevelDownloads::FolderUrl(fifoStore.Root() / "levels"),
+            noConnection.c_str(), false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -555,10 +571,11 @@ TEST_F(GameScreenLoadTest, ALevelThatDoesNotLoadGetsAShortMessageOverTheLoadingB
         } else {
             EXPECT_TRUE(messages.empty());
         }
-        if (c.text == cases[0].text)
+        if (&c == &cases[0])
             SaveFrame("game-screen-load-failed-short.png");
         program.reset();
     }
+    EXPECT_FALSE(fifo.HadToRelease()) << "a download or the quit waited on the FIFO";
 }
 
 // A store that has gone quiet: a few seconds in, the loading screen says it waits for the

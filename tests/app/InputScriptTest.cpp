@@ -13,6 +13,7 @@
 #include "game/gameplay/GameScreen.h"
 #include "game/gameplay/ImageGestureDisplay.h"
 #include "game/levels/LevelManager.h"
+#include "support/TestFifo.h"
 
 #include <gtest/gtest.h>
 
@@ -27,6 +28,7 @@ using namespace vistrel;
 namespace {
 
 using Kind = ScriptStep::Kind;
+using vistrel::testing::TestFifo;
 using Place = ScriptStep::Place;
 
 TEST(InputScriptTest, ReadsEveryStepWithItsLineSkippingBlanksAndComments)
@@ -227,19 +229,35 @@ TEST_F(InputScriptRunTest, PicturePositionsHitTheirDifferenceAtAnyWindowShape)
     }
 }
 
+// Nothing but a regular file of at most MaxScriptBytes is read: a FIFO nobody writes to
+// would hold the start for ever, and /dev/zero would fill memory.
 TEST_F(InputScriptRunTest, AMissingOrBadScriptStopsTheStartWithAMessage)
 {
-    // One after the other: a program keeps its data folder until it goes.
-    {
-        Program missing(Options(data.Path() / "nowhere.txt"));
-        Result<void> started = missing.Start();
+    TestFifo fifo(data.Path() / "fifo.txt");
+    const std::filesystem::path huge = data.Path() / "huge.txt";
+    std::ofstream(huge).close();
+    std::filesystem::resize_file(huge, 16 * InputScript::MaxScriptBytes);
+    const std::string missing = (data.Path() / "nowhere.txt").string();
+    struct Case {
+        std::filesystem::path script;
+        std::string said;
+    };
+    const Case cases[] = {
+        {missing, "--script: cannot read the input script: " + missing + " does not exist"},
+        {fifo.Path(), fifo.Path().string() + " is not a regular file (a FIFO)"},
+        {"/dev/zero", "/dev/zero is not a regular file (a character device)"},
+        {huge, huge.string() + " is larger than the limit of 1048576 bytes"},
+        {Write("tap 1 2\nwave 3\n"), "line 2: unknown step 'wave'"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.script.string());
+        // One after the other: a program keeps its data folder until it goes.
+        Program program(Options(c.script));
+        Result<void> started = program.Start();
         ASSERT_FALSE(started.Ok());
-        EXPECT_NE(started.ErrorMessage().find("cannot read the input script"), std::string::npos);
+        EXPECT_NE(started.ErrorMessage().find(c.said), std::string::npos) << started.ErrorMessage();
     }
-    Program bad(Options(Write("tap 1 2\nwave 3\n")));
-    Result<void> started = bad.Start();
-    ASSERT_FALSE(started.Ok());
-    EXPECT_NE(started.ErrorMessage().find("line 2: unknown step 'wave'"), std::string::npos);
+    EXPECT_FALSE(fifo.HadToRelease()) << "the start waited on the FIFO";
 }
 
 } // namespace

@@ -11,6 +11,7 @@
 #include "engine/scene/Text.h"
 #include "engine/tween/SceneTweens.h"
 #include "framework/ui/UIBehaviour_GenericPopup.h"
+#include "support/TestFifo.h"
 
 #include <SDL2/SDL.h>
 #include <gtest/gtest.h>
@@ -19,9 +20,12 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <string>
+#include <utility>
 #include <vector>
 
 using namespace vistrel;
+using vistrel::testing::TestFifo;
 
 namespace {
 
@@ -289,6 +293,33 @@ TEST(ProgramTest, AFrameLogThatCannotBeWrittenStopsTheStart)
         started.ErrorMessage().find("cannot write the frame log /nonexistent-folder/frames.txt"),
         std::string::npos)
         << started.ErrorMessage();
+}
+
+// Opening a FIFO to write waits for a reader: output given one that nothing reads is
+// refused before the program starts, naming the option and the path, rather than held
+// there or at its end.
+TEST(ProgramTest, OutputIntoAFifoIsRefusedBeforeTheStart)
+{
+    TempFolder folder;
+    TestFifo fifo(folder.Path() / "fifo");
+    using Output = std::string LaunchOptions::*;
+    const std::pair<const char*, Output> outputs[]
+        = {{"--frame-log", &LaunchOptions::frameLog}, {"--screenshot", &LaunchOptions::screenshot},
+            {"--analytics-log", &LaunchOptions::analyticsLog}};
+    for (const auto& [option, output] : outputs) {
+        SCOPED_TRACE(option);
+        LaunchOptions options = TestOptions();
+        options.headless = true;
+        options.frames = 1;
+        options.*output = fifo.Path().string();
+        Program program(options);
+        Result<void> started = program.Start();
+        ASSERT_FALSE(started);
+        EXPECT_EQ(started.ErrorMessage(),
+            std::string(option) + ": " + fifo.Path().string()
+                + " is a FIFO that nothing reads, so writing to it would wait");
+    }
+    EXPECT_FALSE(fifo.HadToRelease()) << "the start waited on the FIFO";
 }
 
 TEST(ProgramTest, HeadlessRunsAreSilentUnpacedAndReadTheBuildsAssets)

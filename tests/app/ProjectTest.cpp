@@ -9,13 +9,13 @@
 #include "engine/io/TempFolder.h"
 #include "engine/platform/PlatformLog.h"
 #include "framework/remoteconfig/RemoteConfigDocument.h"
-#include "framework/variables/StorageSystem.h"
 
-#include "support/FrameStepper.h"
+#include "ProjectRun.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -25,31 +25,8 @@
 
 using namespace vistrel;
 
-namespace {
-
-// A project without screens over the build's assets, its data in `data`.
-struct ProjectRun {
-    // `remoteConfig`: where the run's remote configuration comes from; empty: the
-    // assets' own document.
-    explicit ProjectRun(const std::filesystem::path& data, std::string remoteConfig = {})
-        : project(ProjectServices{frames.clock, frames.scheduler, scene, input, appLifecycle,
-            tweens, http, nullptr, std::filesystem::path(VISTREL_BINARY_DIR) / "assets", data, {},
-            {}, std::nullopt, nullptr, nullptr, false, nullptr, std::nullopt, {},
-            std::move(remoteConfig)})
-    {
-    }
-    std::optional<std::string> Stored(const std::string& key) { return project.store->Get(key); }
-
-    vistrel::testing::FrameStepper frames;
-    Scene scene{frames.scheduler};
-    InputSystem input{scene.Events()};
-    AppLifecycle appLifecycle;
-    TweenEngine tweens;
-    HttpClient http;
-    Project project;
-};
-
-} // namespace
+using vistrel::testing::ProjectRun;
+using vistrel::testing::WriteSavedGame;
 
 TEST(ProjectTest, AFirstRunStartsWithTheStartingHintsAndALaterRunKeepsTheSavedStock)
 {
@@ -68,7 +45,7 @@ TEST(ProjectTest, AFirstRunStartsWithTheStartingHintsAndALaterRunKeepsTheSavedSt
         std::ofstream(remote) << R"({"Economy_HintStockStart": ")" << c.remoteStart << "\"}";
         ProjectRun run(data.Path() / "data", "file://" + remote.string());
         Project& project = run.project;
-        project.Start();
+        run.StartUntilReady();
         ASSERT_TRUE(project.AllSystemsReady());
         EXPECT_EQ(project.economy.hintStock.Value(), c.expected);
         run.frames.Step();
@@ -88,14 +65,7 @@ TEST(ProjectTest, StoredNumbersOutsideTheirRangesLoadClampedWithAWarning)
     const std::map<std::string, std::string> stored{{"PlayerData_Hints", "-100"},
         {"PlayerData_CurrentLevel", "2147483647"}, {"PlayerData_BatchOffset", "-7"},
         {"PlayerData_FoundMarkers", "1000"}};
-    {
-        auto opened = KeyValueStoreSqlite::Open(folder / "vistrel.db");
-        ASSERT_TRUE(opened) << opened.ErrorMessage();
-        ASSERT_TRUE(opened->store->Set(StorageSystem::MarkerKey, "true"));
-        for (const auto& [key, value] : stored)
-            ASSERT_TRUE(opened->store->Set(key, value));
-        ASSERT_TRUE(opened->store->Flush());
-    }
+    ASSERT_TRUE(WriteSavedGame(folder, stored));
     std::vector<std::string> lines;
     PlatformLog::Writer before = PlatformLog::SetWriter(
         [&](LogSeverity, std::string_view line) { lines.emplace_back(line); });
@@ -110,7 +80,7 @@ TEST(ProjectTest, StoredNumbersOutsideTheirRangesLoadClampedWithAWarning)
             ASSERT_TRUE(frame < 600 && program.Frame());
         Project& project = *program.GetProject();
         EXPECT_EQ(project.economy.hintStock.Value(), 0);
-        EXPECT_EQ(project.levels.currentLevel.Value(), 10'000'000);
+        EXPECT_EQ(project.levels.currentLevel.Value(), LevelManager::MaxLevel);
         EXPECT_EQ(project.levels.batchOffset.Value(), 0);
         EXPECT_EQ(project.levels.foundMarkers.Value(), 64);
     }
@@ -124,7 +94,7 @@ TEST(ProjectTest, StoredNumbersOutsideTheirRangesLoadClampedWithAWarning)
     auto reopened = KeyValueStoreSqlite::Open(folder / "vistrel.db");
     ASSERT_TRUE(reopened) << reopened.ErrorMessage();
     EXPECT_EQ(reopened->store->Get("PlayerData_Hints"), "0");
-    EXPECT_EQ(reopened->store->Get("PlayerData_CurrentLevel"), "10000000");
+    EXPECT_EQ(reopened->store->Get("PlayerData_CurrentLevel"), "2000000000");
 }
 
 // The document shipped for runs without a remote source mirrors the code's defaults:
@@ -146,8 +116,8 @@ TEST(ProjectTest, TheShippedRemoteDocumentNamesTheTuningAtItsDefaults)
     std::ofstream(empty) << "{}";
     ProjectRun shipped(data.Path() / "shipped");
     ProjectRun bare(data.Path() / "bare", "file://" + empty.string());
-    shipped.project.Start();
-    bare.project.Start();
+    shipped.StartUntilReady();
+    bare.StartUntilReady();
     ASSERT_TRUE(shipped.project.AllSystemsReady() && bare.project.AllSystemsReady());
 
     std::vector<std::string> keys;

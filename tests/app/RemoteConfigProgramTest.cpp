@@ -11,6 +11,7 @@
 #include "engine/core/Clock.h"
 #include "engine/io/TempFolder.h"
 #include "support/LocalHttpServer.h"
+#include "support/TestFifo.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -23,6 +24,7 @@
 #include <vector>
 
 using namespace vistrel;
+using vistrel::testing::TestFifo;
 
 namespace {
 
@@ -117,9 +119,12 @@ struct LocalSourceRun {
 
 } // namespace
 
+// A later source that is gone, or is a FIFO that nothing writes to (refused at once,
+// never waited on), is a failed fetch: the values of the first one stay.
 TEST(RemoteConfigProgramTest, ARemoteFileSetsTheCountdownAndARunWithoutTheSourceKeepsIt)
 {
     TempFolder folder;
+    TestFifo fifo(folder.Path() / "fifo.json");
     std::filesystem::path remote = folder.Path() / "tuning.json";
     std::ofstream(remote) << R"({"Gameplay_TimePerDifference": ")" << TimePerDifference << R"("})";
     LaunchOptions options;
@@ -135,24 +140,29 @@ TEST(RemoteConfigProgramTest, ARemoteFileSetsTheCountdownAndARunWithoutTheSource
     EXPECT_LE(first.remaining, TimePerDifference * first.differences);
     EXPECT_GE(first.remaining, TimePerDifference * first.differences - 2);
 
-    options.remoteConfig = "file://" + (folder.Path() / "gone.json").string();
-    Countdown second = PlayUntilTheLevelStarts(options);
-    EXPECT_LE(second.remaining, TimePerDifference * second.differences);
-    EXPECT_GE(second.remaining, TimePerDifference * second.differences - 2);
+    const std::filesystem::path laterSources[] = {folder.Path() / "gone.json", fifo.Path()};
+    for (const std::filesystem::path& source : laterSources) {
+        SCOPED_TRACE(source.string());
+        options.remoteConfig = "file://" + source.string();
+        Countdown later = PlayUntilTheLevelStarts(options);
+        EXPECT_LE(later.remaining, TimePerDifference * later.differences);
+        EXPECT_GE(later.remaining, TimePerDifference * later.differences - 2);
+    }
+    EXPECT_FALSE(fifo.HadToRelease()) << "the start waited on the FIFO";
 
     std::vector<nlohmann::json> fetches = Events(options.analyticsLog, {"remote_config_fetch"});
-    ASSERT_EQ(fetches.size(), 2u);
+    ASSERT_EQ(fetches.size(), 3u);
     EXPECT_EQ(fetches[0]["parameters"], (nlohmann::json{{"status", "success"}}));
     EXPECT_EQ(
         fetches[1]["parameters"], (nlohmann::json{{"status", "failure"}, {"reason", "server"}}));
+    EXPECT_EQ(
+        fetches[2]["parameters"], (nlohmann::json{{"status", "failure"}, {"reason", "malformed"}}));
     // Each level started after its run's fetch was reported.
     std::vector<nlohmann::json> order
         = Events(options.analyticsLog, {"remote_config_fetch", "level_start"});
-    ASSERT_EQ(order.size(), 4u);
-    EXPECT_EQ(order[0]["event"], "remote_config_fetch");
-    EXPECT_EQ(order[1]["event"], "level_start");
-    EXPECT_EQ(order[2]["event"], "remote_config_fetch");
-    EXPECT_EQ(order[3]["event"], "level_start");
+    ASSERT_EQ(order.size(), 6u);
+    for (size_t i = 0; i < order.size(); ++i)
+        EXPECT_EQ(order[i]["event"], i % 2 == 0 ? "remote_config_fetch" : "level_start") << i;
 }
 
 TEST(RemoteConfigProgramTest, AFirstRunStartsWithTheRemoteStartingAmounts)
@@ -169,8 +179,11 @@ TEST(RemoteConfigProgramTest, AFirstRunStartsWithTheRemoteStartingAmounts)
     options.remoteConfig = "file://" + remote.string();
     Program program(options);
     ASSERT_TRUE(program.Start().Ok());
-    for (int frame = 0; frame < 600 && !program.GetProject()->AllSystemsReady(); ++frame)
+    // The file is read by the HTTP client's thread: each frame gives it a moment.
+    for (int frame = 0; frame < 600 && !program.GetProject()->AllSystemsReady(); ++frame) {
         ASSERT_TRUE(program.Frame());
+        program.Http().WaitForActivity(std::chrono::milliseconds(1));
+    }
     Project& project = *program.GetProject();
     ASSERT_TRUE(project.AllSystemsReady());
     EXPECT_EQ(project.economy.hintStock.Value(), 5);

@@ -16,9 +16,16 @@ ContentServer::ContentServer(std::filesystem::path folder)
             std::string path = request.matches[1];
             std::vector<std::uint8_t> bytes;
             bool found = false;
+            int failure = 0;
             {
                 std::lock_guard lock(_mutex);
                 ++_requests[path];
+                if (auto failed = _failures.find(path); failed != _failures.end())
+                    failure = failed->second;
+                if (auto moved = _redirects.find(path); moved != _redirects.end()) {
+                    response.set_redirect(moved->second);
+                    return;
+                }
                 if (auto replaced = _replacements.find(path); replaced != _replacements.end()) {
                     bytes = replaced->second;
                     found = true;
@@ -33,6 +40,10 @@ ContentServer::ContentServer(std::filesystem::path folder)
                 _server.Hold();
             if (_down) {
                 response.status = 503;
+                return;
+            }
+            if (failure) {
+                response.status = failure;
                 return;
             }
             if (!found) {
@@ -134,10 +145,24 @@ void ContentServer::Replace(const std::string& path, std::vector<std::uint8_t> b
     _replacements[path] = std::move(bytes);
 }
 
+void ContentServer::Fail(const std::string& path, int status)
+{
+    std::lock_guard lock(_mutex);
+    _failures[path] = status;
+}
+
+void ContentServer::Redirect(const std::string& path, std::string location)
+{
+    std::lock_guard lock(_mutex);
+    _redirects[path] = std::move(location);
+}
+
 void ContentServer::Serve(const std::string& path)
 {
     std::lock_guard lock(_mutex);
     _replacements.erase(path);
+    _failures.erase(path);
+    _redirects.erase(path);
 }
 
 } // namespace vistrel::testing

@@ -1,8 +1,8 @@
 #pragma once
 // A remote content host for tests: serves the files of a folder over a LocalHttpServer on
 // 127.0.0.1, counts the requests and the bytes sent per path, and can answer a path with
-// other bytes (a tampered or broken file), hold its answers until released, or send them
-// as slowly as a poor network does.
+// other bytes (a tampered or broken file) or a redirect, hold its answers until released,
+// or send them as slowly as a poor network does.
 //
 //     ContentServer remote(content.Folder());
 //     remote.Start();
@@ -39,6 +39,10 @@ public:
     int Requests(const std::string& path = {}) const;
     // Answers `path` with these bytes instead of the file's.
     void Replace(const std::string& path, std::vector<std::uint8_t> bytes);
+    // Answers `path` with this HTTP status and no body (a server error, a file gone).
+    void Fail(const std::string& path, int status);
+    // Answers `path` with a redirect to `location`.
+    void Redirect(const std::string& path, std::string location);
     // Answers `path` from the folder again.
     void Serve(const std::string& path);
     // Makes every answer wait in Hold() until Release().
@@ -66,6 +70,8 @@ private:
     mutable std::mutex _mutex;
     std::map<std::string, int> _requests;
     std::map<std::string, std::vector<std::uint8_t>> _replacements;
+    std::map<std::string, int> _failures;
+    std::map<std::string, std::string> _redirects;
     std::map<std::string, std::uint64_t> _sent;
     std::set<std::string> _held;
     std::condition_variable _stopping;

@@ -2,6 +2,7 @@
 
 #include "engine/core/Clock.h"
 #include "framework/analytics/CustomAnalyticsShortcuts.h"
+#include "framework/logging/ChannelLogger.h"
 #include "framework/time/SimpleTimerVariable.h"
 #include "framework/variables/DateTimeVariable.h"
 #include "framework/variables/IntVariable.h"
@@ -25,18 +26,21 @@ LifeManager::LifeManager(LifeVariables variables, LevelManager& levelManager, Ad
     , infiniteLivesExpireDate(variables.infiniteLivesExpireDate)
     , minutesPerLife(variables.minutesPerLife)
     , lifeTimer(variables.lifeTimer)
+    , lastSeenTime(variables.lastSeenTime)
     , levelManager(levelManager)
     , adManager(adManager)
-    , _clock(clock)
     , _scheduler(scheduler)
+    , _now(clock, variables.lastSeenTime)
 {
+    // Remote configuration may lower the capacity under a stock that filled it.
+    _capacityChanged = maxLives.Subscribe([this] { ClampToCapacity(); });
 }
 
 // ---- Queries ------------------------------------------------------------------------
 
 bool LifeManager::HasInfiniteLives() const
 {
-    return _clock.LocalNow() < InfiniteLivesExpiry();
+    return _now.Now() < InfiniteLivesExpiry();
 }
 
 bool LifeManager::HasFullLives() const
@@ -57,7 +61,7 @@ std::string LifeManager::GetLivesAsString() const
 std::string LifeManager::GetRemainingTimeAsString() const
 {
     if (HasInfiniteLives())
-        return TimeLeftText::Format(InfiniteLivesExpiry() - _clock.LocalNow());
+        return TimeLeftText::Format(InfiniteLivesExpiry() - _now.Now());
     if (lives.Value() < maxLives.Value())
         return TimeLeftText::Format(TimeSpan::FromSeconds(lifeTimer.RemainingSeconds()));
     return EconomyText::Localize("full", "Full");
@@ -65,8 +69,7 @@ std::string LifeManager::GetRemainingTimeAsString() const
 
 DateTime LifeManager::InfiniteLivesExpiry() const
 {
-    return GrantedPeriod::Expiry(
-        infiniteLivesExpireDate, _clock.LocalNow(), longestInfiniteLivesGrant);
+    return GrantedPeriod::Expiry(infiniteLivesExpireDate, _now.Now(), longestInfiniteLivesGrant);
 }
 
 int LifeManager::MinutesPerLife() const
@@ -89,7 +92,8 @@ void LifeManager::AddLives(int amount, bool refill)
     // In 64 bits: a refill's 9999 on a large stock, or a huge reward, must not wrap.
     const int64_t sum = int64_t{stock} + amount;
     lives.SetValue(static_cast<int>(std::clamp<int64_t>(sum, 0, std::max(0, maxLives.Value()))));
-    lastLifeModification.SetValue(_clock.LocalNow());
+    lastLifeModification.SetValue(_now.Now());
+    _now.Keep();
 }
 
 void LifeManager::RemoveLives(int amount)
@@ -102,7 +106,8 @@ void LifeManager::RemoveLives(int amount)
     lives.SetValue(std::max(0, lives.Value() - amount));
     if (!wasFull)
         return;
-    lastLifeModification.SetValue(_clock.LocalNow());
+    lastLifeModification.SetValue(_now.Now());
+    _now.Keep();
     SetNewLifeTimer(std::nullopt);
 }
 
@@ -121,8 +126,8 @@ void LifeManager::SetNewLifeTimer(std::optional<int64_t> timeRemaining)
 
 void LifeManager::GrantInfiniteLives(float minutes)
 {
-    GrantedPeriod::Grant(
-        infiniteLivesExpireDate, _clock.LocalNow(), longestInfiniteLivesGrant, minutes);
+    GrantedPeriod::Grant(infiniteLivesExpireDate, _now.Now(), longestInfiniteLivesGrant, minutes);
+    _now.Keep();
 }
 
 void LifeManager::RefillLivesByAd(std::function<void()> onRefilled)
@@ -139,10 +144,15 @@ void LifeManager::RefillLivesByAd(std::function<void()> onRefilled)
 
 void LifeManager::Initialize()
 {
-    const DateTime now = _clock.LocalNow();
-    // A stamp ahead of now means the clock was set back: no time has passed, and the
-    // stamp comes back to now so the next period is measured from here.
-    if (lastLifeModification.Value() > now)
+    // A save from before the lives kept the latest time they saw: its stamp is the latest
+    // moment known, and a stamp ahead of the device clock waits for the clock to pass it.
+    const bool timeKept = lastSeenTime.Value() != DateTime{};
+    _now.Resume(timeKept ? DateTime{} : lastLifeModification.Value());
+    ClampToCapacity();
+    const DateTime now = _now.Now();
+    // Never set (a new player), unreadable, or past every moment seen (a damaged save):
+    // no time has passed. Counting from the year 1 would fill the stock.
+    if (lastLifeModification.Value() == DateTime{} || lastLifeModification.Value() > now)
         lastLifeModification.SetValue(now);
     const double elapsedMinutes = (now - lastLifeModification.Value()).TotalMinutes();
     const int period = MinutesPerLife();
@@ -151,6 +161,24 @@ void LifeManager::Initialize()
     AddLives(static_cast<int>(std::min<int64_t>(whole, std::numeric_limits<int>::max())), false);
     const double remainder = std::fmod(elapsedMinutes, double(period));
     SetNewLifeTimer(static_cast<int64_t>((period - remainder) * 60.0));
+    _now.Keep();
+    _keepTime = _scheduler.Every(
+        KeepTimeInterval, [this] { _now.Keep(); }, TimeKind::Real);
+}
+
+void LifeManager::KeepTime()
+{
+    _now.Keep();
+}
+
+void LifeManager::ClampToCapacity()
+{
+    const int capacity = std::max(0, maxLives.Value());
+    if (lives.Value() <= capacity)
+        return;
+    VistrelLogger::Info(std::to_string(lives.Value()) + " lives are more than the stock holds; "
+        + std::to_string(capacity) + " kept");
+    lives.SetValue(capacity);
 }
 
 } // namespace vistrel

@@ -1,16 +1,20 @@
 #pragma once
 // The player's lives: the stock and its capacity, one life back per period (also while
 // the game is closed, counted from a stored stamp at start-up), refills and stretches of
-// infinite lives during which a lost level costs nothing. It answers every question the
-// screens ask about lives; it shows nothing itself (LifeManagerDisplay, LifeTimerDisplay
-// and LifeManagerButton do) and never decides whether a level may start.
+// infinite lives during which a lost level costs nothing. Its stamps are taken on a local
+// clock that never runs backwards (SteadyLocalClock), so setting the device clock back
+// and then right again gives no lives. It answers every question the screens ask about
+// lives; it shows nothing itself (LifeManagerDisplay, LifeTimerDisplay and
+// LifeManagerButton do) and never decides whether a level may start.
 //
 //     lives.Initialize();               // once at start-up, after the saved game is in
 //     lives.RemoveLives(1);             // a lost level
 //     if (lives.GetLivesAsInt() <= 0) noLivesState.Activate();
 
+#include "engine/core/CallbackList.h"
 #include "engine/core/DateTime.h"
 #include "engine/core/Scheduler.h"
+#include "game/economy/SteadyLocalClock.h"
 
 #include <cstdint>
 #include <functional>
@@ -38,6 +42,8 @@ struct LifeVariables {
     IntVariable& minutesPerLife;
     // The countdown to the next life.
     SimpleTimerVariable& lifeTimer;
+    // The latest local time the lives have seen: a device clock behind it is not believed.
+    DateTimeVariable& lastSeenTime;
 };
 
 class LifeManager {
@@ -53,6 +59,7 @@ public:
     DateTimeVariable& infiniteLivesExpireDate;
     IntVariable& minutesPerLife;
     SimpleTimerVariable& lifeTimer;
+    DateTimeVariable& lastSeenTime;
     LevelManager& levelManager;
     AdManager& adManager;
 
@@ -63,6 +70,9 @@ public:
     static constexpr TimeSpan DefaultLongestInfiniteLivesGrant
         = TimeSpan::FromMilliseconds(int64_t{7} * 24 * 60 * 60 * 1000);
     TimeSpan longestInfiniteLivesGrant = DefaultLongestInfiniteLivesGrant;
+    // Real seconds between two keepings of the latest time seen while the game runs, so
+    // that a game killed without its quit loses at most this much of it.
+    static constexpr double KeepTimeInterval = 60;
 
     bool HasInfiniteLives() const;
     // The stock is at capacity; infinite lives are not considered.
@@ -93,17 +103,29 @@ public:
     // A rewarded ad fills the stock (reported as "refill_lives"), then `onRefilled` runs;
     // an ad closed early changes nothing, and with none to show the no-ad screen opens.
     void RefillLivesByAd(std::function<void()> onRefilled = {});
-    // The lives that came back while the game was closed, and the countdown to the next.
+    // Once the saved game is in: a stock above capacity comes down to it, then the lives
+    // that came back while the game was closed count, and the countdown to the next
+    // starts. A stamp that cannot be read, or lies past the latest time seen, counts as
+    // no time passed.
     void Initialize();
+    // Keeps the latest time seen; the game calls it as it pauses or quits.
+    void KeepTime();
 
     // The regeneration period in whole minutes, at least 1.
     int MinutesPerLife() const;
+    // The local time the lives go by.
+    DateTime Now() const { return _now.Now(); }
 
 private:
-    const Clock& _clock;
+    // A stock above capacity (the capacity was lowered) comes down to it.
+    void ClampToCapacity();
+
     Scheduler& _scheduler;
+    SteadyLocalClock _now;
     // The next period, started at the end of the frame whose countdown finished.
     ScheduleHandle _restart;
+    ScheduleHandle _keepTime;
+    Subscription _capacityChanged;
 };
 
 } // namespace vistrel

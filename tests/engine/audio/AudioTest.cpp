@@ -1,5 +1,6 @@
 #include "engine/audio/Audio.h"
 #include "engine/audio/ToneSynth.h"
+#include "support/TestFifo.h"
 
 #include <SDL_mixer.h>
 #include <gtest/gtest.h>
@@ -339,6 +340,24 @@ TEST_P(AudioTest, MissingEmptyAndDamagedAudioIsAnErrorResult)
     EXPECT_NE(clip.ErrorMessage().find("gone.wav"), std::string::npos) << clip.ErrorMessage();
     EXPECT_FALSE(audio.LoadMusicFile(missing).Ok());
     EXPECT_FALSE(audio.LoadClipFile(folder.Path()).Ok()) << "a folder is not a sound";
+
+    // Refused before a byte is read: a FIFO would wait for a writer, and a file of
+    // gigabytes would fill memory.
+    vistrel::testing::TestFifo fifo(folder.Path() / "fifo.ogg");
+    const std::filesystem::path huge = folder.Path() / "huge.ogg";
+    std::ofstream(huge).close();
+    std::filesystem::resize_file(huge, 256ull << 20);
+    for (const auto& [path, said] : {std::pair{fifo.Path(), "is not a regular file (a FIFO)"},
+             std::pair{huge, "is larger than the limit of"}}) {
+        SCOPED_TRACE(path.string());
+        Result<AudioClip> clip = audio.LoadClipFile(path);
+        Result<MusicTrack> music = audio.LoadMusicFile(path);
+        ASSERT_FALSE(clip.Ok());
+        ASSERT_FALSE(music.Ok());
+        for (const std::string& error : {clip.ErrorMessage(), music.ErrorMessage()})
+            EXPECT_EQ(error.find("'" + path.string() + "': " + said), 0u) << error;
+    }
+    EXPECT_FALSE(fifo.HadToRelease()) << "a load waited on the FIFO";
 }
 
 TEST_P(AudioTest, AGoodClipLoadsFromFileAndFromMemoryWithItsLength)

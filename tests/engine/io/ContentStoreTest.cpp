@@ -5,6 +5,7 @@
 #include "support/ContentFixture.h"
 #include "support/ContentServer.h"
 #include "support/FrameStepper.h"
+#include "support/TestFifo.h"
 
 #include <gtest/gtest.h>
 
@@ -19,6 +20,7 @@ using namespace std::chrono_literals;
 using vistrel::testing::ContentFixture;
 using vistrel::testing::ContentServer;
 using vistrel::testing::FrameStepper;
+using vistrel::testing::TestFifo;
 
 namespace {
 
@@ -254,6 +256,31 @@ TEST_F(ContentStoreTest, ALinkOutOfTheBuiltInFolderIsNotFollowed)
     auto load = Load<std::string>("Levels/1/data.json");
     EXPECT_EQ(load.Status(), ContentStatus::Failed);
     EXPECT_TRUE(Contains(load.Error(), "outside")) << load.Error();
+}
+
+// A built-in file that became a FIFO, or grew past the size its catalog gives, is refused
+// as it is loaded: never waited on for a writer, nor read whole.
+TEST_F(ContentStoreTest, ABuiltInFileThatIsAFifoOrHasGrownIsRefusedUnread)
+{
+    builtIn.WriteLevel(1, 1);
+    builtIn.WriteCatalog();
+    std::filesystem::remove(builtIn.Folder() / "Levels/1/data.json");
+    TestFifo fifo(builtIn.Folder() / "Levels/1/data.json");
+    std::filesystem::resize_file(builtIn.Folder() / "Levels/1/base.png", 64 * 1024 * 1024);
+    OpenStore(Settings(false));
+
+    struct Case {
+        const char* address;
+        const char* said;
+    };
+    for (const Case& c : {Case{"Levels/1/data.json", "is not a regular file (a FIFO)"},
+             Case{"Levels/1/atlas.spriteatlas[base]", "is larger than the limit of"}}) {
+        SCOPED_TRACE(c.address);
+        auto load = Load<std::vector<std::uint8_t>>(c.address);
+        EXPECT_EQ(load.Status(), ContentStatus::Failed);
+        EXPECT_TRUE(Contains(load.Error(), c.said)) << load.Error();
+    }
+    EXPECT_FALSE(fifo.HadToRelease()) << "a load waited on the FIFO";
 }
 
 // ============================================================================

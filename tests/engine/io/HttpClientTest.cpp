@@ -4,6 +4,7 @@
 #include "support/LocalHttpServer.h"
 #include "support/LocalSocketServer.h"
 #include "support/TestCertificateAuthority.h"
+#include "support/TestFifo.h"
 
 #include "TempFolder.h"
 
@@ -35,6 +36,7 @@ using vistrel::testing::FrameStepper;
 using vistrel::testing::LocalHttpServer;
 using vistrel::testing::LocalSocketServer;
 using vistrel::testing::TestCertificateAuthority;
+using vistrel::testing::TestFifo;
 using vistrel::testing::TlsIdentity;
 
 namespace {
@@ -302,8 +304,8 @@ TEST_F(HttpClientTest, ClassifiesBrokenTransfersAndExplainsThem)
             HttpResult::DataProcessingError, "larger than the limit of 1000 bytes"},
         {"protocol not allowed", "ftp://127.0.0.1/level", {}, HttpResult::ConnectionError,
             "not allowed"},
-        {"redirect to a local file", server.Url("/to-file"), {}, HttpResult::ConnectionError,
-            "not allowed"},
+        {"redirect to a local file", server.Url("/to-file"), {}, HttpResult::ProtocolError,
+            "redirect to file:///etc/hostname refused: it leaves http for file"},
         {"endless redirects", server.Url("/loop"), {}, HttpResult::ProtocolError,
             "more than 5 redirects"},
     };
@@ -336,6 +338,45 @@ TEST_F(HttpClientTest, ReadsFileUrlsAndReportsAMissingFileAsNotFound)
     EXPECT_EQ(missing.status, 404);
     EXPECT_TRUE(missing.body.empty());
     std::filesystem::remove_all(directory);
+}
+
+// curl's own file reader would wait in a FIFO's open for a writer, out of reach of any
+// stop, and the client's destruction would then wait on it for ever.
+TEST(HttpClientFileTest, AFileUrlOfAFifoADeviceOrAnOversizeFileIsRefusedAtOnce)
+{
+    TempFolder folder;
+    TestFifo fifo(folder.Path() / "fifo.bin");
+    std::ofstream(folder.Path() / "huge.bin").close();
+    std::filesystem::resize_file(folder.Path() / "huge.bin", 1ull << 34);
+    std::ofstream(folder.Path() / "level.bin") << "level data";
+    {
+        HttpClient client;
+        struct Case {
+            std::filesystem::path path;
+            const char* said;
+        };
+        const Case cases[] = {
+            {fifo.Path(), "is not a regular file (a FIFO)"},
+            {"/dev/zero", "is not a regular file (a character device)"},
+            {folder.Path(), "is not a regular file (a folder)"},
+            {folder.Path() / "huge.bin", "is larger than the limit of 1024 bytes"},
+        };
+        HttpOptions small;
+        small.maxResponseBytes = 1024;
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.path.string());
+            HttpResponse refused = Fetch(client, GetRequest("file://" + c.path.string(), small));
+            EXPECT_EQ(refused.result, HttpResult::DataProcessingError) << refused.error;
+            EXPECT_NE(refused.error.find(c.path.string() + " " + c.said), std::string::npos)
+                << refused.error;
+            EXPECT_TRUE(refused.body.empty());
+        }
+        // The transfer thread was never held up: the next file comes as ever.
+        HttpResponse read
+            = Fetch(client, GetRequest("file://" + (folder.Path() / "level.bin").string(), small));
+        EXPECT_EQ(read.Text(), "level data") << read.error;
+    }
+    EXPECT_FALSE(fifo.HadToRelease()) << "a read waited on the FIFO";
 }
 
 TEST_F(HttpClientTest, PostsJsonWithTheGivenHeaders)
@@ -586,6 +627,201 @@ TEST(HttpClientTlsTest, ChecksTrustExpiryAndHostNameEachOnItsOwn)
         EXPECT_NE(response.error.find(c.refusal), std::string::npos) << response.error;
         EXPECT_TRUE(response.body.empty());
     }
+}
+
+// ============================================================================
+// Redirects
+// ============================================================================
+
+TEST(HttpRedirectPolicyTest, KeepsTheSchemeAndForTheSameHostItsNameAndPort)
+{
+    const HttpRedirectPolicy anyHost{HttpRedirects::SameScheme};
+    const HttpRedirectPolicy ownHost{HttpRedirects::SameSchemeAndHost};
+    const HttpRedirectPolicy listed{
+        HttpRedirects::SameSchemeAndHost, {"cdn.example.org", "127.0.0.1:8081"}};
+    struct Case {
+        const char* name;
+        const HttpRedirectPolicy& policy;
+        const char* from;
+        const char* to;
+        // Null: followed.
+        const char* refusal;
+    };
+    const Case cases[] = {
+        {"another host on http", anyHost, "http://a.example.org/c.json",
+            "http://b.example.org/c.json", nullptr},
+        {"another host and port on https", anyHost, "https://a.example.org/c.json",
+            "https://b.example.org:8443/c.json", nullptr},
+        {"https to http", anyHost, "https://a.example.org/c.json", "http://a.example.org/c.json",
+            "https must not fall back to plain http"},
+        {"https to http on a listed host", listed, "https://a.example.org/",
+            "http://cdn.example.org/", "https must not fall back to plain http"},
+        {"http to https", anyHost, "http://a.example.org/", "https://a.example.org/",
+            "it leaves http for https"},
+        {"http to a local file", anyHost, "http://a.example.org/", "file:///etc/passwd",
+            "it leaves http for file"},
+        {"an address that cannot be read", anyHost, "http://a.example.org/", "http://[::1/",
+            "the address cannot be read"},
+        {"the same host, another path", ownHost, "https://a.example.org/x/c.json",
+            "https://a.example.org/y/c.json", nullptr},
+        {"the same host in capitals with its default port", ownHost, "https://a.example.org/c.json",
+            "https://A.Example.ORG:443/d.json", nullptr},
+        {"localhost for 127.0.0.1", ownHost, "http://127.0.0.1:8080/", "http://localhost:8080/",
+            "localhost:8080 is another host than 127.0.0.1:8080 and not one allowed"},
+        {"another port of the same address", ownHost, "http://127.0.0.1:8080/",
+            "http://127.0.0.1:8081/", "127.0.0.1:8081 is another host than 127.0.0.1:8080"},
+        {"a listed port", listed, "http://127.0.0.1:8080/", "http://127.0.0.1:8081/", nullptr},
+        {"a listed name", listed, "https://a.example.org/", "https://CDN.example.org/1.png",
+            nullptr},
+        {"a listed name on another port", listed, "https://a.example.org/",
+            "https://cdn.example.org:8443/1.png", "cdn.example.org:8443 is another host"},
+        {"none accepted", HttpRedirectPolicy{HttpRedirects::None}, "http://a.example.org/",
+            "http://a.example.org/b", "this request follows no redirects"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string refusal = c.policy.Refusal(c.from, c.to);
+        if (!c.refusal)
+            EXPECT_EQ(refusal, "");
+        else
+            EXPECT_NE(refusal.find(c.refusal), std::string::npos) << refusal;
+    }
+}
+
+// Two servers on 127.0.0.1, one port apart: to a request that keeps to its host, the
+// other is another host.
+TEST(HttpClientRedirectTest, FollowsTheRedirectsTheRequestAcceptsAndFailsTheOthers)
+{
+    std::atomic<int> otherServed{0};
+    LocalHttpServer other;
+    // Whether a request came with the credentials the client was given.
+    auto signedBy = [](const httplib::Request& request) {
+        return request.get_header_value("Authorization").empty() ? "" : " (signed)";
+    };
+    other.Http().Get("/hello", [&](const httplib::Request& request, httplib::Response& response) {
+        ++otherServed;
+        response.set_content(std::string("hello from elsewhere") + signedBy(request), "text/plain");
+    });
+    other.Start();
+    LocalHttpServer server;
+    auto& http = server.Http();
+    http.Get("/hello", [&](const httplib::Request& request, httplib::Response& response) {
+        response.set_content(std::string("hello world") + signedBy(request), "text/plain");
+    });
+    http.Post("/echo", [](const httplib::Request& request, httplib::Response& response) {
+        response.set_content("posted " + request.body, "text/plain");
+    });
+    http.Get(
+        "/moved", [](const httplib::Request&, httplib::Response& r) { r.set_redirect("/hello"); });
+    http.Get("/elsewhere", [&](const httplib::Request&, httplib::Response& r) {
+        r.set_redirect(other.Url("/hello"));
+    });
+    http.Post("/kept",
+        [](const httplib::Request&, httplib::Response& r) { r.set_redirect("/echo", 307); });
+    http.Post("/see-other",
+        [](const httplib::Request&, httplib::Response& r) { r.set_redirect("/hello", 303); });
+    server.Start();
+    const std::string otherHost = "127.0.0.1:" + std::to_string(other.Port());
+
+    struct Case {
+        const char* name;
+        HttpMethod method;
+        const char* path;
+        HttpRedirectPolicy policy;
+        // The body that arrives, or the refusal's reason.
+        std::string answer;
+        bool refused;
+    };
+    // Every request carries credentials, which only its own host may see.
+    const Case cases[] = {
+        {"the same host", HttpMethod::Get, "/moved", {HttpRedirects::SameSchemeAndHost},
+            "hello world (signed)", false},
+        {"another host, by default", HttpMethod::Get, "/elsewhere", {}, "hello from elsewhere",
+            false},
+        {"another host, for a request that keeps to its own", HttpMethod::Get, "/elsewhere",
+            {HttpRedirects::SameSchemeAndHost},
+            otherHost + " is another host than 127.0.0.1:" + std::to_string(server.Port()), true},
+        {"another host that is allowed", HttpMethod::Get, "/elsewhere",
+            {HttpRedirects::SameSchemeAndHost, {otherHost}}, "hello from elsewhere", false},
+        {"none accepted", HttpMethod::Get, "/moved", {HttpRedirects::None},
+            "this request follows no redirects", true},
+        {"a POST sent on again by 307", HttpMethod::Post, "/kept", {}, "posted level 7", false},
+        {"a POST answered elsewhere by 303", HttpMethod::Post, "/see-other", {},
+            "hello world (signed)", false},
+    };
+    HttpClient client;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const int servedBefore = otherServed;
+        HttpRequest request = GetRequest(server.Url(c.path));
+        request.method = c.method;
+        request.body = "level 7";
+        request.headers = {{"Authorization", "Bearer player-7"}};
+        request.redirects = c.policy;
+        HttpResponse response = Fetch(client, std::move(request));
+        if (!c.refused) {
+            EXPECT_EQ(response.result, HttpResult::Success) << response.error;
+            EXPECT_EQ(response.status, 200);
+            EXPECT_EQ(response.Text(), c.answer);
+            continue;
+        }
+        EXPECT_EQ(response.result, HttpResult::ProtocolError) << response.error;
+        EXPECT_EQ(response.status, 302);
+        EXPECT_TRUE(response.body.empty());
+        EXPECT_NE(response.error.find(server.Url(c.path) + ": redirect to "), std::string::npos)
+            << response.error;
+        EXPECT_NE(response.error.find(" refused: " + c.answer), std::string::npos)
+            << response.error;
+        EXPECT_EQ(otherServed, servedBefore) << "the refused host was asked all the same";
+    }
+}
+
+TEST(HttpClientTlsTest, AnHttpsRequestNeverFollowsARedirectToPlainHttp)
+{
+    TempFolder folder;
+    ASSERT_FALSE(folder.Path().empty());
+    TestCertificateAuthority authority;
+    const std::string trusted = (folder.Path() / "authority.pem").string();
+    ASSERT_TRUE(authority.WritePem(trusted));
+
+    std::atomic<int> plainServed{0};
+    LocalHttpServer plain;
+    plain.Http().Get("/hello", [&](const httplib::Request&, httplib::Response& response) {
+        ++plainServed;
+        response.set_content("hello in the clear", "text/plain");
+    });
+    plain.Start();
+    LocalHttpServer secure(authority.Issue());
+    secure.Http().Get("/hello", [](const httplib::Request&, httplib::Response& response) {
+        response.set_content("hello world", "text/plain");
+    });
+    secure.Http().Get(
+        "/moved", [](const httplib::Request&, httplib::Response& r) { r.set_redirect("/hello"); });
+    secure.Http().Get("/to-plain", [&](const httplib::Request&, httplib::Response& r) {
+        r.set_redirect(plain.Url("/hello"));
+    });
+    secure.Start();
+    HttpClient client(HttpClientSettings{.caFile = trusted});
+
+    HttpResponse moved = Fetch(client, GetRequest(secure.Url("/moved")));
+    EXPECT_EQ(moved.result, HttpResult::Success) << moved.error;
+    EXPECT_EQ(moved.Text(), "hello world");
+
+    // Not even a host the request may go to makes plain http acceptable.
+    const std::string plainHost = "127.0.0.1:" + std::to_string(plain.Port());
+    for (const HttpRedirectPolicy& policy : {HttpRedirectPolicy{HttpRedirects::SameScheme},
+             HttpRedirectPolicy{HttpRedirects::SameSchemeAndHost, {plainHost}}}) {
+        HttpRequest request = GetRequest(secure.Url("/to-plain"));
+        request.redirects = policy;
+        HttpResponse response = Fetch(client, std::move(request));
+        EXPECT_EQ(response.result, HttpResult::ProtocolError) << response.error;
+        EXPECT_NE(response.error.find("redirect to " + plain.Url("/hello")
+                      + " refused: https must not fall back to plain http"),
+            std::string::npos)
+            << response.error;
+        EXPECT_TRUE(response.body.empty());
+    }
+    EXPECT_EQ(plainServed, 0);
 }
 
 // ============================================================================

@@ -1,5 +1,8 @@
 #include "engine/render/FontLibrary.h"
 
+#include "engine/io/TempFolder.h"
+#include "support/TestFifo.h"
+
 #include <SDL2/SDL_ttf.h>
 #include <gtest/gtest.h>
 
@@ -69,6 +72,18 @@ TEST(FontLibraryTest, BadRequestsAreErrors)
     auto broken = fonts.Font("Broken", 20);
     ASSERT_FALSE(broken);
     EXPECT_NE(broken.ErrorMessage().find("missing.ttf"), std::string::npos);
+
+    // SDL_ttf opens the path itself, and would wait in a FIFO for a writer.
+    TempFolder folder;
+    vistrel::testing::TestFifo fifo(folder.Path() / "piped.ttf");
+    FontLibrary piped(folder.Path().string());
+    piped.AddFamily("Piped", "piped.ttf");
+    auto refused = piped.Font("Piped", 20);
+    ASSERT_FALSE(refused);
+    EXPECT_NE(
+        refused.ErrorMessage().find("piped.ttf is not a regular file (a FIFO)"), std::string::npos)
+        << refused.ErrorMessage();
+    EXPECT_FALSE(fifo.HadToRelease()) << "the font's open waited on the FIFO";
 }
 
 } // namespace

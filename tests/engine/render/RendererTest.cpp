@@ -3,6 +3,9 @@
 #include "engine/render/LayerTargetPool.h"
 #include "engine/render/PngFile.h"
 
+#include "engine/io/TempFolder.h"
+#include "support/TestFifo.h"
+
 #include <SDL2/SDL.h>
 #include <gtest/gtest.h>
 
@@ -454,6 +457,19 @@ TEST(PngFileTest, UnreadableFilesAreErrors)
     EXPECT_FALSE(ReadPngFile(path.string() + ".missing"));
     EXPECT_FALSE(WritePngFile("/nonexistent-dir/x.png", RgbaImage(2, 2)));
     std::filesystem::remove(path);
+
+    // Neither way waits on a FIFO: a read for a writer, a write for a reader.
+    TempFolder folder;
+    vistrel::testing::TestFifo fifo(folder.Path() / "piped.png");
+    Result<RgbaImage> read = ReadPngFile(fifo.Path().string());
+    ASSERT_FALSE(read);
+    EXPECT_NE(read.ErrorMessage().find("is not a regular file (a FIFO)"), std::string::npos)
+        << read.ErrorMessage();
+    Result<void> written = WritePngFile(fifo.Path().string(), RgbaImage(2, 2));
+    ASSERT_FALSE(written);
+    EXPECT_NE(written.ErrorMessage().find("is a FIFO that nothing reads"), std::string::npos)
+        << written.ErrorMessage();
+    EXPECT_FALSE(fifo.HadToRelease()) << "a picture's read or write waited on the FIFO";
 }
 
 } // namespace

@@ -2,6 +2,9 @@
 
 #include "engine/render/Renderer.h"
 
+#include "engine/io/TempFolder.h"
+#include "support/TestFifo.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -54,6 +57,15 @@ TEST(VectorArtTest, MalformedDocumentsAreErrors)
     EXPECT_FALSE(VectorArt::RasterizeText("not svg at all", 10, 10));
     EXPECT_FALSE(VectorArt::RasterizeText(RedCircle, 0, 10));
     EXPECT_FALSE(VectorArt::RasterizeFile("/nonexistent/icon.svg", 10, 10));
+
+    // librsvg opens the path itself, and would wait in a FIFO for a writer.
+    TempFolder folder;
+    vistrel::testing::TestFifo fifo(folder.Path() / "piped.svg");
+    auto refused = VectorArt::RasterizeFile(fifo.Path().string(), 10, 10);
+    ASSERT_FALSE(refused);
+    EXPECT_NE(refused.ErrorMessage().find("is not a regular file (a FIFO)"), std::string::npos)
+        << refused.ErrorMessage();
+    EXPECT_FALSE(fifo.HadToRelease()) << "the art's open waited on the FIFO";
 }
 
 TEST(VectorArtTest, LoadMakesSpritesAtThePixelScaleAndSharesThem)

@@ -7,15 +7,21 @@
 #include "framework/logging/LogUtils.h"
 
 #include "engine/platform/PlatformLog.h"
+#include "support/TestFifo.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 
 using namespace vistrel;
+using vistrel::testing::TestFifo;
 
 namespace {
 
@@ -272,17 +278,46 @@ TEST_F(AnalyticsTest, AFullFileMovesAsideToOnePreviousFileAndLinesStayWhole)
 
 TEST_F(AnalyticsTest, AnUnwritableFileIsReportedOnceAndTheGameRunsOn)
 {
-    // A folder cannot be opened as the log file.
-    auto sink = std::make_unique<AnalyticsFileSink>(folder);
-    EXPECT_FALSE(sink->Writing());
-    Facade::Instance().AddSystem(std::make_unique<QuillmereAnalyticsSubsystem>(std::move(sink)));
-    EXPECT_NO_THROW(CustomAnalyticsShortcuts::LogEvent("level_start", "level_id", 1));
-    CustomAnalyticsShortcuts::LogEvent("level_won", "level_id", 1);
+    // A folder cannot be opened as the log file; a FIFO that nothing reads could, but the
+    // open would wait for a reader.
+    TestFifo fifo(folder / "unread.jsonl");
+    for (const std::filesystem::path& path : {folder, fifo.Path()}) {
+        SCOPED_TRACE(path.string());
+        deviceLog.clear();
+        auto sink = std::make_unique<AnalyticsFileSink>(path);
+        EXPECT_FALSE(sink->Writing());
+        Facade::Instance().AddSystem(
+            std::make_unique<QuillmereAnalyticsSubsystem>(std::move(sink)));
+        EXPECT_NO_THROW(CustomAnalyticsShortcuts::LogEvent("level_start", "level_id", 1));
+        CustomAnalyticsShortcuts::LogEvent("level_won", "level_id", 1);
 
-    ASSERT_EQ(deviceLog.size(), 1u);
-    EXPECT_EQ(deviceLog[0].rfind("[ANALYTICS] [File] cannot write the analytics log ", 0), 0u)
-        << deviceLog[0];
-    EXPECT_NE(deviceLog[0].find(folder.string()), std::string::npos);
+        ASSERT_EQ(deviceLog.size(), 1u);
+        EXPECT_EQ(deviceLog[0].rfind("[ANALYTICS] [File] cannot write the analytics log ", 0), 0u)
+            << deviceLog[0];
+        EXPECT_NE(deviceLog[0].find(path.string()), std::string::npos);
+    }
+    EXPECT_FALSE(fifo.HadToRelease()) << "the sink waited on the FIFO";
+}
+
+// A FIFO that something reads (another program following the events) takes the lines as
+// they come, and the sink never waits to look at what an earlier run left in it.
+TEST_F(AnalyticsTest, AFifoThatIsReadGetsEachLine)
+{
+    TestFifo fifo(folder / "followed.jsonl");
+    const int reader = open(fifo.Path().c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    ASSERT_GE(reader, 0);
+    {
+        AnalyticsFileSink sink(fifo.Path());
+        EXPECT_TRUE(sink.Writing());
+        sink.LogEvent("app_open", {});
+    }
+    char line[256] = {};
+    const ssize_t got = read(reader, line, sizeof line - 1);
+    close(reader);
+    EXPECT_EQ(std::string(line, static_cast<size_t>(std::max<ssize_t>(got, 0))),
+        "{\"event\":\"app_open\",\"parameters\":{}}\n");
+    EXPECT_FALSE(fifo.HadToRelease()) << "the sink waited on the FIFO";
+    EXPECT_TRUE(deviceLog.empty());
 }
 
 TEST_F(AnalyticsTest, TheLogSinkWritesEachCallOnTheAnalyticsChannel)

@@ -5,6 +5,7 @@
 #include "engine/platform/PlatformLog.h"
 #include "framework/logging/LogUtils.h"
 #include "support/FrameStepper.h"
+#include "support/TestFifo.h"
 
 #include <gtest/gtest.h>
 
@@ -31,6 +32,7 @@ protected:
             {"language": "French", "codes": ["fr"], "table": "fr"},
             {"language": "German", "codes": ["de"], "table": "de"},
             {"language": "Spanish", "codes": ["es"], "table": "es"},
+            {"language": "Italian", "codes": ["it"], "table": "it"},
             {"language": "Klingon", "codes": ["tlh"], "table": "tlh"}]})");
         Write("tables/en.json", R"({"play": "Play", "lives": "Lives"})");
         Write("tables/fr.json", R"({"play": "Jouer", "lives": "Vies",})");
@@ -78,6 +80,8 @@ private:
 
 TEST_F(StringTablesTest, ABrokenTableIsLoggedAndItsLanguageShowsEnglish)
 {
+    // Never read, nor waited on for a writer.
+    vistrel::testing::TestFifo fifo(folder / "tables/it.json");
     LocalizationSystem localization(context, language, device, folder / "tables");
     localization.Initialize();
 
@@ -91,6 +95,7 @@ TEST_F(StringTablesTest, ABrokenTableIsLoggedAndItsLanguageShowsEnglish)
         {SystemLanguage::French, "Play", "Lives"}, // not valid JSON
         {SystemLanguage::German, "Spielen", "Lives"}, // one member is not a text
         {SystemLanguage::Spanish, "Play", "Lives"}, // no file
+        {SystemLanguage::Italian, "Play", "Lives"}, // a FIFO
     };
     for (const Case& c : cases) {
         localization.SetCurrentLanguage(c.language);
@@ -103,6 +108,8 @@ TEST_F(StringTablesTest, ABrokenTableIsLoggedAndItsLanguageShowsEnglish)
     EXPECT_TRUE(Logged("French shows the English texts instead"));
     EXPECT_TRUE(Logged("de.json: \"lives\" is not a text; it shows the English text"));
     EXPECT_TRUE(Logged((folder / "tables/es.json").string() + ": cannot be read"));
+    EXPECT_TRUE(Logged("it.json is not a regular file (a FIFO)"));
+    EXPECT_FALSE(fifo.HadToRelease());
     EXPECT_TRUE(Logged("supportedLanguages names \"Klingon\", which is not a language"));
 }
 

@@ -5,17 +5,38 @@
 #include "framework/remoteconfig/RemoteConfigDocument.h"
 
 #include "RemoteConfigSupport.h"
+#include "support/TestFifo.h"
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <filesystem>
+#include <fstream>
 #include <optional>
 #include <string>
 
 using namespace vistrel;
+using vistrel::testing::TestFifo;
 
 namespace {
 
-class RemoteConfigServiceTest : public vistrel::testing::RemoteConfigFixture { };
+class RemoteConfigServiceTest : public vistrel::testing::RemoteConfigFixture {
+protected:
+    // Runs a fetch of `url` on the frame loop until it ends; false when it has not within
+    // a few seconds of real time.
+    bool FetchUntilDone(const std::string& url)
+    {
+        ScheduleHandle fetching
+            = frames.scheduler.Start(service->Fetch(url, std::chrono::seconds(1)));
+        frames.afterUpdate = [this] { http.Poll(); };
+        auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (fetching.Active() && std::chrono::steady_clock::now() < deadline) {
+            http.WaitForActivity(std::chrono::milliseconds(10));
+            frames.Step();
+        }
+        return !fetching.Active();
+    }
+};
 
 } // namespace
 
@@ -145,13 +166,37 @@ TEST_F(RemoteConfigServiceTest, ADamagedKeptSetIsIgnored)
     EXPECT_EQ(service->GetString("a"), "1");
 }
 
-TEST_F(RemoteConfigServiceTest, AFileUrlIsReadAtOnceWithItsEscapesDecoded)
+TEST_F(RemoteConfigServiceTest, AFileUrlIsReadWithItsEscapesDecoded)
 {
     std::filesystem::path file = folder.Path() / "remote config.json";
     std::ofstream(file) << R"({"a": "7"})";
     std::string url = "file://" + (folder.Path() / "remote%20config.json").string();
-    ScheduleHandle fetching = frames.scheduler.Start(service->Fetch(url, std::chrono::seconds(1)));
-    EXPECT_FALSE(fetching.Active());
+    ASSERT_TRUE(FetchUntilDone(url));
+    EXPECT_EQ(service->LastFetchStatus().status, RemoteConfigFetchStatus::Success);
     EXPECT_TRUE(service->Activate());
     EXPECT_EQ(service->GetString("a"), "7");
+}
+
+// A file:// source that is not a regular file of at most MaxDocumentBytes is a failed
+// fetch, told at once: a FIFO nobody writes to is never waited on, on the main thread or
+// any other, and the values of the last fetch stay.
+TEST_F(RemoteConfigServiceTest, AFifoADeviceOrAnOversizeFileAsTheSourceFailsTheFetch)
+{
+    Activate(R"({"a": "1"})");
+    TestFifo fifo(folder.Path() / "fifo.json");
+    std::filesystem::path huge = folder.Path() / "huge.json";
+    std::ofstream(huge).close();
+    std::filesystem::resize_file(huge, 4 * RemoteConfigService::MaxDocumentBytes);
+    for (const std::filesystem::path& source :
+        {fifo.Path(), std::filesystem::path("/dev/zero"), huge}) {
+        SCOPED_TRACE(source.string());
+        ASSERT_TRUE(FetchUntilDone("file://" + source.string()));
+        const RemoteConfigFetchState& state = service->LastFetchStatus();
+        EXPECT_EQ(state.status, RemoteConfigFetchStatus::Failure);
+        EXPECT_EQ(state.reason, RemoteConfigFailureReason::Malformed);
+        EXPECT_NE(state.detail.find(source.string()), std::string::npos) << state.detail;
+        EXPECT_FALSE(service->Activate());
+        EXPECT_EQ(service->GetString("a"), "1");
+    }
+    EXPECT_FALSE(fifo.HadToRelease()) << "the fetch waited on the FIFO";
 }

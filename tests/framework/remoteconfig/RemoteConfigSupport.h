@@ -1,7 +1,8 @@
 #pragma once
 // What the remote configuration tests share: a service on a memory store, the fetch
 // event and the context configurables are built with, and a way to make a document
-// the activated set as a fetch would.
+// the activated set as a fetch would. Its HTTP client trusts only a test authority, so a
+// test can serve https from 127.0.0.1 with a certificate that authority issues.
 
 #include "engine/io/HttpClient.h"
 #include "engine/io/KeyValueStoreMemory.h"
@@ -12,6 +13,7 @@
 
 #include "engine/io/TempFolder.h"
 #include "support/FrameStepper.h"
+#include "support/TestCertificateAuthority.h"
 
 #include <gtest/gtest.h>
 
@@ -42,10 +44,18 @@ public:
     // What configurables are built with, on the current service.
     ConfigurableContext Configurables() { return {dispatcher, *service, fetched}; }
 
+    static HttpClientSettings Trusting(
+        const TestCertificateAuthority& trusted, const std::filesystem::path& pem)
+    {
+        EXPECT_TRUE(trusted.WritePem(pem)) << pem;
+        return {.caFile = pem.string()};
+    }
+
     TempFolder folder;
+    TestCertificateAuthority authority;
     FrameStepper frames;
     Dispatcher dispatcher{frames.scheduler};
-    HttpClient http;
+    HttpClient http{Trusting(authority, folder.Path() / "authority.pem")};
     KeyValueStoreMemory store;
     std::unique_ptr<RemoteConfigService> service
         = std::make_unique<RemoteConfigService>(http, store);

@@ -13,10 +13,12 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 using namespace vistrel;
 using namespace std::chrono_literals;
@@ -178,6 +180,84 @@ TEST_F(RemoteConfigSystemTest, EveryKindOfFailureKeepsTheEarlierValuesAndSaysWhy
         EXPECT_EQ(run.hintStockStart.Value(), 4);
         EXPECT_EQ(FetchEvents(), std::vector<std::string>{FetchEvent("failure", c.reason)});
         EXPECT_EQ(store.Get(RemoteConfigService::ActivatedKey), kept);
+    }
+}
+
+// Whoever answers the fetch sets every tuning value: the source may send it on within its
+// own scheme and host (another port is another host), elsewhere only to a host the
+// settings list, and never from https to plain http, listed or not.
+TEST_F(RemoteConfigSystemTest, ARedirectIsFollowedOnlyWithinTheSourcesSchemeAndHost)
+{
+    const std::string document = R"({"Gameplay_TimePerDifference": 45})";
+    auto serve = [&](const httplib::Request&, httplib::Response& r) {
+        r.set_header("Connection", "close");
+        r.set_content(document, "application/json");
+    };
+    std::atomic<int> elsewhereServed{0};
+    LocalHttpServer elsewhere;
+    elsewhere.Http().Get("/config.json", [&](const httplib::Request& q, httplib::Response& r) {
+        ++elsewhereServed;
+        serve(q, r);
+    });
+    elsewhere.Start();
+    const std::string elsewhereHost = "127.0.0.1:" + std::to_string(elsewhere.Port());
+    // No connection kept open: the servers of this test stop before the client does.
+    auto redirect = [](httplib::Response& r, const std::string& to) {
+        r.set_header("Connection", "close");
+        r.set_redirect(to);
+    };
+    auto addRoutes = [&](LocalHttpServer& source) {
+        source.Http().Get("/config.json", serve);
+        source.Http().Get("/moved.json",
+            [&](const httplib::Request&, httplib::Response& r) { redirect(r, "/config.json"); });
+        source.Http().Get("/elsewhere.json", [&](const httplib::Request&, httplib::Response& r) {
+            redirect(r, elsewhere.Url("/config.json"));
+        });
+    };
+    LocalHttpServer plain;
+    addRoutes(plain);
+    plain.Start();
+    LocalHttpServer secure(authority.Issue());
+    addRoutes(secure);
+    secure.Start();
+
+    struct Case {
+        const char* name;
+        std::string url;
+        std::vector<std::string> redirectHosts;
+        bool applies;
+    };
+    const Case cases[] = {
+        {"the same host", plain.Url("/moved.json"), {}, true},
+        {"the same host over https", secure.Url("/moved.json"), {}, true},
+        {"another host", plain.Url("/elsewhere.json"), {}, false},
+        {"another host the settings allow", plain.Url("/elsewhere.json"), {elsewhereHost}, true},
+        {"https to plain http", secure.Url("/elsewhere.json"), {}, false},
+        {"https to plain http on an allowed host", secure.Url("/elsewhere.json"), {elsewhereHost},
+            false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        store.DeleteAll().Ok();
+        Restart();
+        analytics.Take();
+        const int servedBefore = elsewhereServed;
+        ConfigRun run(*this, resources, c.url);
+        run.system.SetConfig({5, "RemoteConfig_Defaults", c.redirectHosts});
+        ASSERT_TRUE(Initialize(run.system));
+        if (c.applies) {
+            EXPECT_EQ(run.timePerDifference.Value(), 45);
+            EXPECT_EQ(FetchEvents(), std::vector<std::string>{FetchEvent("success")});
+            continue;
+        }
+        EXPECT_EQ(run.timePerDifference.Value(), 30);
+        EXPECT_FALSE(store.Has(RemoteConfigService::ActivatedKey));
+        EXPECT_EQ(FetchEvents(), std::vector<std::string>{FetchEvent("failure", "server")});
+        const std::string detail = run.system.Service().LastFetchStatus().detail;
+        EXPECT_NE(detail.find("redirect to " + elsewhere.Url("/config.json") + " refused"),
+            std::string::npos)
+            << detail;
+        EXPECT_EQ(elsewhereServed, servedBefore) << "the refused host was asked all the same";
     }
 }
 

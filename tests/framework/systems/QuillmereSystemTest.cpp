@@ -1,6 +1,7 @@
 #include "framework/systems/QuillmereSystemConfigurable.h"
 
 #include "support/FrameStepper.h"
+#include "support/TestFifo.h"
 
 #include <gtest/gtest.h>
 
@@ -106,6 +107,12 @@ TEST_F(SystemTest, AConfigurableSystemLoadsItsSettingsByNameOnFirstRead)
     Write("GameConfig_Broken", R"({"retries": "three"})");
     QuillmereSystemConfigurable<SampleSettings> broken("Broken", "GameConfig_Broken", context);
     EXPECT_EQ(broken.config(), nullptr);
+
+    // Never waited on for a writer.
+    vistrel::testing::TestFifo fifo(folder / "GameConfig_Piped.json");
+    QuillmereSystemConfigurable<SampleSettings> piped("Piped", "GameConfig_Piped", context);
+    EXPECT_EQ(piped.config(), nullptr);
+    EXPECT_FALSE(fifo.HadToRelease()) << "the settings' read waited on the FIFO";
 }
 
 TEST_F(SystemTest, ResourceNamesCannotLeaveTheConfigFolder)

@@ -1,6 +1,7 @@
 // The screen flow's rules around a level, each through its public operations.
 
 #include "FlowWorld.h"
+#include "game/levels/LevelManager.h"
 
 #include <gtest/gtest.h>
 
@@ -146,6 +147,16 @@ TEST(UIManagerTest, TheDailyGiftFollowsAWinOnlyPastItsFirstLevel)
             EXPECT_EQ(world.interstitials, std::vector<double>{0});
         }
     }
+}
+
+// Past the last level there is nothing to load: a win there keeps the number, so the
+// level saved is one a later start can play.
+TEST(UIManagerTest, AWinOnTheLastLevelKeepsItsNumber)
+{
+    FlowWorld world;
+    world.currentLevel.SetValue(LevelManager::MaxLevel);
+    world.flow.Win(true);
+    EXPECT_EQ(world.currentLevel.Value(), LevelManager::MaxLevel);
 }
 
 TEST(UIManagerTest, TheHintShopComesOnTheThirdAdPaidFindButNotOnOneThatWinsTheLevel)

@@ -1,4 +1,4 @@
-// A window of levels that does not come whole: a store too slow to beat the batch's
+// A level to play that does not come whole: a store too slow to beat the batch's
 // deadline, a missing file that stops the rest, a try again that asks only for what is
 // still missing, a stored level short of a picture, and a store that does not say how
 // many levels it holds.
@@ -18,14 +18,11 @@ using vistrel::testing::StoreFixture;
 
 namespace {
 
-std::vector<std::string> PicturePaths(int firstFolder, int lastFolder, int differences)
+std::vector<std::string> PicturePaths(int folder, int differences)
 {
-    std::vector<std::string> paths;
-    for (int folder = firstFolder; folder <= lastFolder; ++folder) {
-        paths.push_back(std::to_string(folder) + "/base.png");
-        for (int patch = 1; patch <= differences; ++patch)
-            paths.push_back(std::to_string(folder) + "/mix_" + std::to_string(patch) + ".png");
-    }
+    std::vector<std::string> paths{std::to_string(folder) + "/base.png"};
+    for (int patch = 1; patch <= differences; ++patch)
+        paths.push_back(std::to_string(folder) + "/mix_" + std::to_string(patch) + ".png");
     return paths;
 }
 
@@ -79,58 +76,66 @@ TEST(
     EXPECT_NEAR(waiting[0].first - start, 3.0, 0.5);
     EXPECT_FALSE(waiting[1].second);
 
+    // Only the level to play was asked for.
     auto events = world.EventsNamed("vtl_image_download");
     ASSERT_EQ(events.size(), 1u);
-    std::string all;
-    for (int folder = 21; folder <= 30; ++folder)
-        all += std::to_string(folder) + "/data.json" + (folder < 30 ? "," : "");
     EXPECT_EQ(events[0]->parameters,
-        (std::vector<Parameter>{
-            {"status", "failed"}, {"download_paths", all}, {"fail_reason", "connection_error; "}}));
+        (std::vector<Parameter>{{"status", "failed"}, {"download_paths", "21/data.json"},
+            {"fail_reason", "connection_error; "}}));
+    EXPECT_EQ(world.server.Requests(), 1);
 }
 
-// Pictures go six at a time: with 22's first two held, 23's missing base is answered while
-// they wait and before the later levels' pictures are asked for.
+// Pictures go six at a time. With the level's base and its patches 1, 4, 5, 6 and 7 held,
+// patch 2 is missing and patch 3 comes: the two free connections take patches 6 and 7, and
+// the failure is answered before patches 8 to 12 are asked for.
 TEST(LevelBatchFailureTest, AMissingPictureStopsTheRestAndTryAgainAsksOnlyForWhatDidNotCome)
 {
     TempFolder temp;
     StoreFixture store(temp.Path());
     store.WriteLevels(21, 30, 3);
-    std::filesystem::remove(store.Root() / "levels/23/base.png");
+    store.WriteLevel(21, 12);
+    std::filesystem::remove(store.Root() / "levels/21/mix_2.png");
     LoadingWorld world(store.Root());
-    world.server.HoldAnswersTo("levels/22/base.png");
-    world.server.HoldAnswersTo("levels/22/mix_1.png");
+    for (const char* held : {"base", "mix_1", "mix_4", "mix_5", "mix_6", "mix_7"})
+        world.server.HoldAnswersTo("levels/21/" + std::string(held) + ".png");
 
     world.currentLevel.SetValue(21);
     EXPECT_EQ(world.Load(), false);
     EXPECT_EQ(world.http.ActiveCount(), 0u) << "the held pictures were stopped";
-    EXPECT_EQ(world.server.Requests("levels/30/mix_3.png"), 0) << "never asked for";
+    for (int patch = 8; patch <= 12; ++patch)
+        EXPECT_EQ(world.server.Requests("levels/21/mix_" + std::to_string(patch) + ".png"), 0)
+            << "never asked for";
     EXPECT_NE(
-        world.manager.DownloadProblem().find("23/base.png answered HTTP 404"), std::string::npos)
+        world.manager.DownloadProblem().find("21/mix_2.png answered HTTP 404"), std::string::npos)
         << world.manager.DownloadProblem();
     EXPECT_EQ(world.batchOffset.Value(), 0) << "nothing half-made is stored";
     for (int slot = 0; slot < 10; ++slot)
         EXPECT_FALSE(world.Slot(slot).HasRecord()) << slot;
+    EXPECT_EQ(world.RequestsForFolder(22), 0) << "no other level is asked for meanwhile";
 
-    // The stopped pictures are in neither list: the failure is the one missing file.
+    // The stopped pictures are in neither list: the failure is the one missing file, and
+    // only patch 3 may have come before it was answered.
     auto events = world.EventsNamed("vtl_image_download");
-    ASSERT_EQ(events.size(), 3u) << "the data files, then the pictures' two outcomes";
-    EXPECT_EQ(events[0]->parameters[0].ValueText(), "success");
-    EXPECT_EQ(events[1]->parameters[0].ValueText(), "success");
-    EXPECT_EQ(events[2]->parameters,
-        (std::vector<Parameter>{{"status", "failed"}, {"download_paths", "23/base.png,"},
+    ASSERT_GE(events.size(), 2u);
+    ASSERT_LE(events.size(), 3u) << "the data file, then the pictures' outcomes";
+    EXPECT_EQ(events[0]->parameters,
+        (std::vector<Parameter>{{"status", "success"}, {"download_paths", "21/data.json"}}));
+    EXPECT_EQ(events.back()->parameters,
+        (std::vector<Parameter>{{"status", "failed"}, {"download_paths", "21/mix_2.png,"},
             {"fail_reason", "protocol_error; "}}));
-    const std::vector<std::string> came = Listed(events[1]->parameters[1].ValueText());
-    EXPECT_FALSE(came.empty());
-    EXPECT_FALSE(Contains(came, "22/base.png"));
+    std::vector<std::string> came;
+    if (events.size() == 3) {
+        came = Listed(events[1]->parameters[1].ValueText());
+        EXPECT_EQ(came, std::vector<std::string>{"21/mix_3.png"});
+    }
 
     // With the picture back, the next press asks for each file that did not come, once,
     // and for nothing that did. A request the first press had sent and then stopped may
     // reach the server's count only after the snapshot below, so a file that did not come
     // is asked at least once more, and at most twice in all.
     world.server.Server().Release();
-    store.WriteLevel(23, 3);
-    const std::vector<std::string> pictures = PicturePaths(21, 30, 3);
+    store.WriteLevel(21, 12);
+    const std::vector<std::string> pictures = PicturePaths(21, 12);
     std::map<std::string, int> before;
     for (const std::string& path : pictures)
         before[path] = world.server.Requests("levels/" + path);
@@ -144,7 +149,11 @@ TEST(LevelBatchFailureTest, AMissingPictureStopsTheRestAndTryAgainAsksOnlyForWha
             EXPECT_LE(asked, 2) << path;
         }
     }
-    for (int folder = 21; folder <= 30; ++folder) {
+    EXPECT_EQ(world.server.Requests("levels/21/data.json"), 1) << "kept from the first press";
+    EXPECT_EQ(world.SlotId(0), "F21");
+    EXPECT_TRUE(world.Slot(0).Value()->IsComplete());
+    world.FinishFill();
+    for (int folder = 22; folder <= 30; ++folder) {
         EXPECT_EQ(world.server.Requests("levels/" + std::to_string(folder) + "/data.json"), 1)
             << folder;
         EXPECT_EQ(world.SlotId(folder - 21), "F" + std::to_string(folder));
@@ -160,6 +169,7 @@ TEST(LevelBatchFailureTest, AStoredLevelShortOfAPatchIsNotPlayedButFetchedAgain)
     LoadingWorld world(store.Root());
     world.currentLevel.SetValue(21);
     ASSERT_EQ(world.Load(), true);
+    world.FinishFill();
 
     LevelData damaged = *world.Slot(0).Value();
     damaged.DifferenceSpritesBase64[1].clear();
@@ -170,6 +180,7 @@ TEST(LevelBatchFailureTest, AStoredLevelShortOfAPatchIsNotPlayedButFetchedAgain)
     EXPECT_EQ(world.server.Requests("levels/21/mix_2.png"), 2);
     EXPECT_TRUE(world.currentLevelData.Value()->IsComplete());
     EXPECT_EQ(world.currentLevelData.Value()->DifferenceSpritesBase64.size(), 2u);
+    world.FinishFill();
     EXPECT_EQ(world.server.Requests("levels/22/base.png"), 1) << "the whole levels stay";
     for (int slot = 0; slot < 10; ++slot)
         EXPECT_TRUE(world.Slot(slot).Value()->IsComplete()) << slot;

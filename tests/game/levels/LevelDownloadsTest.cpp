@@ -185,6 +185,66 @@ TEST(LevelDownloadsTest, AStoreThatCannotBeReachedIsAConnectionError)
         << ::testing::PrintToString(events[0]->parameters);
 }
 
+// The store may move a file within its own host; to another host (here the same address
+// on another port) only when that host is a CDN its settings list.
+TEST(LevelDownloadsTest, AFileRedirectedToAnotherHostComesOnlyFromAListedOne)
+{
+    TempFolder temp;
+    StoreFixture fixture(temp.Path());
+    fixture.WriteLevel(1, 1);
+    fixture.WriteFile("moved/1/data.json", StoreFixture::Data(1, 1));
+    // Before the world, so that its client's connections are closed when the CDN stops.
+    vistrel::testing::ContentServer cdn(fixture.Root());
+    cdn.Start();
+    LoadingWorld world(fixture.Root());
+    const std::string cdnHost = "127.0.0.1:" + std::to_string(cdn.Server().Port());
+
+    struct Case {
+        const char* name;
+        std::string location;
+        std::vector<std::string> redirectHosts;
+        bool arrives;
+    };
+    const Case cases[] = {
+        {"within the store's host", world.server.Url("moved/1/data.json"), {}, true},
+        {"to another host", cdn.Url("levels/1/data.json"), {}, false},
+        {"to a listed CDN host", cdn.Url("levels/1/data.json"), {cdnHost}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        world.events.clear();
+        world.server.Redirect("levels/1/data.json", c.location);
+        world.store.SetRedirectHosts(c.redirectHosts);
+        const int cdnAsked = cdn.Requests();
+        auto outcome = world.Run(world.store.DownloadFiles(
+            {"1/data.json", "1/base.png"}, 0, 1, world.store.BatchDeadline()));
+        ASSERT_TRUE(outcome.value) << outcome.ErrorText();
+        const DownloadedFiles& got = *outcome.value;
+        if (c.arrives) {
+            EXPECT_TRUE(got.Complete()) << got.problem;
+            ASSERT_TRUE(got.files[0]);
+            EXPECT_EQ(*got.files[0], FileBytes(fixture.Root() / "moved/1/data.json"));
+            continue;
+        }
+        EXPECT_FALSE(got.files[0]);
+        EXPECT_NE(got.problem.find("1/data.json did not arrive: "), std::string::npos)
+            << got.problem;
+        EXPECT_NE(got.problem.find(
+                      "redirect to " + c.location + " refused: " + cdnHost + " is another host"),
+            std::string::npos)
+            << got.problem;
+        EXPECT_EQ(cdn.Requests(), cdnAsked) << "the refused host was asked all the same";
+        auto events = world.EventsNamed("vtl_image_download");
+        ASSERT_FALSE(events.empty());
+        EXPECT_EQ(events.back()->parameters, Failure("1/data.json,", "protocol_error; "));
+
+        // Nor does the question whether the store lacks a folder go there.
+        auto lacks = world.Run(world.store.Lacks("1/data.json"));
+        EXPECT_EQ(lacks.value, false) << "refused: the store cannot say";
+        EXPECT_EQ(cdn.Requests(), cdnAsked);
+    }
+}
+
 TEST(LevelDownloadsTest, FilesAreFetchedWithTheStoresTimeOuts)
 {
     const HttpOptions options = LevelStoreSettings::DefaultHttpOptions();

@@ -101,10 +101,12 @@ private:
 };
 
 // A folder laid out as a level store: <root>/levels/<N>/data.json, base.png, mix_<n>.png.
-// Small pictures that a level may have (a 240 x 180 base, 12 x 10 patches well apart), a
-// level's identifier "F<N>".
+// Small pictures that a level may have (a 240 x 180 base, 12 x 10 patches well apart, up
+// to MaxDifferences of them), a level's identifier "F<N>".
 class StoreFixture {
 public:
+    static constexpr int MaxDifferences = 15;
+
     explicit StoreFixture(std::filesystem::path root)
         : _files(std::move(root))
     {
@@ -113,10 +115,14 @@ public:
 
     static std::string Data(int folder, int differences)
     {
+        // A falling line of seven, then a row below it.
         std::string positions;
-        for (int i = 0; i < differences; ++i)
-            positions += (i ? "," : "") + std::string("{\"x\":") + std::to_string(24 + 28 * i)
-                + ",\"y\":" + std::to_string(30 + 16 * i) + "}";
+        for (int i = 0; i < differences; ++i) {
+            const int x = i < 7 ? 24 + 28 * i : 24 + 28 * (i - 7);
+            const int y = i < 7 ? 30 + 16 * i : 160;
+            positions += (i ? "," : "") + std::string("{\"x\":") + std::to_string(x)
+                + ",\"y\":" + std::to_string(y) + "}";
+        }
         return "{\"ID\":\"F" + std::to_string(folder)
             + "\",\"DiffCount\":" + std::to_string(differences)
             + ",\"DesignSize\":{\"x\":240,\"y\":180},\"DiffPos\":[" + positions + "]}";
@@ -303,5 +309,26 @@ private:
         return {currentLevel, foundMarkers, currentLevelData, levelOrder, batchOffset, batch};
     }
 };
+
+// The window holds levels first ... first + 9 of the built store, each slot its own level
+// and complete; the slot of level `missing` (if any) is empty.
+inline void ExpectBuiltWindowAt(const LoadingWorld& world, int first, int missing = 0)
+{
+    EXPECT_EQ(world.batchOffset.Value(), first);
+    for (int slot = 0; slot < 10; ++slot) {
+        const int level = first + slot;
+        SCOPED_TRACE("level " + std::to_string(level));
+        const LevelDataVariable& variable = world.Slot(slot);
+        if (level == missing) {
+            EXPECT_EQ(world.SlotId(slot), "");
+            continue;
+        }
+        ASSERT_TRUE(variable.HasRecord());
+        EXPECT_TRUE(variable.Value()->IsComplete());
+        EXPECT_EQ(variable.Value()->levelID, level);
+        EXPECT_EQ(variable.Value()->ID,
+            StoreLevelId(BuiltLevelStore(), world.manager.RemoteFolderNumber(level)));
+    }
+}
 
 } // namespace vistrel::testing

@@ -16,6 +16,7 @@ using namespace vistrel;
 using vistrel::testing::BuiltContent;
 using vistrel::testing::BuiltLevelStore;
 using vistrel::testing::ClosedStoreUrl;
+using vistrel::testing::ExpectBuiltWindowAt;
 using vistrel::testing::LoadingWorld;
 using vistrel::testing::ReadText;
 using vistrel::testing::StoreFixture;
@@ -46,20 +47,6 @@ int StoreDiffCount(int folder)
 int FilesOfFolder(int folder)
 {
     return 2 + StoreDiffCount(folder);
-}
-
-// The window holds levels first ... first + 9, each slot its own level, complete.
-void ExpectWindowAt(const LoadingWorld& world, int first)
-{
-    EXPECT_EQ(world.batchOffset.Value(), first);
-    for (int slot = 0; slot < 10; ++slot) {
-        SCOPED_TRACE("slot " + std::to_string(slot));
-        const LevelDataVariable& variable = world.Slot(slot);
-        ASSERT_TRUE(variable.HasRecord());
-        EXPECT_TRUE(variable.Value()->IsComplete());
-        EXPECT_EQ(variable.Value()->levelID, first + slot);
-        EXPECT_EQ(variable.Value()->ID, StoreId(world.manager.RemoteFolderNumber(first + slot)));
-    }
 }
 
 bool AllFound(LevelManager& manager)
@@ -165,7 +152,8 @@ TEST(LevelLoadingTest, WinningLevelTwentyOneShiftsTheWindowAndRefillsItsEnd)
     LoadingWorld world;
     world.currentLevel.SetValue(21);
     ASSERT_EQ(world.Load(), true);
-    ExpectWindowAt(world, 21);
+    world.FinishFill();
+    ExpectBuiltWindowAt(world, 21);
     const int requested = world.server.Requests();
 
     // Level 22 is played from the window at once: the load ends in its first step.
@@ -184,27 +172,46 @@ TEST(LevelLoadingTest, WinningLevelTwentyOneShiftsTheWindowAndRefillsItsEnd)
     EXPECT_EQ(world.progress.back(), 1.0f);
 
     world.FinishFill();
-    ExpectWindowAt(world, 22);
+    ExpectBuiltWindowAt(world, 22);
     EXPECT_EQ(world.server.Requests(), requested + FilesOfFolder(31))
         << "only level 31 was fetched";
 }
 
-TEST(LevelLoadingTest, JumpingOutsideTheWindowDownloadsTheWholeWindowBeforePlay)
+// A new install with restored progress: the level to play comes first, alone, and the
+// rest of its window behind it.
+TEST(LevelLoadingTest, JumpingOutsideTheWindowDownloadsTheLevelBeforePlayAndTheWindowBehindIt)
 {
     LoadingWorld world;
     world.currentLevel.SetValue(21);
     ASSERT_EQ(world.Load(), true);
+    world.FinishFill();
 
     world.currentLevel.SetValue(40);
     world.progress.clear();
+    world.events.clear();
     ASSERT_EQ(world.Load(), true);
-    ExpectWindowAt(world, 40);
+    EXPECT_EQ(world.currentLevelData.Value()->ID, StoreId(40));
+    EXPECT_EQ(world.batchOffset.Value(), 40);
+    EXPECT_EQ(world.SlotId(0), StoreId(40));
+    EXPECT_EQ(world.RequestsForFolder(40), FilesOfFolder(40));
+    for (int slot = 1; slot < 10; ++slot) {
+        const std::string id = world.SlotId(slot);
+        EXPECT_TRUE(id.empty() || id == StoreId(40 + slot)) << "levels 22 ... 30 went";
+    }
+    // The level's data file and its pictures came in downloads of their own, before any
+    // other level's.
+    auto events = world.EventsNamed("vtl_image_download");
+    ASSERT_GE(events.size(), 2u);
+    EXPECT_EQ(events[0]->parameters.at(1).ValueText(), "40/data.json");
+    EXPECT_TRUE(events[1]->parameters.at(1).ValueText().starts_with("40/base.png,"));
+    EXPECT_EQ(events[1]->parameters.at(1).ValueText().find("41/"), std::string::npos);
+    world.FinishFill();
+    ExpectBuiltWindowAt(world, 40);
     for (int folder = 40; folder < 50; ++folder)
         EXPECT_EQ(world.RequestsForFolder(folder), FilesOfFolder(folder)) << folder;
-    EXPECT_FALSE(world.manager.FillingWindow()) << "a full window needs no fill";
-    EXPECT_EQ(world.currentLevelData.Value()->ID, StoreId(40));
 
-    // Data files 0 to 0.1, pictures 0.1 to 0.5, then ready (0.5) and played (1).
+    // The level's data file 0 to 0.1, its pictures 0.1 to 0.5, then ready (0.5) and
+    // played (1); the fill behind it reports nothing.
     const std::vector<float>& progress = world.progress;
     ASSERT_GE(progress.size(), 4u);
     EXPECT_TRUE(std::is_sorted(progress.begin(), progress.end()));
@@ -216,7 +223,9 @@ TEST(LevelLoadingTest, JumpingOutsideTheWindowDownloadsTheWholeWindowBeforePlay)
     EXPECT_EQ(progress.back(), 1.0f);
 }
 
-TEST(LevelLoadingTest, OneFailedPictureAmongEightyFailsTheWindowAndKeepsWhatWasStored)
+// The last patch of level 35 is missing. Pictures go six at a time, so patch 7 is asked
+// for only once two of the others have come.
+TEST(LevelLoadingTest, OneFailedPictureFailsOnlyItsOwnLevelAndKeepsWhatWasStored)
 {
     TempFolder temp;
     StoreFixture store(temp.Path());
@@ -225,50 +234,58 @@ TEST(LevelLoadingTest, OneFailedPictureAmongEightyFailsTheWindowAndKeepsWhatWasS
     LoadingWorld world(store.Root());
     world.currentLevel.SetValue(21);
     ASSERT_EQ(world.Load(), true);
-    const std::string storedCurrent = world.currentLevelData.Serialized();
+    world.FinishFill();
 
-    std::filesystem::remove(store.Root() / "levels/35/mix_3.png");
+    std::filesystem::remove(store.Root() / "levels/35/mix_7.png");
     world.events.clear();
     world.currentLevel.SetValue(31);
-    EXPECT_EQ(world.Load(), false);
-
-    EXPECT_EQ(world.batchOffset.Value(), 21);
+    EXPECT_EQ(world.Load(), true) << "level 31 needs only its own files";
+    world.FinishFill();
     for (int slot = 0; slot < 10; ++slot)
-        EXPECT_EQ(world.SlotId(slot), "F" + std::to_string(21 + slot));
-    EXPECT_EQ(world.currentLevelData.Serialized(), storedCurrent);
+        EXPECT_EQ(world.SlotId(slot), slot == 4 ? "" : "F" + std::to_string(31 + slot)) << slot;
 
-    std::vector<std::string> pictures;
-    for (int folder = 31; folder <= 40; ++folder) {
-        pictures.push_back(std::to_string(folder) + "/base.png");
-        for (int patch = 1; patch <= 7; ++patch)
-            pictures.push_back(std::to_string(folder) + "/mix_" + std::to_string(patch) + ".png");
-    }
-    ASSERT_EQ(pictures.size(), 80u);
-    // The missing picture stops those still on their way: the success event lists the
-    // others that had come by then, in the order asked for.
+    // The missing picture stops those of its level still on their way: the success event
+    // lists the others that had come by then, in the order asked for.
+    std::vector<std::string> pictures{"35/base.png"};
+    for (int patch = 1; patch <= 7; ++patch)
+        pictures.push_back("35/mix_" + std::to_string(patch) + ".png");
+    std::vector<const vistrel::testing::Reported*> events;
+    for (const auto* event : world.EventsNamed("vtl_image_download"))
+        if (event->parameters.at(1).ValueText().starts_with("35/")
+            && event->parameters.at(1).ValueText() != "35/data.json")
+            events.push_back(event);
+    ASSERT_EQ(events.size(), 2u) << "the pictures' two outcomes";
+    const std::string listed = events[0]->parameters.at(1).ValueText();
     std::string came;
-    const std::string listed
-        = world.EventsNamed("vtl_image_download").at(1)->parameters.at(1).ValueText();
+    int cameCount = 0;
     for (const std::string& path : pictures) {
         const std::string entry = path + (path == pictures.back() ? "" : ",");
-        if (path != "35/mix_3.png" && listed.find(entry) != std::string::npos)
+        if (path != "35/mix_7.png" && listed.find(entry) != std::string::npos) {
             came += entry;
+            ++cameCount;
+        }
     }
-    auto events = world.EventsNamed("vtl_image_download");
-    ASSERT_EQ(events.size(), 3u) << "data files, then the pictures' two outcomes";
-    EXPECT_EQ(events[0]->parameters[0].ValueText(), "success");
-    EXPECT_FALSE(came.empty());
-    EXPECT_EQ(events[1]->parameters,
+    EXPECT_GE(cameCount, 2);
+    EXPECT_EQ(events[0]->parameters,
         (std::vector<Parameter>{{"status", "success"}, {"download_paths", came}}));
-    EXPECT_EQ(events[2]->parameters,
-        (std::vector<Parameter>{{"status", "failed"}, {"download_paths", "35/mix_3.png,"},
+    EXPECT_EQ(events[1]->parameters,
+        (std::vector<Parameter>{{"status", "failed"}, {"download_paths", "35/mix_7.png"},
             {"fail_reason", "protocol_error; "}}));
+
+    // As the level to play it cannot start without the file: nothing stored is lost.
+    const std::string storedCurrent = world.currentLevelData.Serialized();
+    world.currentLevel.SetValue(35);
+    EXPECT_EQ(world.Load(), false);
+    EXPECT_EQ(world.batchOffset.Value(), 35);
+    for (int slot = 1; slot < 6; ++slot)
+        EXPECT_EQ(world.SlotId(slot), "F" + std::to_string(35 + slot));
+    EXPECT_EQ(world.currentLevelData.Serialized(), storedCurrent);
 
     // The next play press tries again and, with the file back, succeeds.
     store.WriteLevel(35, 7);
     EXPECT_EQ(world.Load(), true);
-    EXPECT_EQ(world.batchOffset.Value(), 31);
-    EXPECT_EQ(world.SlotId(4), "F35");
+    EXPECT_EQ(world.SlotId(0), "F35");
+    EXPECT_EQ(world.currentLevelData.Value()->ID, "F35");
 }
 
 TEST(LevelLoadingTest, WithoutTheNetworkARemoteLevelOutsideTheWindowAnswersFalse)
@@ -288,6 +305,7 @@ TEST(LevelLoadingTest, AFailedFillLeavesItsSlotsEmptyAndTheNextLoadAsksAgain)
     LoadingWorld world;
     world.currentLevel.SetValue(21);
     ASSERT_EQ(world.Load(), true);
+    world.FinishFill();
 
     world.store.SetBaseUrl(ClosedStoreUrl());
     world.currentLevel.SetValue(23);
@@ -301,7 +319,7 @@ TEST(LevelLoadingTest, AFailedFillLeavesItsSlotsEmptyAndTheNextLoadAsksAgain)
     world.currentLevel.SetValue(24);
     ASSERT_EQ(world.Load(), true);
     world.FinishFill();
-    ExpectWindowAt(world, 24);
+    ExpectBuiltWindowAt(world, 24);
 }
 
 // A shift whose download then fails must leave the window saying which levels it holds,
@@ -329,6 +347,7 @@ TEST(LevelLoadingTest, AShiftFollowedByAFailedDownloadKeepsEachLevelInItsSlot)
     world.server.Serve("levels/23/data.json");
     ASSERT_EQ(world.Load(), true);
     EXPECT_EQ(world.currentLevelData.Value()->ID, "F23");
+    world.FinishFill();
     for (int slot = 0; slot < 10; ++slot)
         EXPECT_EQ(world.SlotId(slot), "F" + std::to_string(23 + slot)) << slot;
 }
@@ -348,7 +367,8 @@ TEST(LevelLoadingTest, DownloadsWaitForTheStoresSizeAndWrapAfterIt)
     EXPECT_EQ(world.server.Requests("levels/1/data.json"), 1);
     EXPECT_EQ(world.currentLevelData.Value()->ID, StoreId(1));
     EXPECT_EQ(world.currentLevelData.Value()->levelID, 61);
-    ExpectWindowAt(world, 61);
+    world.FinishFill();
+    ExpectBuiltWindowAt(world, 61);
 }
 
 namespace {
@@ -461,7 +481,7 @@ TEST(LevelLoadingTest, AStoreThatComesBackIsReadAgainAndItsSizeUsedFromThenOn)
     EXPECT_EQ(launch.last.Value(), 40);
     EXPECT_EQ(world.currentLevelData.Value()->ID, StoreId(35));
     world.FinishFill();
-    ExpectWindowAt(world, 75);
+    ExpectBuiltWindowAt(world, 75);
 
     // Once read, the size holds for the rest of the run.
     world.currentLevel.SetValue(76);

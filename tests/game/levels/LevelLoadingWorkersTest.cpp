@@ -220,9 +220,9 @@ TEST(LevelLoadingWorkersTest, ALoadThatIsGoneWhileItsPicturesDecodeCallsNothing)
     }
 }
 
-// A downloaded window's pictures are all checked on the workers, every level at once,
-// and the level is played only once the checks are back through the dispatcher.
-TEST(LevelLoadingWorkersTest, ADownloadedWindowsPicturesAreCheckedOnTheWorkersAllAtOnce)
+// A downloaded level's pictures are checked on the workers, and the level is played only
+// once the check is back through the dispatcher; the levels filled in behind it likewise.
+TEST(LevelLoadingWorkersTest, ADownloadedLevelsPicturesAreCheckedOnTheWorkers)
 {
     LoadingWorld world(BuiltLevelStore(), 1);
     DecoderThreads decoded;
@@ -234,9 +234,11 @@ TEST(LevelLoadingWorkersTest, ADownloadedWindowsPicturesAreCheckedOnTheWorkersAl
     Outcome<bool> outcome;
     ScheduleHandle running
         = world.frames.scheduler.Start(Capture(world.manager.ResetLevelData(), outcome));
-    // Behind the gate: one check for each of the window's ten levels.
-    EXPECT_TRUE(world.StepUntil([&] { return world.workers->Pending() == 1 + 10; }))
+    // Behind the gate: the check of the level to play, and nothing of the levels after it.
+    EXPECT_TRUE(world.StepUntil([&] { return world.workers->Pending() == 1 + 1; }))
         << world.workers->Pending() << " jobs";
+    world.frames.Step();
+    EXPECT_EQ(world.workers->Pending(), 1u + 1u);
     EXPECT_EQ(decoded.Calls(), 0u);
     EXPECT_FALSE(world.Slot(0).HasRecord() && !world.Slot(0).Value()->IsEmpty())
         << "nothing is stored before its pictures have passed";
@@ -244,6 +246,7 @@ TEST(LevelLoadingWorkersTest, ADownloadedWindowsPicturesAreCheckedOnTheWorkersAl
     gate.Open();
     ASSERT_TRUE(world.StepUntil([&] { return outcome.ended; }));
     EXPECT_EQ(outcome.value, true) << outcome.ErrorText();
+    world.FinishFill();
     EXPECT_EQ(decoded.CallsOn(std::this_thread::get_id()), 0u) << "none in the frame";
     size_t pictures = 0;
     for (int slot = 0; slot < 10; ++slot) {
@@ -293,6 +296,7 @@ TEST(LevelLoadingWorkersTest, ADamagedDownloadedPictureIsRefusedOnTheWorkersAsIn
                 continue;
             }
             EXPECT_EQ(loaded.value, true) << loaded.ErrorText();
+            world.FinishFill();
             EXPECT_EQ(world.SlotId(0), "F21");
             EXPECT_EQ(world.SlotId(test.folder - 21), "") << "refused, left empty";
             EXPECT_EQ(world.SlotId(test.folder - 20), "F" + std::to_string(test.folder + 1));

@@ -163,8 +163,14 @@ TEST(LevelStoreContentTest, ALaterLevelsUnusableFileLeavesOnlyItsSlotEmpty)
         const bool broken = slot == 3 || slot == 6;
         EXPECT_EQ(world.SlotId(slot), broken ? "" : "F" + std::to_string(31 + slot)) << slot;
     }
-    EXPECT_EQ(world.server.Requests("levels/34/data.json"), 2) << "the fill asked again";
+    EXPECT_EQ(world.server.Requests("levels/34/data.json"), 1);
     EXPECT_EQ(world.server.Requests("levels/34/base.png"), 0);
+
+    ASSERT_EQ(world.Load(), true);
+    world.FinishFill();
+    EXPECT_EQ(world.server.Requests("levels/34/data.json"), 2) << "the next fill asked again";
+    EXPECT_EQ(world.server.Requests("levels/34/base.png"), 0);
+    EXPECT_EQ(world.SlotId(3), "");
 }
 
 // What the store says about the player is not taken: a level starts with its own state.

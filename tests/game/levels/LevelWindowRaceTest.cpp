@@ -1,5 +1,6 @@
 // A background fill still fetching when the player moves on: what it brings goes to the
-// slots of its own levels as the window stands when it arrives, or nowhere.
+// slots of its own levels as the window stands when it arrives, or nowhere; and it stops
+// when the level to play has to be downloaded.
 
 #include "game/levels/LevelManager.h"
 
@@ -10,22 +11,11 @@
 using namespace vistrel;
 using vistrel::testing::BuiltLevelStore;
 using vistrel::testing::ContentServer;
+using vistrel::testing::ExpectBuiltWindowAt;
 using vistrel::testing::LoadingWorld;
 using vistrel::testing::StoreLevelId;
 
 namespace {
-
-void ExpectEachSlotHoldsItsLevel(const LoadingWorld& world, int first)
-{
-    ASSERT_EQ(world.batchOffset.Value(), first);
-    for (int slot = 0; slot < 10; ++slot) {
-        SCOPED_TRACE("slot " + std::to_string(slot));
-        const LevelDataVariable& variable = world.Slot(slot);
-        ASSERT_TRUE(variable.HasRecord() && variable.Value()->IsComplete());
-        EXPECT_EQ(variable.Value()->levelID, first + slot);
-        EXPECT_EQ(variable.Value()->ID, StoreLevelId(BuiltLevelStore(), first + slot));
-    }
-}
 
 // Loads level 21's window, then moves to level 26 with the store's answers held, so the
 // fill of levels 31 ... 35 is under way and waiting.
@@ -33,6 +23,7 @@ void StartAHeldFill(LoadingWorld& world)
 {
     world.currentLevel.SetValue(21);
     ASSERT_EQ(world.Load(), true);
+    world.FinishFill();
     world.server.HoldAnswers();
     world.currentLevel.SetValue(26);
     ASSERT_EQ(world.Load(), true);
@@ -48,19 +39,21 @@ TEST(LevelWindowRaceTest, AFillOverlappingAShiftStoresEachLevelInItsOwnSlot)
     StartAHeldFill(world);
 
     // Level 28 is played from the window; slots 3 ... 7 now stand for 31 ... 35, which
-    // the first fill is still fetching, and 8, 9 for 36, 37, which a second fill fetches.
+    // the fill is still fetching, and 8, 9 for 36, 37, which it takes up after them.
     world.currentLevel.SetValue(28);
     ASSERT_EQ(world.Load(), true);
     world.server.Server().Release();
     world.FinishFill();
 
-    ExpectEachSlotHoldsItsLevel(world, 28);
+    ExpectBuiltWindowAt(world, 28);
     for (int folder = 31; folder <= 37; ++folder)
         EXPECT_EQ(world.server.Requests("levels/" + std::to_string(folder) + "/data.json"), 1)
             << "level " << folder << " was fetched once";
 }
 
-TEST(LevelWindowRaceTest, AFillOvertakenByAWholeWindowDownloadDropsWhatNoLongerFits)
+// The level to play has the network to itself: the fill that was waiting stops, and a
+// new one fills the new window behind the level.
+TEST(LevelWindowRaceTest, AFillOvertakenByAJumpStopsAndTheNewWindowFillsBehindTheLevel)
 {
     ContentServer other(BuiltLevelStore());
     other.Start();
@@ -72,11 +65,12 @@ TEST(LevelWindowRaceTest, AFillOvertakenByAWholeWindowDownloadDropsWhatNoLongerF
     world.store.SetBaseUrl(other.Url("levels/"));
     world.currentLevel.SetValue(50);
     ASSERT_EQ(world.Load(), true);
-    ExpectEachSlotHoldsItsLevel(world, 50);
-    ASSERT_TRUE(world.manager.FillingWindow()) << "the first fill is still waiting";
+    EXPECT_EQ(world.SlotId(0), StoreLevelId(BuiltLevelStore(), 50));
 
     world.server.Server().Release();
     world.FinishFill();
-    ExpectEachSlotHoldsItsLevel(world, 50);
-    EXPECT_GT(other.Requests("levels/31/base.png"), 0) << "the first fill did finish";
+    ExpectBuiltWindowAt(world, 50);
+    EXPECT_EQ(world.server.Requests("levels/31/base.png") + other.Requests("levels/31/base.png"), 0)
+        << "level 31, out of the window, was not fetched further";
+    EXPECT_EQ(world.server.Requests("levels/51/data.json"), 0);
 }

@@ -99,7 +99,8 @@ TEST(LifeManagerTest, WhileTheGameRunsALifeComesBackEveryPeriodUntilTheStockIsFu
 
 TEST(LifeManagerTest, StartUpCountsTheLivesThatCameBackWhileTheGameWasClosed)
 {
-    // Maximum 5 (3 in one case), 20 minutes per life unless said; now is 10:00.
+    // Maximum 5 (3 in one case), 20 minutes per life unless said; now is 10:00 on the
+    // device clock.
     struct Case {
         const char* name;
         int stock;
@@ -108,6 +109,7 @@ TEST(LifeManagerTest, StartUpCountsTheLivesThatCameBackWhileTheGameWasClosed)
         int lives;
         DateTime stamp;
         int timerSeconds; // -1: no countdown
+        DateTime seen = {}; // the latest time the last run saw; none: an older save
     };
     const DateTime now = At(10, 0);
     for (const Case& c : std::vector<Case>{
@@ -117,23 +119,74 @@ TEST(LifeManagerTest, StartUpCountsTheLivesThatCameBackWhileTheGameWasClosed)
              {"exactly two periods", 2, At(9, 20), 20, 4, now, 1200},
              {"long absence, full", 5, At(9, 0).AddDays(-3), 20, 5, now, -1},
              {"long absence, empty", 0, At(9, 0).AddDays(-3), 20, 5, now, -1},
-             // The device clock was set back: no time has passed since the stamp.
-             {"stamp 30 minutes ahead", 2, At(10, 30), 20, 2, now, 1200},
-             {"stamp a year ahead", 4, At(10, 0).AddDays(365), 20, 4, now, 1200},
-             {"stamp ahead, full", 5, At(11, 0), 20, 5, now, -1},
-             // A first run: the stamp has never been set.
+             // The device clock was set back: no time passes until it is past the stamp
+             // again, and the stamp stays where it was.
+             {"stamp 30 minutes ahead", 2, At(10, 30), 20, 2, At(10, 30), 1200},
+             {"stamp a year ahead", 4, At(10, 0).AddDays(365), 20, 4, At(10, 0).AddDays(365), 1200},
+             {"stamp ahead, full", 5, At(11, 0), 20, 5, At(11, 0), -1},
+             // Set back behind the time the last run saw: the lives go by that time.
+             {"clock behind the time seen", 2, At(10, 40), 20, 3, At(11, 0), 1200, At(11, 0)},
+             // A stamp past every time seen is damaged: no time has passed.
+             {"stamp past the time seen", 2, At(12, 0), 20, 2, now, 1200, At(9, 30)},
+             // A first run (the stamp has never been set), or a stamp that could not be
+             // read: no time has passed, rather than two thousand years.
              {"new player", 5, DateTime{}, 20, 5, now, -1},
+             {"unreadable stamp", 2, DateTime{}, 20, 2, now, 1200, At(9, 59)},
              // A broken period counts as one minute, not as a division by zero.
              {"no period", 1, At(9, 57, 30), 0, 3, now, 30},
          }) {
         LifeWorld world;
         world.minutesPerLife.SetValue(c.minutesPerLife);
+        world.lastSeen.SetValue(c.seen);
         world.ComeBack(c.stock, c.leftAt);
         EXPECT_EQ(world.lives.Value(), c.lives) << c.name;
         EXPECT_EQ(world.stamp.Value(), c.stamp) << c.name;
         EXPECT_EQ(world.TimerSeconds(), c.timerSeconds) << c.name;
+        EXPECT_GE(world.lastSeen.Value(), c.stamp) << c.name << ": the time seen is kept";
         EXPECT_TRUE(world.analytics.Events().empty()) << c.name;
     }
+}
+
+TEST(LifeManagerTest, AStockAboveCapacityComesDownToItAtStartUpAndWhenTheCapacityIsLowered)
+{
+    LifeWorld world;
+    world.ComeBack(7, At(10, 0));
+    EXPECT_EQ(world.lives.Value(), 5) << "7 saved with a capacity of 5";
+    EXPECT_EQ(world.TimerSeconds(), -1);
+
+    world.maxLives.SetValue(3);
+    world.frames.Step();
+    EXPECT_EQ(world.lives.Value(), 3) << "the capacity lowered under a full stock";
+    world.lifeManager.RemoveLives(1);
+    EXPECT_EQ(world.lives.Value(), 2);
+    EXPECT_EQ(world.TimerSeconds(), 1200) << "a loss from the lowered capacity starts a period";
+    world.maxLives.SetValue(5);
+    world.frames.Step();
+    EXPECT_EQ(world.lives.Value(), 2) << "a raised capacity adds nothing by itself";
+}
+
+// The device clock set back while the game runs: the stamps a loss and a regenerated life
+// write are taken on the lives' own time, so setting the clock right again gives nothing
+// a true clock would not have given.
+TEST(LifeManagerTest, AClockSetBackWhileTheGameRunsMovesNoStampBack)
+{
+    LifeWorld world;
+    world.lifeManager.Initialize();
+    world.frames.clock.SetLocalNow(At(9, 0));
+    world.lifeManager.RemoveLives(2);
+    EXPECT_EQ(world.stamp.Value(), At(10, 0)) << "not the 9:00 the device says";
+    world.frames.Run(1201);
+    EXPECT_EQ(world.lives.Value(), 4) << "the countdown runs on real time";
+    EXPECT_NEAR((world.stamp.Value() - At(10, 20)).TotalSeconds(), 0, 1.5);
+    EXPECT_FALSE(world.lifeManager.HasInfiniteLives());
+    world.lifeManager.GrantInfiniteLives(10);
+    EXPECT_NEAR((world.infiniteUntil.Value() - At(10, 30)).TotalSeconds(), 0, 1.5);
+
+    // The clock set right again, and on past the lives' own time: from there it is
+    // believed once more.
+    world.frames.clock.SetLocalNow(At(10, 40));
+    EXPECT_EQ(world.lifeManager.Now(), At(10, 40));
+    EXPECT_FALSE(world.lifeManager.HasInfiniteLives());
 }
 
 TEST(LifeManagerTest, AClockMovedFarAheadFillsTheStockWithoutOverflowing)

@@ -50,10 +50,11 @@ struct LifeWorld : LevelWorld {
     DateTimeVariable stamp{dispatcher, "PlayerData_LastLifeModification", DateTime{}};
     DateTimeVariable infiniteUntil{dispatcher, "PlayerData_InfiniteLivesExpireDate", DateTime{}};
     SimpleTimerVariable timer{dispatcher, frames.scheduler};
+    DateTimeVariable lastSeen{dispatcher, "PlayerData_LivesLastSeenTime", DateTime{}};
     RewardedAdDouble ads;
     LifeManager lifeManager{
-        LifeVariables{lives, maxLives, stamp, infiniteUntil, minutesPerLife, timer}, manager, ads,
-        frames.scheduler, frames.clock};
+        LifeVariables{lives, maxLives, stamp, infiniteUntil, minutesPerLife, timer, lastSeen},
+        manager, ads, frames.scheduler, frames.clock};
 };
 
 } // namespace vistrel::testing
