@@ -45,8 +45,9 @@ const std::map<std::string, Option>& Options()
         {"--data-dir",
             {"DIR", "where the store, caches and logs live",
                 [](LaunchOptions& o, const std::string& v) {
+                    // An empty folder would quietly mean the default one.
                     o.dataDir = v;
-                    return true;
+                    return !v.empty();
                 }}},
         {"--level-store",
             {"URL", "base address of the level store (http://, https:// or file://)",

@@ -57,6 +57,9 @@ struct LaunchOptions {
     // Not a command-line switch: tests that drive the project's screens and level loading
     // themselves turn the straight-into-play flow off.
     bool playLevels = true;
+    // Not a command-line switch: tests stand a nearly full disk in with the bytes the
+    // store's files may still grow by; 0: whatever the disk has.
+    int64_t storeDiskRoom = 0;
     bool help = false;
 };
 

@@ -104,12 +104,17 @@ Result<void> Program::Start()
     }
     // A second copy of the game on the same saved game would overwrite the first one's
     // progress with its own older state; it is turned away before it opens a window.
+    // A lock that cannot be taken at all says nothing about other copies: this one then
+    // plays without writing the saved game, which another copy may be writing.
     if (!_options.demoScene) {
         _dataLock = FolderLock::Take(DataFolder());
         if (_dataLock.GetState() == FolderLock::State::HeldElsewhere)
             return Error{"another copy of the game is running on the same data folder ("
                 + _dataLock.Problem()
                 + "); close it first, or start this one with another --data-dir"};
+        if (_dataLock.GetState() == FolderLock::State::Failed)
+            std::fprintf(
+                stderr, "vistrel: %s; playing without saving\n", _dataLock.Problem().c_str());
     }
     if (!_options.frameLog.empty()) {
         auto log = FrameLog::Open(_options.frameLog);
@@ -197,7 +202,9 @@ Result<void> Program::Start()
     _project = std::make_unique<Project>(ProjectServices{_clock, _scheduler, _scene, _input,
         _lifecycle, _tweens, _http, _shapes.get(), _assets, DataFolder(), _options.analyticsLog,
         _options.levelStore, _options.level, _renderer.get(), _textures.get(), _options.playLevels,
-        _soundPlayer, _options.seed, _options.ads, _options.remoteConfig, &_urls});
+        _soundPlayer, _options.seed, _options.ads, _options.remoteConfig, &_urls,
+        _dataLock.GetState() == FolderLock::State::Failed ? _dataLock.Problem() : std::string(),
+        _options.storeDiskRoom});
     _project->Start();
     if (_options.autoplay)
         _autoplay = std::make_unique<Autoplay>(*_project, _input,

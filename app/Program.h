@@ -120,7 +120,8 @@ private:
     void UpdateWindowMetrics();
 
     LaunchOptions _options;
-    // Held for the whole run (a failure to lock, not a refusal, lets the game play on).
+    // Held for the whole run (a failure to lock, not a refusal, lets the game play on,
+    // without saving).
     FolderLock _dataLock;
     // Headless runs step time by a fixed 1/60 s a frame, so a run of N frames is the
     // same run on any machine; a window follows the real clock.

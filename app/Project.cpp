@@ -63,6 +63,10 @@ Project::Project(ProjectServices givenServices)
         VistrelLogger::Warn("the saved game was restored from its copy: " + _storeNotice);
     else if (_storeReset)
         VistrelLogger::Error("the saved game was lost and the game starts afresh: " + _storeNotice);
+    if (!SavingOff().empty())
+        VistrelLogger::Error("this run does not save, as " + SavingOff());
+    else if (_storeReadOnly)
+        VistrelLogger::Error("the saved game can be read but not written; this run is not saved");
 
     dispatcher.ListenToBackKey(services.input.BackKeyPressed());
     backButtons._uiSystem = &ui;
@@ -126,19 +130,27 @@ Project::~Project()
 void Project::OpenStore()
 {
     std::error_code error;
-    std::filesystem::create_directories(services.dataFolder, error);
+    if (SavingOff().empty())
+        std::filesystem::create_directories(services.dataFolder, error);
     // Saves commit on the store's own thread, so a found difference (which saves a
     // record of several MB) costs the frame well under a millisecond. Going to the
     // background or quitting waits for them (see the constructor).
     // A copy of the store, kept at every clean start of a saved game, at every pause and
     // at quit (closing the window, or the last frame of --frames), stands in for a
     // file that is lost or damaged.
-    auto opened = KeyValueStoreSqlite::Open(services.dataFolder / "vistrel.db",
-        KeyValueStoreSqlite::CommitMode::InBackground, KeyValueStoreSqlite::BackupCopy::Kept);
+    // Without the data folder's lock another copy of the game may be writing the store:
+    // this one reads it and leaves every file as it is.
+    KeyValueStoreSqlite::Options options{KeyValueStoreSqlite::CommitMode::InBackground,
+        KeyValueStoreSqlite::BackupCopy::Kept,
+        SavingOff().empty() ? KeyValueStoreSqlite::Access::ReadWrite
+                            : KeyValueStoreSqlite::Access::ReadOnly,
+        services.storeDiskRoom};
+    auto opened = KeyValueStoreSqlite::Open(services.dataFolder / "vistrel.db", options);
     if (opened) {
         _storeNotice = opened->problem;
         _storeRestored = !opened->restoredFrom.empty();
         _storeReset = !_storeNotice.empty() && !_storeRestored;
+        _storeReadOnly = opened->readOnly;
         store = std::move(opened->store);
         return;
     }
@@ -200,10 +212,11 @@ void Project::Start()
     _waitOnQuit = lifecycle.onQuit.Subscribe([this] { WaitForSaves(); });
     // A store that opened cleanly and held a saved game is worth a copy. A first start's
     // holds no progress yet: copied, a later loss would bring back a fresh game and call
-    // it the player's restored one.
-    if (_storeNotice.empty() && _storeProblem.empty())
+    // it the player's restored one. Nor is a load that met damaged values clean: the
+    // copy holds what they should have been.
+    if (_storeNotice.empty() && _storeProblem.empty() && !_storeReadOnly)
         _backupAtStart = allSystemsHandled.Subscribe([this] {
-            if (!storage.loaded())
+            if (!storage.loaded() || !storage.LoadedClean())
                 return;
             if (auto kept = store->Backup(); !kept)
                 StorageLogger::Error(kept.ErrorMessage());

@@ -57,6 +57,12 @@ public:
     bool StoreWasReset() const { return _storeReset; }
     // The saved game was lost or damaged and its last copy took its place.
     bool StoreWasRestored() const { return _storeRestored; }
+    // The saved game is read and never written this run: its file or folder cannot be
+    // written, or the data folder's lock could not be taken.
+    bool StoreReadOnly() const { return _storeReadOnly; }
+    // Why this run writes nothing of the saved game although it may be writable (the
+    // data folder's lock could not be taken); empty when it saves.
+    const std::string& SavingOff() const { return services.lockProblem; }
     bool AllSystemsReady() const { return initializer.AllSystemsInitialized(); }
 
     ProjectServices services;
@@ -74,6 +80,7 @@ private:
     std::string _storeProblem;
     bool _storeReset = false;
     bool _storeRestored = false;
+    bool _storeReadOnly = false;
     // What went wrong with the saved game and what was done, for the log.
     std::string _storeNotice;
 

@@ -10,6 +10,7 @@
 #include "game/flow/LoadingManager.h"
 #include "game/flow/MainMenuBackButton.h"
 #include "game/flow/RatingPrompt.h"
+#include "game/flow/SavedGameNotices.h"
 #include "game/flow/StoreReview.h"
 #include "game/flow/SystemsInitializer.h"
 #include "game/flow/UIManager.h"
@@ -18,6 +19,8 @@
 #include "game/gameplay/LevelUI.h"
 #include "game/gameplay/TimeManagerDisplay.h"
 #include "game/presentation/SoundPlayer.h"
+
+#include <algorithm>
 
 namespace vistrel {
 
@@ -73,6 +76,13 @@ ProjectFlow::ProjectFlow(Project& project)
     , _reviewPopupShown(project.dispatcher, "PlayerData_ReviewPopupShown", {})
 {
     ProjectServices& services = project.services;
+    _savedGameNotices = std::make_unique<SavedGameNotices>(
+        services.scheduler, project.ui, project.popupEvent, project.genericPopupState);
+    _savedGameNotices->holdBack = [this, ads = project.adScreen.get()] {
+        return _project.ui.LastScreen() == &states.loadingState || (ads && ads->AdShown());
+    };
+    _saveFailing = project.storage.onSaveFailing.Subscribe(
+        [this](CommitFailure failure) { TellAboutFailingSaves(failure); });
     BuildReview();
     _uiManager = std::make_unique<UIManager>(UIManagerLinks{project.ui, services.scheduler,
         *_attempt, project.economy.lifeManager, project.ads.adManager, journey, dailyGift, chest,
@@ -238,23 +248,45 @@ void ProjectFlow::StartSystems()
 
 void ProjectFlow::TellAboutTheSavedGame()
 {
-    const char* title = nullptr;
-    const char* description = nullptr;
-    if (!_project.StoreProblem().empty()) {
-        title = "save_off_title";
-        description = "save_off_desc";
-    } else if (_project.StoreWasReset()) {
-        title = "save_reset_title";
-        description = "save_reset_desc";
-    } else if (_project.StoreWasRestored()) {
-        title = "save_restored_title";
-        description = "save_restored_desc";
-    }
-    if (!title)
+    using Notice = SavedGameNotices::Notice;
+    SavedGameNotices& notices = *_savedGameNotices;
+    if (!_project.SavingOff().empty())
+        notices.Tell(Notice::NotAlone);
+    else if (!_project.StoreProblem().empty())
+        notices.Tell(Notice::CannotOpen);
+    else if (_project.StoreWasReset())
+        notices.Tell(Notice::StartedAfresh);
+    else if (_project.StoreWasRestored())
+        notices.Tell(Notice::Restored);
+    if (_project.StoreReadOnly() && _project.SavingOff().empty())
+        notices.Tell(Notice::ReadOnly);
+    const std::vector<DamagedValue> damaged = _project.storage.DamagedValues();
+    if (std::ranges::any_of(damaged, [](const DamagedValue& value) { return !value.fromCopy; }))
+        notices.Tell(Notice::PartlyLost);
+    else if (!damaged.empty())
+        notices.Tell(Notice::PartlyRestored);
+    notices.Start();
+}
+
+void ProjectFlow::TellAboutFailingSaves(CommitFailure failure)
+{
+    using Notice = SavedGameNotices::Notice;
+    // A run that may not write was told so already, and its saves fail as read-only.
+    if (!_project.SavingOff().empty())
         return;
-    // The popup takes string-table keys.
-    _project.popupEvent.Invoke(
-        title, description, {GenericPopupButton("sys_generic_ok", {}, GenericButtonColor::Green)});
+    switch (failure) {
+    case CommitFailure::DiskFull:
+        _savedGameNotices->Tell(Notice::DiskFull);
+        break;
+    case CommitFailure::ReadOnly:
+        _savedGameNotices->Tell(Notice::ReadOnly);
+        break;
+    case CommitFailure::Other:
+        _savedGameNotices->Tell(Notice::SavingFails);
+        break;
+    case CommitFailure::None:
+        break;
+    }
 }
 
 bool ProjectFlow::Playing() const

@@ -8,6 +8,7 @@
 
 #include "engine/core/CallbackList.h"
 #include "engine/core/Scheduler.h"
+#include "engine/io/KeyValueStore.h"
 #include "framework/variables/BoolVariable.h"
 #include "framework/variables/IntArrayVariable.h"
 #include "game/flow/FlowLinks.h"
@@ -26,6 +27,7 @@ class LoadingManager;
 class RatingPrompt;
 class StoreReview;
 class Project;
+class SavedGameNotices;
 class SystemsInitializer;
 class UIManager;
 
@@ -70,9 +72,11 @@ private:
     // The back key on the main screen asks whether to leave the game.
     void BuildExitQuestion();
     void StartSystems();
-    // Once, over the first screen: progress cannot be kept this run, or the saved game
-    // was unreadable and the game started afresh.
+    // Over the first screen, what became of the saved game at start-up: progress cannot
+    // be kept this run, it was restored, or (part of) it was lost.
     void TellAboutTheSavedGame();
+    // Saves that start failing meanwhile.
+    void TellAboutFailingSaves(CommitFailure failure);
 
     Project& _project;
     std::unique_ptr<Attempt> _attempt;
@@ -89,6 +93,8 @@ private:
     std::unique_ptr<LoadingManager> _loading;
     std::unique_ptr<FirstTimeSetup> _firstTimeSetup;
     std::unique_ptr<SystemsInitializer> _systems;
+    std::unique_ptr<SavedGameNotices> _savedGameNotices;
+    Subscription _saveFailing;
     ScheduleHandle _endLoadingScene;
     ScheduleHandle _systemsStart;
 };

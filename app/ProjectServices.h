@@ -62,6 +62,13 @@ struct ProjectServices {
     std::string remoteConfig = {};
     // Opens web pages (the store's review page); null: none open.
     UrlOpener* urls = nullptr;
+    // Why the data folder's lock could not be taken, when anything but another copy of
+    // the game holding it kept it from being taken: then this run reads the saved game
+    // and writes nothing of it. Empty: the lock is held.
+    std::string lockProblem = {};
+    // The bytes the store's files may still grow by, as on a nearly full disk (tests); 0:
+    // whatever the disk has.
+    int64_t storeDiskRoom = 0;
 };
 
 } // namespace vistrel

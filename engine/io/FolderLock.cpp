@@ -49,9 +49,18 @@ FolderLock FolderLock::Take(const std::filesystem::path& folder)
     }
     std::filesystem::path path = folder / FileName;
     lock._descriptor = open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
-    if (lock._descriptor < 0) {
-        lock._problem = "cannot open " + path.string() + ": " + std::strerror(errno);
-        return lock;
+    // flock does not need to write: a lock file that may only be read (a read-only disk,
+    // a folder the game may no longer write) still keeps other copies out, and the game
+    // can then play on from a saved game it cannot write.
+    const bool writable = lock._descriptor >= 0;
+    if (!writable) {
+        int cause = errno;
+        if (cause == EACCES || cause == EROFS || cause == EPERM)
+            lock._descriptor = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+        if (lock._descriptor < 0) {
+            lock._problem = "cannot open " + path.string() + ": " + std::strerror(cause);
+            return lock;
+        }
     }
     // flock, not fcntl: its lock belongs to this open file, so a second lock object in
     // the same process is refused like another process would be, and a child process
@@ -74,7 +83,8 @@ FolderLock FolderLock::Take(const std::filesystem::path& folder)
         lock._descriptor = -1;
         return lock;
     }
-    WriteHolder(lock._descriptor);
+    if (writable)
+        WriteHolder(lock._descriptor);
     lock._state = State::Held;
     lock._problem.clear();
     return lock;

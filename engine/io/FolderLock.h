@@ -18,8 +18,9 @@ public:
         Held,
         // Another process (or another lock object of this one) holds it.
         HeldElsewhere,
-        // The lock file cannot be made or locked (no folder, a read-only disk, a file
-        // system without locks): nothing is known about other copies.
+        // The lock file cannot be made, opened or locked (no folder, a read-only disk
+        // without one, a file system without locks): nothing is known about other
+        // copies. A lock file that can be read but not written still takes the lock.
         Failed,
     };
 

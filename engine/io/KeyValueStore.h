@@ -6,12 +6,17 @@
 
 #include "engine/core/Result.h"
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace vistrel {
+
+// What keeps commits from reaching the disk: the player is told differently about a full
+// disk (space can be freed), a store that cannot be written at all, and anything else.
+enum class CommitFailure { None, DiskFull, ReadOnly, Other };
 
 class KeyValueStore {
 public:
@@ -42,6 +47,14 @@ public:
     // Keeps a copy of what is flushed so far, for a store that can fall back on one when
     // its file is lost (KeyValueStoreSqlite); nothing for the others.
     virtual Result<void> Backup() { return {}; }
+    // The copy Backup keeps, opened to be read (writes to it never reach its file); null
+    // when there is none or it cannot be read.
+    virtual std::unique_ptr<KeyValueStore> OpenCopy() const { return nullptr; }
+
+    // What the commits meet now: the kind of the last failure, until a commit succeeds
+    // again; None while they succeed. A store that commits in the background reports a
+    // failure there as soon as it happens, before the next Flush does.
+    virtual CommitFailure LastCommitFailure() const { return CommitFailure::None; }
 };
 
 } // namespace vistrel

@@ -45,11 +45,33 @@ Result<void> KeyValueStoreMemory::DeleteAll()
 
 Result<void> KeyValueStoreMemory::Flush()
 {
+    _failing = _flushFailure.has_value();
     if (_flushFailure)
         return Error{*_flushFailure};
     _committed = _values;
     ++_flushCount;
     return {};
+}
+
+Result<void> KeyValueStoreMemory::Backup()
+{
+    _copy = _committed;
+    return {};
+}
+
+std::unique_ptr<KeyValueStore> KeyValueStoreMemory::OpenCopy() const
+{
+    if (!_copy)
+        return nullptr;
+    auto copy = std::make_unique<KeyValueStoreMemory>();
+    copy->_values = *_copy;
+    copy->_committed = *_copy;
+    return copy;
+}
+
+CommitFailure KeyValueStoreMemory::LastCommitFailure() const
+{
+    return _failing ? _failureKind : CommitFailure::None;
 }
 
 } // namespace vistrel

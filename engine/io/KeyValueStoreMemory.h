@@ -1,7 +1,8 @@
 #pragma once
 // A key-value store held in memory, for tests of the layers above the store. It keeps
 // the same pending/committed split as the on-disk store, so a test can simulate a crash
-// (DiscardUnflushed) or a failing disk (FailFlushes) and count saves. Nothing persists.
+// (DiscardUnflushed) or a failing disk (FailFlushes), keep a copy (Backup) and count
+// saves. Nothing persists.
 
 #include "engine/io/KeyValueStore.h"
 
@@ -20,11 +21,20 @@ public:
     Result<void> Delete(std::string_view key) override;
     Result<void> DeleteAll() override;
     Result<void> Flush() override;
+    // Keeps what is committed so far as the copy OpenCopy reads.
+    Result<void> Backup() override;
+    std::unique_ptr<KeyValueStore> OpenCopy() const override;
+    CommitFailure LastCommitFailure() const override;
 
     // What a crash and restart would do: every write since the last Flush is undone.
     void DiscardUnflushed() { _values = _committed; }
-    // While set, Flush fails with this message and keeps its writes pending.
-    void FailFlushes(std::optional<std::string> message) { _flushFailure = std::move(message); }
+    // While set, Flush fails with this message (a failure of that kind) and keeps its
+    // writes pending.
+    void FailFlushes(std::optional<std::string> message, CommitFailure kind = CommitFailure::Other)
+    {
+        _flushFailure = std::move(message);
+        _failureKind = kind;
+    }
     // Successful Flush calls so far.
     int FlushCount() const { return _flushCount; }
 
@@ -33,6 +43,10 @@ private:
     Map _values;
     Map _committed;
     std::optional<std::string> _flushFailure;
+    CommitFailure _failureKind = CommitFailure::Other;
+    // Whether the last Flush failed.
+    bool _failing = false;
+    std::optional<Map> _copy;
     int _flushCount = 0;
 };
 

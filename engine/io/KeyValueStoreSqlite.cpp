@@ -1,5 +1,7 @@
 #include "engine/io/KeyValueStoreSqlite.h"
 
+#include "engine/io/SqliteDiskRoom.h"
+
 #include <sqlite3.h>
 
 #include <fcntl.h>
@@ -15,6 +17,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
+#include <cstdlib>
 #include <ctime>
 #include <deque>
 #include <mutex>
@@ -37,6 +40,20 @@ constexpr int BusyTimeoutMilliseconds = 200;
 // The WAL file is cut back to this size after a checkpoint so one large save does not
 // leave a large file behind.
 constexpr const char* JournalSizeLimit = "PRAGMA journal_size_limit = 4194304";
+
+// Values up to this size are the player's progress; larger ones are records (levels with
+// their pictures). A commit too large for the disk saves the small ones on their own.
+constexpr size_t SmallValueBytes = 64 * 1024;
+// Large values go in only while the disk keeps this much room beyond them, for the
+// progress saved after them.
+constexpr int64_t ProgressRoomBytes = 1024 * 1024;
+// Below this much room on the disk every commit is checkpointed at once (see Commit).
+constexpr int64_t LowRoomBytes = 64 * 1024 * 1024;
+
+bool IsSmallWrite(const std::optional<std::string>& value)
+{
+    return !value || value->size() <= SmallValueBytes;
+}
 
 constexpr const char* CreateTable = "CREATE TABLE IF NOT EXISTS kv ("
                                     "key TEXT PRIMARY KEY NOT NULL, value TEXT NOT NULL)";
@@ -103,6 +120,9 @@ enum class Verdict {
     // A healthy file that holds no saved data (no table, or an empty one), where a
     // store with a copy expects the player's save.
     Empty,
+    // The file or its folder cannot be written (permissions, a read-only disk): no
+    // damage, so it is read as it is.
+    ReadOnly,
 };
 
 Verdict Classify(int code)
@@ -113,9 +133,11 @@ Verdict Classify(int code)
     case SQLITE_FORMAT:
     case SQLITE_CANTOPEN:
     case SQLITE_PERM:
-    case SQLITE_READONLY:
     case SQLITE_ERROR:
         return Verdict::Unusable;
+    // Reading a WAL file needs its index beside it, which a read-only folder refuses.
+    case SQLITE_READONLY:
+        return Verdict::ReadOnly;
     default:
         return Verdict::Failed;
     }
@@ -318,16 +340,54 @@ Inspection Inspect(sqlite3* db)
     return inspection;
 }
 
+// The statements a connection runs: reading ones, and the writing ones unless it is a
+// read-only connection. Empty on success, otherwise why they cannot be prepared.
+std::string PrepareStatements(
+    sqlite3* db, KeyValueStoreSqlite::Connection& connection, bool writing)
+{
+    const std::pair<const char*, Statement*> reading[] = {
+        {"SELECT value FROM kv WHERE key = ?1", &connection.get},
+        {"SELECT 1 FROM kv WHERE key = ?1", &connection.has},
+        {"SELECT key FROM kv ORDER BY key", &connection.keys},
+    };
+    const std::pair<const char*, Statement*> writes[] = {
+        {"INSERT INTO kv (key, value) VALUES (?1, ?2) "
+         "ON CONFLICT (key) DO UPDATE SET value = excluded.value",
+            &connection.upsert},
+        {"DELETE FROM kv WHERE key = ?1", &connection.remove},
+        {"DELETE FROM kv", &connection.removeAll},
+        {"BEGIN IMMEDIATE", &connection.begin},
+        {"COMMIT", &connection.commit},
+        {"ROLLBACK", &connection.rollback},
+    };
+    auto prepare = [db](const std::pair<const char*, Statement*>& entry) {
+        sqlite3_stmt* prepared = nullptr;
+        int code = sqlite3_prepare_v3(
+            db, entry.first, -1, SQLITE_PREPARE_PERSISTENT, &prepared, nullptr);
+        entry.second->reset(prepared);
+        return code == SQLITE_OK ? std::string()
+                                 : "cannot prepare the store's queries: " + ErrorText(db, code);
+    };
+    if (writing)
+        for (const auto& entry : writes)
+            if (std::string problem = prepare(entry); !problem.empty())
+                return problem;
+    for (const auto& entry : reading)
+        if (std::string problem = prepare(entry); !problem.empty())
+            return problem;
+    return {};
+}
+
 // Opens the file and checks it is a healthy store of ours (or an empty file, which
 // becomes one, unless `refuseEmpty`). Nothing is written to the file until it has
 // passed the checks, so a file that fails them is set aside byte for byte as it was
-// found.
-Attempt OpenConnection(const std::filesystem::path& path, bool refuseEmpty = false)
+// found; nor to one that cannot be written (Verdict::ReadOnly), which is left for
+// OpenReadOnlyConnection.
+Attempt OpenConnection(const std::filesystem::path& path, bool refuseEmpty, const char* vfs)
 {
     bool existed = Exists(path);
     sqlite3* raw = nullptr;
-    int code
-        = sqlite3_open_v2(path.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    int code = sqlite3_open_v2(path.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, vfs);
     Database database(raw);
     if (code != SQLITE_OK) {
         Attempt attempt = FromCode(raw, code, "cannot open the file");
@@ -336,6 +396,10 @@ Attempt OpenConnection(const std::filesystem::path& path, bool refuseEmpty = fal
         return attempt;
     }
     sqlite3* db = database.get();
+    // SQLite falls back to reading a file it may not write. Asked before anything is
+    // read: reading a WAL file would create its index and log beside it.
+    if (sqlite3_db_readonly(db, "main") == 1)
+        return {nullptr, Verdict::ReadOnly, "the file cannot be written"};
     sqlite3_extended_result_codes(db, 1);
     sqlite3_busy_timeout(db, BusyTimeoutMilliseconds);
     // Closing a WAL database checkpoints it into the main file; a file that turns out
@@ -345,8 +409,6 @@ Attempt OpenConnection(const std::filesystem::path& path, bool refuseEmpty = fal
     Inspection inspection = Inspect(db);
     if (!inspection.problem.message.empty())
         return std::move(inspection.problem);
-    if (sqlite3_db_readonly(db, "main") == 1)
-        return Unusable("the file cannot be written");
     if (refuseEmpty && inspection.empty)
         return {nullptr, Verdict::Empty,
             inspection.fresh ? "the file holds no saved data" : "the file's table is empty"};
@@ -375,29 +437,72 @@ Attempt OpenConnection(const std::filesystem::path& path, bool refuseEmpty = fal
     sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
 
     auto connection = std::make_unique<KeyValueStoreSqlite::Connection>();
-    auto prepare = [db](const char* sql, Statement& statement) {
-        sqlite3_stmt* prepared = nullptr;
-        int result = sqlite3_prepare_v3(db, sql, -1, SQLITE_PREPARE_PERSISTENT, &prepared, nullptr);
-        statement.reset(prepared);
-        return result;
+    if (std::string problem = PrepareStatements(db, *connection, true); !problem.empty())
+        return {nullptr, Verdict::Failed, problem};
+    connection->database = std::move(database);
+    return {std::move(connection), Verdict::Failed, {}};
+}
+
+// SQLite's name for the file read as one that nothing changes: "file:" and the path,
+// with the characters that mean something in such a name written as escapes.
+std::string ImmutableName(const std::filesystem::path& path)
+{
+    std::string name = "file:";
+    for (char character : path.string()) {
+        if (character == '%')
+            name += "%25";
+        else if (character == '?')
+            name += "%3f";
+        else if (character == '#')
+            name += "%23";
+        else
+            name += character;
+    }
+    return name + "?immutable=1";
+}
+
+// Opens the file to read it and never write it, and checks it is a healthy store of
+// ours that holds saved data (a file without the store's table has nothing to read).
+// A store closed cleanly is its file alone: read as a file that nothing changes, SQLite
+// creates nothing beside it. A WAL log left beside the file holds saves that are not in
+// the file yet and is read with it, through the index beside it; where that index cannot
+// be made (a read-only folder), the file alone is read.
+Attempt OpenReadOnlyConnection(const std::filesystem::path& path, bool refuseEmpty)
+{
+    if (!Exists(path))
+        return {nullptr, Verdict::Failed, "there is no file to read"};
+    auto open = [&](bool immutable) -> std::pair<Database, Inspection> {
+        sqlite3* raw = nullptr;
+        int code = immutable ? sqlite3_open_v2(ImmutableName(path).c_str(), &raw,
+                       SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr)
+                             : sqlite3_open_v2(path.c_str(), &raw, SQLITE_OPEN_READONLY, nullptr);
+        Database database(raw);
+        if (code != SQLITE_OK) {
+            Inspection failed;
+            failed.problem = FromCode(raw, code, "cannot open the file");
+            return {nullptr, std::move(failed)};
+        }
+        sqlite3_extended_result_codes(raw, 1);
+        sqlite3_busy_timeout(raw, BusyTimeoutMilliseconds);
+        Inspection inspection = Inspect(raw);
+        return {std::move(database), std::move(inspection)};
     };
-    const std::pair<const char*, Statement*> statements[] = {
-        {"SELECT value FROM kv WHERE key = ?1", &connection->get},
-        {"SELECT 1 FROM kv WHERE key = ?1", &connection->has},
-        {"SELECT key FROM kv ORDER BY key", &connection->keys},
-        {"INSERT INTO kv (key, value) VALUES (?1, ?2) "
-         "ON CONFLICT (key) DO UPDATE SET value = excluded.value",
-            &connection->upsert},
-        {"DELETE FROM kv WHERE key = ?1", &connection->remove},
-        {"DELETE FROM kv", &connection->removeAll},
-        {"BEGIN IMMEDIATE", &connection->begin},
-        {"COMMIT", &connection->commit},
-        {"ROLLBACK", &connection->rollback},
-    };
-    for (const auto& [sql, statement] : statements)
-        if (code = prepare(sql, *statement); code != SQLITE_OK)
-            return {nullptr, Verdict::Failed,
-                std::string("cannot prepare the store's queries: ") + ErrorText(db, code)};
+    const bool logBeside = Exists(WithSuffix(path, "-wal"));
+    auto opened = open(!logBeside);
+    if (logBeside && opened.second.problem.verdict == Verdict::ReadOnly
+        && !opened.second.problem.message.empty())
+        opened = open(true);
+    Database& database = opened.first;
+    Inspection& inspection = opened.second;
+    if (!inspection.problem.message.empty())
+        return std::move(inspection.problem);
+    if (inspection.fresh || (refuseEmpty && inspection.empty))
+        return {nullptr, Verdict::Empty,
+            inspection.fresh ? "the file holds no saved data" : "the file's table is empty"};
+    auto connection = std::make_unique<KeyValueStoreSqlite::Connection>();
+    if (std::string problem = PrepareStatements(database.get(), *connection, false);
+        !problem.empty())
+        return {nullptr, Verdict::Failed, problem};
     connection->database = std::move(database);
     return {std::move(connection), Verdict::Failed, {}};
 }
@@ -528,16 +633,9 @@ std::filesystem::path KeyValueStoreSqlite::BackupPathOf(const std::filesystem::p
 }
 
 Result<KeyValueStoreSqlite::Opened> KeyValueStoreSqlite::OpenInFlushMode(
-    const std::filesystem::path& path, BackupCopy backup)
+    const std::filesystem::path& path, const Options& options, const char* vfs)
 {
-    std::error_code error;
-    if (path.has_parent_path()) {
-        std::filesystem::create_directories(path.parent_path(), error);
-        if (error)
-            return Error{
-                "cannot create the folder of the store " + path.string() + ": " + error.message()};
-    }
-    const bool keepsCopy = backup == BackupCopy::Kept;
+    const bool keepsCopy = options.backup == BackupCopy::Kept;
     auto store = [&](Attempt& opened) {
         auto made = std::unique_ptr<KeyValueStoreSqlite>(
             new KeyValueStoreSqlite(path, std::move(opened.connection)));
@@ -545,6 +643,26 @@ Result<KeyValueStoreSqlite::Opened> KeyValueStoreSqlite::OpenInFlushMode(
             made->_backupPath = BackupPathOf(path);
         return made;
     };
+    auto readOnly = [&](Attempt& opened) {
+        Opened made{store(opened), {}, {}, {}, true};
+        made.store->_readOnly = true;
+        return made;
+    };
+    // Whatever the file is like, it stays as it was found: someone else may own it.
+    if (options.access == Access::ReadOnly) {
+        Attempt attempt = OpenReadOnlyConnection(path, false);
+        if (!attempt.connection)
+            return Error{"cannot read the store " + path.string() + ": " + attempt.message};
+        return readOnly(attempt);
+    }
+
+    std::error_code error;
+    if (path.has_parent_path()) {
+        std::filesystem::create_directories(path.parent_path(), error);
+        if (error)
+            return Error{
+                "cannot create the folder of the store " + path.string() + ": " + error.message()};
+    }
 
     // A store without a copy takes a missing or empty file for a first run; with a copy,
     // either is the player's save gone, and the copy brings it back.
@@ -553,9 +671,18 @@ Result<KeyValueStoreSqlite::Opened> KeyValueStoreSqlite::OpenInFlushMode(
     std::string whatHappened = "was missing";
     std::filesystem::path aside;
     if (!keepsCopy || !missing) {
-        Attempt attempt = OpenConnection(path, keepsCopy);
+        Attempt attempt = OpenConnection(path, keepsCopy, vfs);
         if (attempt.connection)
             return Opened{store(attempt), {}, {}, {}};
+        if (attempt.verdict == Verdict::ReadOnly) {
+            Attempt reading = OpenReadOnlyConnection(path, keepsCopy);
+            if (reading.connection)
+                return readOnly(reading);
+            // Bad as well as read-only: it goes the way of a bad file, if it can be moved.
+            if (reading.verdict == Verdict::ReadOnly)
+                reading.verdict = Verdict::Failed;
+            attempt = std::move(reading);
+        }
         if (attempt.verdict == Verdict::Failed)
             return Error{"cannot open the store " + path.string() + ": " + attempt.message};
         auto moved = SetAside(path, companionsBefore);
@@ -572,7 +699,7 @@ Result<KeyValueStoreSqlite::Opened> KeyValueStoreSqlite::OpenInFlushMode(
         CopyCheck check = CheckCopy(copyPath);
         if (check.problem.empty()) {
             Result<void> restored = RestoreCopy(copyPath, path);
-            Attempt reopened = restored ? OpenConnection(path, true) : Attempt{};
+            Attempt reopened = restored ? OpenConnection(path, true, vfs) : Attempt{};
             if (reopened.connection)
                 return Opened{store(reopened),
                     "the store " + path.string() + " " + whatHappened + "; its copy "
@@ -591,7 +718,7 @@ Result<KeyValueStoreSqlite::Opened> KeyValueStoreSqlite::OpenInFlushMode(
         noCopy = check.problem;
     }
 
-    Attempt fresh = OpenConnection(path);
+    Attempt fresh = OpenConnection(path, false, vfs);
     if (!fresh.connection)
         return Error{"cannot create a new store " + path.string() + ": " + fresh.message};
     if (whatHappened.empty())
@@ -625,17 +752,45 @@ void KeyValueStoreSqlite::Batch::Absorb(Batch&& later)
     later.writes.clear();
 }
 
+void KeyValueStoreSqlite::Batch::DropSmallWrites()
+{
+    std::erase_if(writes, [](const auto& write) { return IsSmallWrite(write.second); });
+    deleteAll = false;
+}
+
 namespace {
 
-// Applies a batch in one transaction on `connection`; on failure nothing of it is kept
-// in the file and the batch is untouched, ready to be tried again.
-Result<void> Commit(KeyValueStoreSqlite::Connection& connection,
-    const KeyValueStoreSqlite::Batch& batch, const std::filesystem::path& path)
+CommitFailure FailureOf(int code)
+{
+    switch (code & 0xff) {
+    case SQLITE_FULL:
+        return CommitFailure::DiskFull;
+    case SQLITE_READONLY:
+        return CommitFailure::ReadOnly;
+    default:
+        return CommitFailure::Other;
+    }
+}
+
+// What a commit of a batch came to.
+struct Committed {
+    Result<void> result;
+    CommitFailure failure = CommitFailure::None;
+    // The batch did not fit on the disk but its small writes did, on their own: they are
+    // in the file, and the batch is to keep only the large ones.
+    bool smallOnly = false;
+};
+
+// Applies the writes of a batch that `take` picks (and the deleting of all keys, when
+// `take` picks the small ones too) in one transaction on `connection`; on failure none of
+// them is kept in the file. `code` is SQLite's answer to the step that failed.
+Result<void> CommitPart(KeyValueStoreSqlite::Connection& connection,
+    const KeyValueStoreSqlite::Batch& batch, const std::filesystem::path& path,
+    bool (*take)(const std::optional<std::string>&), int& code)
 {
     sqlite3* db = connection.database.get();
-    if (batch.writes.empty() && !batch.deleteAll)
-        return {};
-    int code = StepOnce(connection.begin.get());
+    const bool deleteAll = batch.deleteAll && take(std::nullopt);
+    code = StepOnce(connection.begin.get());
     if (code != SQLITE_DONE)
         return Error{"cannot start saving to " + path.string() + ": " + ErrorText(db, code)
             + "; the writes stay pending"};
@@ -648,9 +803,11 @@ Result<void> Commit(KeyValueStoreSqlite::Connection& connection,
             StepOnce(connection.rollback.get());
         return Error{std::move(message)};
     };
-    if (batch.deleteAll && (code = StepOnce(connection.removeAll.get())) != SQLITE_DONE)
+    if (deleteAll && (code = StepOnce(connection.removeAll.get())) != SQLITE_DONE)
         return abandon("cannot delete all keys");
     for (const auto& [key, value] : batch.writes) {
+        if (!take(value))
+            continue;
         sqlite3_stmt* statement = value ? connection.upsert.get() : connection.remove.get();
         StatementUse use(statement);
         code = BindText(statement, 1, key);
@@ -666,13 +823,83 @@ Result<void> Commit(KeyValueStoreSqlite::Connection& connection,
     return {};
 }
 
-// A second connection to a store that has passed its checks, for the committing thread:
-// only the statements that write.
+// The room left on the disk of the store at `path`: what the stand-in disk of the tests
+// has left, or what the file system says; as good as unlimited when it does not say.
+int64_t RoomLeft(const std::filesystem::path& path, const SqliteDiskRoom* diskRoom)
+{
+    if (diskRoom)
+        return diskRoom->Room();
+    std::error_code error;
+    const std::filesystem::space_info space = std::filesystem::space(
+        path.has_parent_path() ? path.parent_path() : std::filesystem::path("."), error);
+    if (error || space.available > static_cast<uintmax_t>(INT64_MAX))
+        return INT64_MAX;
+    return static_cast<int64_t>(space.available);
+}
+
+// Applies a batch in one transaction on `connection`; on failure nothing of it is kept
+// in the file and the batch is untouched, ready to be tried again. Only a batch too
+// large for the disk goes in two: its small writes, then (some other time) the rest.
+//
+// A WAL store needs room twice for what it commits: in the log, and in the file when
+// the log is checkpointed into it. When the disk fills up with log, the log cannot start
+// over (it holds commits not yet in the file) and the file cannot grow to take them:
+// from then on no commit lands, however small. So large writes wait while the disk does
+// not have room for them twice over and for the progress after them, and on a disk
+// that runs low every commit is checkpointed at once, so the log starts over in the
+// space it already has.
+Committed Commit(KeyValueStoreSqlite::Connection& connection,
+    const KeyValueStoreSqlite::Batch& batch, const std::filesystem::path& path,
+    const SqliteDiskRoom* diskRoom)
+{
+    if (batch.writes.empty() && !batch.deleteAll)
+        return {};
+    int64_t largeBytes = 0;
+    for (const auto& [key, value] : batch.writes)
+        if (!IsSmallWrite(value))
+            largeBytes += static_cast<int64_t>(value->size());
+    const bool small = batch.deleteAll || std::ranges::any_of(batch.writes, [](const auto& write) {
+        return IsSmallWrite(write.second);
+    });
+    auto checkpointWhenLow = [&] {
+        if (RoomLeft(path, diskRoom) < LowRoomBytes)
+            sqlite3_wal_checkpoint_v2(
+                connection.database.get(), nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+    };
+
+    int code = SQLITE_OK;
+    Committed committed;
+    const int64_t room = RoomLeft(path, diskRoom);
+    if (largeBytes > 0 && room < 2 * largeBytes + ProgressRoomBytes) {
+        committed = {Error{"the disk of " + path.string() + " has " + std::to_string(room)
+                         + " bytes left, too few for " + std::to_string(largeBytes)
+                         + " bytes of records; the writes stay pending"},
+            CommitFailure::DiskFull};
+    } else {
+        Result<void> whole = CommitPart(
+            connection, batch, path, [](const std::optional<std::string>&) { return true; }, code);
+        if (whole) {
+            checkpointWhenLow();
+            return {};
+        }
+        committed = {std::move(whole), FailureOf(code)};
+    }
+    if (committed.failure == CommitFailure::DiskFull && small && largeBytes > 0
+        && CommitPart(connection, batch, path, IsSmallWrite, code)) {
+        committed.smallOnly = true;
+        committed.result = Error{committed.result.ErrorMessage()
+            + " (the disk is full: the small values were saved on their own)"};
+        checkpointWhenLow();
+    }
+    return committed;
+}
+
+// A second connection to a store that has passed its checks, for the committing thread.
 Result<std::unique_ptr<KeyValueStoreSqlite::Connection>> OpenWriterConnection(
-    const std::filesystem::path& path)
+    const std::filesystem::path& path, const char* vfs)
 {
     sqlite3* raw = nullptr;
-    int code = sqlite3_open_v2(path.c_str(), &raw, SQLITE_OPEN_READWRITE, nullptr);
+    int code = sqlite3_open_v2(path.c_str(), &raw, SQLITE_OPEN_READWRITE, vfs);
     Database database(raw);
     if (code != SQLITE_OK)
         return Error{ErrorText(raw, code)};
@@ -684,23 +911,8 @@ Result<std::unique_ptr<KeyValueStoreSqlite::Connection>> OpenWriterConnection(
         return Error{"cannot set the connection up: " + ErrorText(db, code)};
 
     auto connection = std::make_unique<KeyValueStoreSqlite::Connection>();
-    const std::pair<const char*, Statement*> statements[] = {
-        {"INSERT INTO kv (key, value) VALUES (?1, ?2) "
-         "ON CONFLICT (key) DO UPDATE SET value = excluded.value",
-            &connection->upsert},
-        {"DELETE FROM kv WHERE key = ?1", &connection->remove},
-        {"DELETE FROM kv", &connection->removeAll},
-        {"BEGIN IMMEDIATE", &connection->begin},
-        {"COMMIT", &connection->commit},
-        {"ROLLBACK", &connection->rollback},
-    };
-    for (const auto& [sql, statement] : statements) {
-        sqlite3_stmt* prepared = nullptr;
-        code = sqlite3_prepare_v3(db, sql, -1, SQLITE_PREPARE_PERSISTENT, &prepared, nullptr);
-        statement->reset(prepared);
-        if (code != SQLITE_OK)
-            return Error{std::string("cannot prepare the store's queries: ") + ErrorText(db, code)};
-    }
+    if (std::string problem = PrepareStatements(db, *connection, true); !problem.empty())
+        return Error{std::move(problem)};
     connection->database = std::move(database);
     return connection;
 }
@@ -723,10 +935,11 @@ void YieldToTheGameThread()
 
 struct KeyValueStoreSqlite::Committer {
     Committer(std::unique_ptr<Connection> writer, std::filesystem::path storePath,
-        std::filesystem::path storeBackupPath)
+        std::filesystem::path storeBackupPath, const SqliteDiskRoom* storeDiskRoom)
         : connection(std::move(writer))
         , path(std::move(storePath))
         , backupPath(std::move(storeBackupPath))
+        , diskRoom(storeDiskRoom)
         , thread([this] { Run(); })
     {
     }
@@ -756,28 +969,39 @@ struct KeyValueStoreSqlite::Committer {
                 continue;
             }
             retry = false;
+            // A batch that failed takes in the ones handed over after it, so they are not
+            // held up behind it: with a full disk, their small writes go in on its retry.
+            if (!failure.empty())
+                while (queue.size() > 1) {
+                    queue.front().Absorb(std::move(queue[1]));
+                    queue.erase(queue.begin() + 1);
+                }
             committing = true;
             // Flush only adds to a batch that is not being committed, so the front
             // stays as it is while the lock is released.
             const Batch& batch = queue.front();
             lock.unlock();
-            Result<void> committed = Commit(*connection, batch, path);
+            Committed committed = Commit(*connection, batch, path, diskRoom);
             // A copy that fails leaves the previous one; the saves go on all the same.
             Result<void> copied;
-            if (committed && batch.backup)
+            if (committed.result && batch.backup)
                 copied = KeepCopy(connection->database.get(), backupPath);
             lock.lock();
             committing = false;
-            if (committed) {
+            if (committed.result) {
                 queue.pop_front();
                 failure.clear();
+                failureKind = CommitFailure::None;
                 if (!copied)
                     backupFailure = copied.ErrorMessage();
             } else {
-                failure = committed.ErrorMessage();
+                failure = committed.result.ErrorMessage();
+                failureKind = committed.failure;
+                if (committed.smallOnly)
+                    queue.front().DropSmallWrites();
             }
             done.notify_all();
-            if (!committed && stopping)
+            if (!committed.result && stopping)
                 return;
         }
     }
@@ -785,6 +1009,7 @@ struct KeyValueStoreSqlite::Committer {
     std::unique_ptr<Connection> connection;
     std::filesystem::path path;
     std::filesystem::path backupPath;
+    const SqliteDiskRoom* diskRoom;
     std::mutex mutex;
     // The thread waits on `wake` for work; WaitForCommits waits on `done` for progress.
     std::condition_variable wake;
@@ -794,6 +1019,7 @@ struct KeyValueStoreSqlite::Committer {
     bool committing = false;
     // Why the front batch failed to commit last time; empty when it did not fail.
     std::string failure;
+    CommitFailure failureKind = CommitFailure::None;
     // Why the last copy asked for failed, until WaitForCommits reports it.
     std::string backupFailure;
     // Someone asked for the failed front batch to be tried again.
@@ -808,18 +1034,25 @@ struct KeyValueStoreSqlite::Committer {
 KeyValueStoreSqlite::~KeyValueStoreSqlite() = default;
 
 Result<KeyValueStoreSqlite::Opened> KeyValueStoreSqlite::Open(
-    const std::filesystem::path& path, CommitMode mode, BackupCopy backup)
+    const std::filesystem::path& path, const Options& options)
 {
-    auto opened = OpenInFlushMode(path, backup);
-    if (!opened || mode == CommitMode::InFlush)
+    // Made before the connections and kept by the store, which closes them first.
+    auto diskRoom
+        = options.diskRoom > 0 ? std::make_unique<SqliteDiskRoom>(options.diskRoom) : nullptr;
+    const char* vfs = diskRoom ? diskRoom->VfsName() : nullptr;
+    auto opened = OpenInFlushMode(path, options, vfs);
+    if (!opened)
         return opened;
-    auto writer = OpenWriterConnection(path);
+    KeyValueStoreSqlite& store = *opened->store;
+    store._diskRoom = std::move(diskRoom);
+    if (options.mode == CommitMode::InFlush || opened->readOnly)
+        return opened;
+    auto writer = OpenWriterConnection(path, vfs);
     if (!writer)
         return Error{"cannot open the store " + path.string()
             + " for background commits: " + writer.ErrorMessage()};
-    KeyValueStoreSqlite& store = *opened->store;
-    store._committer
-        = std::make_unique<Committer>(std::move(*writer), store._path, store._backupPath);
+    store._committer = std::make_unique<Committer>(
+        std::move(*writer), store._path, store._backupPath, store._diskRoom.get());
     return opened;
 }
 
@@ -947,13 +1180,22 @@ Result<void> KeyValueStoreSqlite::DeleteAll()
 
 Result<void> KeyValueStoreSqlite::Flush()
 {
+    if (_readOnly) {
+        if (_pending.Empty())
+            return {};
+        _lastFailure = CommitFailure::ReadOnly;
+        return Error{"the store " + _path.string() + " cannot be written; the writes stay pending"};
+    }
     if (!_committer) {
         if (_pending.Empty())
             return {};
-        Result<void> committed = Commit(*_connection, _pending, _path);
-        if (committed)
+        Committed committed = Commit(*_connection, _pending, _path, _diskRoom.get());
+        _lastFailure = committed.failure;
+        if (committed.result)
             _pending = {};
-        return committed;
+        else if (committed.smallOnly)
+            _pending.DropSmallWrites();
+        return std::move(committed.result);
     }
 
     std::string failure;
@@ -999,7 +1241,7 @@ Result<void> KeyValueStoreSqlite::WaitForCommits()
 
 Result<void> KeyValueStoreSqlite::Backup()
 {
-    if (_backupPath.empty())
+    if (_backupPath.empty() || _readOnly)
         return {};
     if (!_committer)
         return KeepCopy(_connection->database.get(), _backupPath);
@@ -1014,6 +1256,24 @@ Result<void> KeyValueStoreSqlite::Backup()
     }
     _committer->wake.notify_one();
     return {};
+}
+
+std::unique_ptr<KeyValueStore> KeyValueStoreSqlite::OpenCopy() const
+{
+    if (_backupPath.empty())
+        return nullptr;
+    auto copy = Open(_backupPath, Options{CommitMode::InFlush, BackupCopy::None, Access::ReadOnly});
+    if (!copy)
+        return nullptr;
+    return std::move(copy->store);
+}
+
+CommitFailure KeyValueStoreSqlite::LastCommitFailure() const
+{
+    if (!_committer)
+        return _lastFailure;
+    std::lock_guard lock(_committer->mutex);
+    return _committer->failure.empty() ? CommitFailure::None : _committer->failureKind;
 }
 
 } // namespace vistrel

@@ -25,7 +25,21 @@
 // the last moment (one commit's time) may be lost; the file still holds the state after
 // some earlier Flush, whole. WaitForCommits (and the destructor) wait for the thread to
 // catch up. A commit that fails keeps its writes queued; the next Flush reports the
-// failure and has it tried again.
+// failure and has it tried again, together with the writes handed over since.
+//
+// A full disk. Saves hold a few small values (the player's progress) beside records of
+// hundreds of KB (levels with their pictures). When a commit does not fit on the disk,
+// or its records would leave the disk too little room for the progress after them, its
+// small writes are committed on their own, so the progress lands while the space left
+// still takes it; the large ones stay pending for the next try. Only then is a Flush's
+// set of writes not committed as one. On a disk that runs low the log is checkpointed
+// after every commit, so it never grows into the last of the room.
+//
+// Read-only. A file or folder that cannot be written (permissions, a read-only disk) is
+// no damage: the store opens read-only and plays on from what the file holds. Writes
+// stay pending and readable, every Flush fails as CommitFailure::ReadOnly, no copy is
+// made, and nothing is created, moved or written beside the file. Access::ReadOnly asks
+// for the same on a file that could be written (another copy of the game may own it).
 //
 // The copy. Opened with BackupCopy::Kept, the store keeps one copy of itself beside the
 // file ("<name>.backup"), made by Backup() (the game does so whenever the store has been
@@ -44,6 +58,8 @@ struct sqlite3_stmt;
 
 namespace vistrel {
 
+class SqliteDiskRoom;
+
 class KeyValueStoreSqlite final : public KeyValueStore {
 public:
     struct Opened {
@@ -57,6 +73,9 @@ public:
         std::filesystem::path setAside;
         // The copy the store was restored from; empty when it started empty (or fine).
         std::filesystem::path restoredFrom;
+        // The store reads the file and never writes it: asked for, or the file or its
+        // folder cannot be written.
+        bool readOnly = false;
     };
 
     // Opens the store at path, creating the file and its folders as needed. A file
@@ -67,10 +86,25 @@ public:
     // (then the file is left alone, as it may be fine). With a copy kept, a missing file
     // or one that holds no saved data counts as lost too, and the copy is restored when
     // it is whole; a copy that is not is set aside like a bad file.
+    // A file that cannot be written opens read-only, in any case; with Access::ReadOnly no
+    // file is ever created, moved or set aside, and one that cannot be read is an error.
     enum class CommitMode { InFlush, InBackground };
     enum class BackupCopy { None, Kept };
+    enum class Access { ReadWrite, ReadOnly };
+    struct Options {
+        CommitMode mode = CommitMode::InFlush;
+        BackupCopy backup = BackupCopy::None;
+        Access access = Access::ReadWrite;
+        // The room the disk has left for the store's files to grow by, in bytes; 0:
+        // whatever the disk has. Tests stand a nearly full disk in with it.
+        int64_t diskRoom = 0;
+    };
+    static Result<Opened> Open(const std::filesystem::path& path, const Options& options);
     static Result<Opened> Open(const std::filesystem::path& path,
-        CommitMode mode = CommitMode::InFlush, BackupCopy backup = BackupCopy::None);
+        CommitMode mode = CommitMode::InFlush, BackupCopy backup = BackupCopy::None)
+    {
+        return Open(path, Options{mode, backup});
+    }
     // Where the copy of the store at `path` is kept.
     static std::filesystem::path BackupPathOf(const std::filesystem::path& path);
 
@@ -92,10 +126,15 @@ public:
     // Copies what is committed, or handed over to be, to BackupPathOf(Path()), replacing
     // the old copy only once the new one is whole; a store that holds no keys is not
     // copied. In the InBackground mode the copy is made on the committing thread after
-    // the commits before it. Does nothing without BackupCopy::Kept.
+    // the commits before it. Does nothing without BackupCopy::Kept, nor on a read-only
+    // store.
     Result<void> Backup() override;
+    // The copy at BackupPathOf(Path()), read-only.
+    std::unique_ptr<KeyValueStore> OpenCopy() const override;
+    CommitFailure LastCommitFailure() const override;
 
     const std::filesystem::path& Path() const { return _path; }
+    bool ReadOnly() const { return _readOnly; }
 
     // The open database and its prepared statements, reused by every call.
     struct Connection;
@@ -110,13 +149,17 @@ public:
         bool Empty() const { return writes.empty() && !deleteAll && !backup; }
         // Lays `later` over these writes, as if it were applied afterwards.
         void Absorb(Batch&& later);
+        // Forgets the small writes and the deleting of all keys, once they are committed
+        // on their own.
+        void DropSmallWrites();
     };
     // The committing thread of the InBackground mode and the writes handed to it.
     struct Committer;
 
 private:
     KeyValueStoreSqlite(std::filesystem::path path, std::unique_ptr<Connection> connection);
-    static Result<Opened> OpenInFlushMode(const std::filesystem::path& path, BackupCopy backup);
+    static Result<Opened> OpenInFlushMode(
+        const std::filesystem::path& path, const Options& options, const char* vfs);
 
     // Looks a key up in the writes not yet committed; none when they do not decide it.
     std::optional<std::optional<std::string>> Uncommitted(std::string_view key) const;
@@ -124,11 +167,16 @@ private:
     std::filesystem::path _path;
     // Empty when no copy is kept.
     std::filesystem::path _backupPath;
+    // The stand-in disk of Options::diskRoom; before the connections, which close first.
+    std::unique_ptr<SqliteDiskRoom> _diskRoom;
     std::unique_ptr<Connection> _connection;
     // Writes since the last Flush (InBackground) or the last successful one (InFlush).
     Batch _pending;
     // Only in the InBackground mode.
     std::unique_ptr<Committer> _committer;
+    bool _readOnly = false;
+    // The kind of the last Flush's failure in the InFlush mode; None once one succeeds.
+    CommitFailure _lastFailure = CommitFailure::None;
 };
 
 } // namespace vistrel

@@ -472,7 +472,13 @@ std::vector<LineRange> BreakLines(const Measurer& measurer, const std::vector<Un
     };
 
     for (const Unit& unit : units) {
-        if (!empty && limit > 0 && advance + unit.content > limit)
+        // Near the limit the line is measured whole as well: kerning across the words can
+        // make it a few pixels wider than its words measured one by one, and it is placed
+        // and judged whole.
+        if (!empty && limit > 0
+            && (advance + unit.content > limit
+                || (advance + unit.content > limit - limit / 16
+                    && measurer.Width(open.begin, unit.contentEnd) > limit)))
             finish(unit.begin);
         if (empty && limit > 0 && unit.content > limit) {
             // A word wider than the line: split where that does least harm.

@@ -52,6 +52,10 @@ Result<void> Obscured_IntVariable::Deserialize()
     if (!reading.problem.empty())
         StorageLogger::Warn(key + ": " + reading.problem);
     int32_t value = validRange ? validRange->ClampLoaded(key, reading.value) : reading.value;
+    if (!reading.problem.empty())
+        NoteLoadProblem(std::move(reading.problem));
+    else if (value != reading.value)
+        NoteOutsideRange();
     SetValue(value);
     // A clamped value stays dirty, so the next save puts the repair in the store.
     SetIsDirty(value != reading.value);

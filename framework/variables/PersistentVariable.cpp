@@ -36,6 +36,7 @@ void PersistentVariable::ForceSerialize()
 Result<void> PersistentVariable::Serialized_Load(std::string text)
 {
     std::string previous = std::exchange(_serialized, std::move(text));
+    _loadProblem.clear();
     Result<void> read = Deserialize();
     if (!read)
         _serialized = std::move(previous);

@@ -57,6 +57,10 @@ public:
     // Reads stored text into the value (notifying the subscribers). Leaves the variable
     // clean. On failure the value and text stay as they were.
     Result<void> Serialized_Load(std::string text);
+    // Why the text the last Serialized_Load read did not give its value as it was (it
+    // could not be read and gave the zero value, or it was outside the value's range and
+    // was brought inside); empty when it did.
+    const std::string& LoadProblem() const { return _loadProblem; }
     // The text to store: serializes first when dirty (which cleans it), then raises onSave.
     const std::string& Serialized_Save();
 
@@ -80,6 +84,12 @@ protected:
     // After the value was stored: queues the notification on the dispatcher.
     void QueueNotification();
     void RunSubscribers();
+    // What Deserialize had to do to the stored text to get a value of it.
+    void NoteLoadProblem(std::string problem) { _loadProblem = std::move(problem); }
+    void NoteOutsideRange()
+    {
+        NoteLoadProblem("the stored value is outside the values it may take");
+    }
 
     std::string _serialized;
 
@@ -88,6 +98,7 @@ private:
     CallbackList<> _onValueChanged;
     std::atomic<bool> _isDirty = false;
     std::string _cloudStorageKey;
+    std::string _loadProblem;
     // Queued notifications hold it weakly, so a variable destroyed before its
     // notification ran is not called.
     std::shared_ptr<PersistentVariable*> _self;

@@ -1,5 +1,6 @@
 #include "framework/variables/QuillmereGameData.h"
 
+#include "engine/io/KeyValueStore.h"
 #include "framework/logging/ChannelLogger.h"
 #include "framework/variables/StorageSystem.h"
 
@@ -68,6 +69,7 @@ bool QuillmereGameData::Load()
         _loaded = false;
         return _loaded;
     }
+    _damaged.clear();
     for (PersistentVariable* variable : dataVariables) {
         if (!variable)
             continue;
@@ -76,14 +78,42 @@ bool QuillmereGameData::Load()
             continue;
         // One unreadable variable keeps its default; the others still load.
         try {
-            if (auto read = variable->Serialized_Load(std::move(*text)); !read)
+            if (auto read = variable->Serialized_Load(std::move(*text)); !read) {
                 StorageLogger::Error(read.ErrorMessage() + "; keeping its default", {_fileId});
+                _damaged.push_back({variable, read.ErrorMessage()});
+            } else if (!variable->LoadProblem().empty()) {
+                _damaged.push_back({variable, variable->Key() + ": " + variable->LoadProblem()});
+            }
         } catch (const std::exception& e) {
             StorageLogger::Exception(e, "cannot load " + variable->Key());
+            _damaged.push_back({variable, variable->Key() + ": " + e.what()});
         }
     }
     _loaded = true;
     return _loaded;
+}
+
+void QuillmereGameData::TakeDamagedFromCopy(const KeyValueStore* copy)
+{
+    for (DamagedValue& damaged : _damaged) {
+        PersistentVariable& variable = *damaged.variable;
+        std::optional<std::string> copied = copy ? copy->Get(variable.Key()) : std::nullopt;
+        Result<void> read = copied ? variable.Serialized_Load(*copied) : Error{"no copy"};
+        damaged.fromCopy = read && variable.LoadProblem().empty();
+        if (damaged.fromCopy) {
+            // The store still holds the damaged text: the copy's goes in with the next save.
+            variable.SetDirty();
+            StorageLogger::Warn(
+                damaged.problem + "; it takes the value the saved game's copy holds", {_fileId});
+            continue;
+        }
+        StorageLogger::Error(
+            damaged.problem + "; the saved game's copy holds no better value", {_fileId});
+        // The copy's text was no better: back to what the store's own text gave.
+        if (std::optional<std::string> stored = _storageSystem.Store().Get(variable.Key());
+            read && stored)
+            (void)variable.Serialized_Load(std::move(*stored));
+    }
 }
 
 void QuillmereGameData::SetForSave()

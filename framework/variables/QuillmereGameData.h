@@ -23,7 +23,18 @@
 
 namespace vistrel {
 
+class KeyValueStore;
 class StorageSystem;
+
+// A stored value that could not be used as it was found: unreadable, or outside what
+// its variable may hold.
+struct DamagedValue {
+    PersistentVariable* variable = nullptr;
+    // What was wrong with it, for the log.
+    std::string problem;
+    // The store's copy held a good value, and the variable took that one.
+    bool fromCopy = false;
+};
 
 // Something a bucket saves on: a callback list without arguments, an event asset, any
 // object whose Subscribe takes a plain callback and returns a Subscription.
@@ -77,6 +88,11 @@ public:
     // was found.
     bool Load();
     bool loaded() const { return _loaded; }
+    // The values Load could not use as they were stored.
+    const std::vector<DamagedValue>& Damaged() const { return _damaged; }
+    // Each damaged value takes the copy's value instead, where that one loads as it is
+    // (and is saved with the next save); otherwise it keeps what Load made of it.
+    void TakeDamagedFromCopy(const KeyValueStore* copy);
 
     // Asks for a save at the end of this frame.
     void SetForSave();
@@ -92,6 +108,7 @@ private:
     StorageSystem& _storageSystem;
     std::string _fileId;
     bool _loaded = false;
+    std::vector<DamagedValue> _damaged;
     bool _shouldSave = false;
     // The last commit failed; logged once until a commit succeeds again.
     bool _commitFailing = false;

@@ -98,6 +98,10 @@ public:
             StorageLogger::Warn(key + ": " + reading.problem);
         // A repaired value stays dirty, so the next save puts the repair in the store.
         const bool repaired = RepairLoaded(reading.value);
+        if (!reading.problem.empty())
+            NoteLoadProblem(std::move(reading.problem));
+        else if (repaired)
+            NoteOutsideRange();
         SetValue(std::move(reading.value));
         SetIsDirty(repaired);
         return {};

@@ -83,6 +83,8 @@ void StorageSystem::Initialize()
     CheckKeys();
     for (QuillmereGameData* bucket : _gameData)
         bucket->Initialize();
+    // After the buckets' saves, so it sees what this frame's commits met.
+    _commitCheck = GetScheduler().EveryEndOfFrame([this] { CheckCommits(); });
     Load();
     MarkInitialized();
 
@@ -96,11 +98,45 @@ void StorageSystem::Load()
 {
     for (QuillmereGameData* bucket : _gameData)
         bucket->Load();
+    TakeDamagedFromCopy();
+}
+
+void StorageSystem::TakeDamagedFromCopy()
+{
+    if (LoadedClean())
+        return;
+    std::unique_ptr<KeyValueStore> copy = _store.OpenCopy();
+    for (QuillmereGameData* bucket : _gameData)
+        bucket->TakeDamagedFromCopy(copy.get());
 }
 
 bool StorageSystem::loaded() const
 {
     return std::ranges::any_of(_gameData, [](const QuillmereGameData* b) { return b->loaded(); });
+}
+
+std::vector<DamagedValue> StorageSystem::DamagedValues() const
+{
+    std::vector<DamagedValue> damaged;
+    for (const QuillmereGameData* bucket : _gameData)
+        damaged.insert(damaged.end(), bucket->Damaged().begin(), bucket->Damaged().end());
+    return damaged;
+}
+
+bool StorageSystem::LoadedClean() const
+{
+    return std::ranges::all_of(
+        _gameData, [](const QuillmereGameData* bucket) { return bucket->Damaged().empty(); });
+}
+
+void StorageSystem::CheckCommits()
+{
+    CommitFailure failure = _store.LastCommitFailure();
+    if (failure == _commitFailure)
+        return;
+    _commitFailure = failure;
+    if (failure != CommitFailure::None)
+        onSaveFailing.Invoke(failure);
 }
 
 } // namespace vistrel

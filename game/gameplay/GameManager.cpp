@@ -190,6 +190,12 @@ void GameManager::LevelLost()
         unfinishedAttempt->Ended();
 }
 
+void GameManager::PlayWithoutCountdown()
+{
+    if (unfinishedAttempt)
+        unfinishedAttempt->Ended();
+}
+
 void GameManager::OnLevelQuit()
 {
     LogEvent("level_quit");

@@ -98,6 +98,9 @@ public:
     void GameStatusCheck(bool mistake, int secondsRemoved);
     // The level was failed for good (the screen flow, after the revive was let go).
     void LevelLost();
+    // The attempt is played without a countdown (the tutorial level): nothing can lose it,
+    // so the game closing in it gives nothing up.
+    void PlayWithoutCountdown();
     // The level's quit control.
     void OnLevelQuit();
     // A level event with the attempt's full parameter set, time committed first.

@@ -615,11 +615,12 @@ bool GameScreen::Shown() const
 void GameScreen::HideCountdown()
 {
     _timeDisplay->Hide();
+    _game->PlayWithoutCountdown();
 }
 
 void GameScreen::StartTutorial(double hintDelaySeconds)
 {
-    _timeDisplay->Hide();
+    HideCountdown();
     LevelUI& board = _board->levelUI;
     board.TrackTutorialStep("level_1_open");
     _tutorialHint = _services.scheduler.After(

@@ -93,6 +93,9 @@ TEST(CommandLineTest, RefusesBadInputWithAMessage)
         {{"--remote-config", "tuning.json"}, "bad value for --remote-config: 'tuning.json'"},
         {{"--remote-config=ftp://host/t.json"},
             "bad value for --remote-config: 'ftp://host/t.json'"},
+        // Empty, it would quietly play on the default saved game.
+        {{"--data-dir", ""}, "bad value for --data-dir: ''"},
+        {{"--data-dir="}, "bad value for --data-dir: ''"},
     };
     for (const Case& c : cases) {
         auto options = CommandLine::Parse(c.arguments);

@@ -337,3 +337,19 @@ TEST_F(UnfinishedAttemptMarkTest, EveryAttemptIsMarkedFromItsStartUntilAWinOrAGi
     screen().Game().WinGame();
     EXPECT_FALSE(Marked());
 }
+
+// The tutorial level is played without a countdown and cannot be lost: closing the game
+// there costs nothing, and the next start opens the tutorial again.
+TEST(UnfinishedAttemptTutorialTest, TheTutorialLevelIsNeverMarked)
+{
+    TempFolder data;
+    Program program(Headless(data.Path() / "data"));
+    ASSERT_TRUE(program.Start().Ok());
+    Project& project = *program.GetProject();
+    ASSERT_TRUE(vistrel::testing::FramesUntil(
+        program, [&] { return project.playFlow && project.playFlow->Playing(); }, FrameLimit,
+        [](Program& p) { return p.Frame(); }));
+    vistrel::testing::Frames(program, 60);
+    ASSERT_EQ(project.levels.levelManager.CurrentLevelID(), 1);
+    EXPECT_NE(project.store->Get(MarkKey), "True");
+}

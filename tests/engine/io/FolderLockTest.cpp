@@ -1,4 +1,5 @@
 #include "engine/io/FolderLock.h"
+#include "OtherUser.h"
 #include "TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -7,6 +8,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <filesystem>
 #include <fstream>
 
 using namespace vistrel;
@@ -69,4 +71,31 @@ TEST(FolderLockTest, FolderThatCannotBeMadeFailsWithoutAnswerAboutOtherCopies)
     FolderLock lock = FolderLock::Take(folder.Path() / "file" / "data");
     EXPECT_EQ(lock.GetState(), FolderLock::State::Failed);
     EXPECT_NE(lock.Problem().find("cannot create the folder"), std::string::npos) << lock.Problem();
+}
+
+// A lock file the game may read but not write (a read-only disk, a folder it may no
+// longer write) still takes the lock and still turns a second holder away. As root, the
+// locking is done by another user.
+TEST(FolderLockTest, ALockFileThatCannotBeWrittenStillLocks)
+{
+    TempFolder folder;
+    auto data = folder.Path() / "data";
+    {
+        FolderLock made = FolderLock::Take(data);
+    }
+    using std::filesystem::perms;
+    std::filesystem::permissions(folder.Path(), perms(0755));
+    std::filesystem::permissions(data / FolderLock::FileName, perms(0444));
+    std::filesystem::permissions(data, perms(0555));
+    std::string answer = vistrel::testing::RunAsAnotherUser([&] {
+        FolderLock first = FolderLock::Take(data);
+        if (first.GetState() != FolderLock::State::Held)
+            return "not held: " + first.Problem();
+        FolderLock second = FolderLock::Take(data);
+        return std::string(second.GetState() == FolderLock::State::HeldElsewhere
+                ? "held, a second refused"
+                : "held, a second not refused");
+    });
+    std::filesystem::permissions(data, perms(0755));
+    EXPECT_EQ(answer, "held, a second refused");
 }

@@ -520,6 +520,76 @@ TEST(KeyValueStoreSqliteTest, BackgroundCommitsKeepTheOrderOfTheFlushes)
         (std::vector<std::string>{"last.0", "last.1", "last.2", "record", "save"}));
 }
 
+// A disk filling up with level records: every save's small values (the player's
+// progress) land all the same, whatever the records do. A record that does not fit
+// stays pending and readable, and the commits say the disk is full. The log of a WAL
+// store takes room too: grown into the last of the disk it would let no commit in.
+TEST(KeyValueStoreSqliteTest, ADiskFillingUpWithRecordsStillTakesEverySavesSmallValues)
+{
+    struct Case {
+        const char* name;
+        int64_t room;
+        // Saves write their record under a key of their own, or all under one.
+        bool newRecordEachSave;
+        // The last record is too many for the disk.
+        bool full;
+    };
+    const Case cases[] = {
+        {"no room for one record", 128 * 1024, false, true},
+        {"a record more on each save", 6 * 1024 * 1024, true, true},
+        {"one record saved again and again", 4 * 1024 * 1024, false, false},
+    };
+    const std::string record = RandomText(300 * 1024, 8);
+    for (auto mode :
+        {KeyValueStoreSqlite::CommitMode::InFlush, KeyValueStoreSqlite::CommitMode::InBackground}) {
+        const bool background = mode == KeyValueStoreSqlite::CommitMode::InBackground;
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + (background ? ", in the background" : ", in Flush"));
+            TempFolder folder;
+            auto path = folder.Path() / "store.db";
+            // What a commit meets, in either mode: the next Flush or WaitForCommits.
+            auto commit = [&](KeyValueStore& store) {
+                Result<void> flushed = store.Flush();
+                return background ? store.WaitForCommits() : flushed;
+            };
+            constexpr int Saves = 24;
+            std::string lastRecordKey;
+            {
+                KeyValueStoreSqlite::Options options{mode};
+                options.diskRoom = c.room;
+                auto opened = KeyValueStoreSqlite::Open(path, options);
+                ASSERT_TRUE(opened) << opened.ErrorMessage();
+                KeyValueStore& store = *opened->store;
+                ASSERT_TRUE(store.Set("PlayerData_CurrentLevel", "0"));
+                ASSERT_TRUE(store.Set("PlayerData_Gone", "x"));
+                ASSERT_TRUE(commit(store));
+                Result<void> last;
+                for (int save = 1; save <= Saves; ++save) {
+                    lastRecordKey
+                        = "PlayerData_LevelBatch_" + std::to_string(c.newRecordEachSave ? save : 0);
+                    ASSERT_TRUE(store.Set("PlayerData_CurrentLevel", std::to_string(save)));
+                    ASSERT_TRUE(store.Set(lastRecordKey, record + std::to_string(save)));
+                    ASSERT_TRUE(store.Delete("PlayerData_Gone"));
+                    last = commit(store);
+                }
+                EXPECT_EQ(!last, c.full) << last.ErrorMessage();
+                EXPECT_EQ(store.LastCommitFailure(),
+                    c.full ? CommitFailure::DiskFull : CommitFailure::None);
+                if (c.full) {
+                    EXPECT_NE(last.ErrorMessage().find("full"), std::string::npos)
+                        << last.ErrorMessage();
+                }
+                EXPECT_EQ(store.Get(lastRecordKey), record + std::to_string(Saves));
+            }
+            auto again = KeyValueStoreSqlite::Open(path);
+            ASSERT_TRUE(again) << again.ErrorMessage();
+            EXPECT_EQ(again->store->Get("PlayerData_CurrentLevel"), std::to_string(Saves));
+            EXPECT_FALSE(again->store->Has("PlayerData_Gone"));
+            EXPECT_EQ(again->store->Has(lastRecordKey), !c.full);
+        }
+    }
+}
+
 // The stand-in store offers the same failure to the layers above.
 TEST(KeyValueStoreMemoryTest, FailingFlushKeepsTheWritesPending)
 {

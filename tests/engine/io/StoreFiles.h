@@ -1,14 +1,16 @@
 #pragma once
 // Files and texts for the store's tests: whole files read and written as bytes, and
-// random contents that are the same for the same seed, and SQL run on a store file
-// behind its back.
+// random contents that are the same for the same seed, prints of a folder's files, and
+// SQL run on a store file behind its back.
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
+#include <map>
 #include <memory>
 #include <random>
 #include <string>
@@ -49,6 +51,23 @@ inline std::string RandomText(size_t size, unsigned seed)
     while (text.size() < size)
         text += pieces[random() % std::size(pieces)];
     return text;
+}
+
+// Every file in `folder` whose name starts with `prefix`, with its size and a hash of its
+// bytes: two prints are equal when no such file came, went or changed.
+inline std::map<std::string, std::string> FilePrints(
+    const std::filesystem::path& folder, std::string_view prefix = {})
+{
+    std::map<std::string, std::string> prints;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        std::string name = entry.path().filename().string();
+        if (!name.starts_with(prefix))
+            continue;
+        std::string bytes = entry.is_regular_file() ? ReadBytes(entry.path()) : "(not a file)";
+        prints[name] = std::to_string(bytes.size()) + " bytes, hash "
+            + std::to_string(std::hash<std::string>{}(bytes));
+    }
+    return prints;
 }
 
 inline void RunSql(const std::filesystem::path& path, const char* sql)

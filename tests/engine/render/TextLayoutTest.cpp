@@ -1,4 +1,5 @@
 #include "engine/render/TextLayout.h"
+#include "engine/render/Theme.h"
 
 #include <gtest/gtest.h>
 
@@ -601,4 +602,26 @@ TEST_F(TextLayoutTest, MissingFontsAreErrorsNotCrashes)
 }
 
 } // namespace
+} // namespace vistrel
+namespace vistrel {
+
+// A line is judged by its width measured whole, with the kerning across its words: packed
+// by its words measured one by one it came out a pixel or two wider than the box, and a
+// text that fits at its own size was shrunk for it.
+TEST_F(TextLayoutTest, LinesArePackedByTheWidthTheyAreJudgedBy)
+{
+    constexpr std::string_view Text = "The game couldn't lock its saved game, so this session "
+                                      "won't be saved. Close other copies of the game, then "
+                                      "restart it.";
+    style.size = TypeScale::Body;
+    for (TextOverflow overflow : {TextOverflow::Overflow, TextOverflow::BestFit}) {
+        style.overflow = overflow;
+        TextBlock block = Lay(Text, style, {800, 280}, 0.5f);
+        EXPECT_TRUE(block.fits);
+        EXPECT_FLOAT_EQ(block.fontSize, TypeScale::Body);
+        for (const TextLine& line : block.lines)
+            EXPECT_LE(line.width, 800) << LineText(line);
+    }
+}
+
 } // namespace vistrel

@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 
 using namespace vistrel;
 using vistrel::testing::LogCatcher;
@@ -114,6 +115,107 @@ TEST(StorageSystemTest, OneUnreadableVariableKeepsItsDefaultAndTheOthersLoad)
     EXPECT_EQ(run.language.Value(), SystemLanguage::French);
     EXPECT_TRUE(log.Has("PlayerData_LastGift"));
     EXPECT_TRUE(log.Has("PlayerData_Level"));
+}
+
+// A stored value that cannot be used as it is makes the load not clean. Where the
+// store's copy holds a good value, the variable takes that one (and saves it over the
+// damaged text); otherwise it keeps what the damaged text gave.
+TEST(StorageSystemTest, ADamagedValueTakesTheCopysValueWhereThatOneIsGood)
+{
+    struct Case {
+        const char* name;
+        const char* stored;
+        // The level the copy holds; none: there is no copy.
+        std::optional<std::string> copied;
+        int expected;
+        bool fromCopy;
+    };
+    const Case cases[] = {
+        {"one flipped bit", "2w", "27", 27, true},
+        {"too long for an integer", "99999999999999999999", "27", 27, true},
+        {"outside the range", "5000", "27", 27, true},
+        {"no copy", "2w", std::nullopt, 1, false},
+        {"a copy as bad", "5000", "2w", 1000, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        LogCatcher log;
+        StorageWorld world;
+        RecordingStore store;
+        ASSERT_TRUE(store.Set(StorageSystem::MarkerKey, "true"));
+        ASSERT_TRUE(store.Set("Language", "French"));
+        if (c.copied) {
+            ASSERT_TRUE(store.Set("PlayerData_Level", *c.copied));
+            ASSERT_TRUE(store.Set("PlayerData_LastGift", "03/05/2024 14:07:09"));
+            ASSERT_TRUE(store.Flush());
+            ASSERT_TRUE(store.Backup());
+        }
+        ASSERT_TRUE(store.Set("PlayerData_Level", c.stored));
+        ASSERT_TRUE(store.Set("PlayerData_LastGift", "Tuesday"));
+        ASSERT_TRUE(store.Flush());
+        GameRun run(world, store);
+        run.level.validRange = IntRange{1, 1000};
+        run.storage.Initialize();
+
+        EXPECT_FALSE(run.storage.LoadedClean());
+        EXPECT_EQ(run.level.Value(), c.expected);
+        EXPECT_EQ(run.language.Value(), SystemLanguage::French) << "a good value stays";
+        EXPECT_EQ(run.lastGift.Value(),
+            c.copied ? *DateTime::FromParts(2024, 3, 5, 14, 7, 9)
+                     : *DateTime::FromParts(2020, 1, 1));
+        std::vector<DamagedValue> damaged = run.storage.DamagedValues();
+        ASSERT_EQ(damaged.size(), 2u);
+        EXPECT_EQ(damaged[0].variable, &run.level);
+        EXPECT_EQ(damaged[0].fromCopy, c.fromCopy);
+        EXPECT_EQ(damaged[1].variable, &run.lastGift);
+        EXPECT_EQ(damaged[1].fromCopy, c.copied.has_value());
+        EXPECT_TRUE(log.Has(c.fromCopy ? "takes the value the saved game's copy holds"
+                                       : "copy holds no better value"));
+        world.frames.Step();
+        store.memory.DiscardUnflushed();
+        EXPECT_EQ(store.Get("PlayerData_Level"), std::to_string(c.expected))
+            << "the repair is saved";
+    }
+
+    StorageWorld world;
+    RecordingStore store;
+    ASSERT_TRUE(store.Set(StorageSystem::MarkerKey, "true"));
+    ASSERT_TRUE(store.Set("PlayerData_Level", "12"));
+    GameRun run(world, store);
+    run.storage.Initialize();
+    EXPECT_TRUE(run.storage.LoadedClean());
+}
+
+// Saves that start failing are reported once, with what they meet, until that changes
+// or saving has worked in between; the buckets go on trying meanwhile.
+TEST(StorageSystemTest, CommitsThatStartFailingAreReported)
+{
+    StorageWorld world;
+    RecordingStore store;
+    GameRun run(world, store);
+    std::vector<CommitFailure> heard;
+    Subscription listening = run.storage.onSaveFailing.Subscribe(
+        [&](CommitFailure failure) { heard.push_back(failure); });
+    run.storage.Initialize();
+    world.frames.Step();
+    EXPECT_TRUE(heard.empty());
+
+    store.memory.FailFlushes("disk full", CommitFailure::DiskFull);
+    run.level.SetValue(2);
+    world.frames.Run(0.5);
+    EXPECT_EQ(heard, std::vector<CommitFailure>{CommitFailure::DiskFull});
+    store.memory.FailFlushes("read-only", CommitFailure::ReadOnly);
+    world.frames.Step();
+    store.memory.FailFlushes(std::nullopt);
+    world.frames.Run(0.5);
+    store.memory.DiscardUnflushed();
+    EXPECT_EQ(store.Get("PlayerData_Level"), "2");
+    store.memory.FailFlushes("disk full", CommitFailure::DiskFull);
+    run.level.SetValue(3);
+    world.frames.Step();
+    EXPECT_EQ(heard,
+        (std::vector<CommitFailure>{
+            CommitFailure::DiskFull, CommitFailure::ReadOnly, CommitFailure::DiskFull}));
 }
 
 TEST(StorageSystemTest, TheSettingsOrderTheBucketsAndCanTurnLoadingOff)

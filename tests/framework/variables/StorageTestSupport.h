@@ -32,6 +32,9 @@ public:
     Result<void> Delete(std::string_view key) override { return memory.Delete(key); }
     Result<void> DeleteAll() override { return memory.DeleteAll(); }
     Result<void> Flush() override { return memory.Flush(); }
+    Result<void> Backup() override { return memory.Backup(); }
+    std::unique_ptr<KeyValueStore> OpenCopy() const override { return memory.OpenCopy(); }
+    CommitFailure LastCommitFailure() const override { return memory.LastCommitFailure(); }
 
     std::vector<std::string> TakeWrites() { return std::exchange(writes, {}); }
     int Commits() const { return memory.FlushCount(); }
