@@ -28,7 +28,7 @@ using namespace vistrel;
 
 namespace {
 
-constexpr int FrameLimit = 900;
+constexpr int BackKeyFrameLimit = 900;
 
 class FlowBackKeyTest;
 
@@ -58,7 +58,7 @@ public:
         ASSERT_NE(project().playFlow, nullptr);
     }
 
-    bool FramesUntil(const std::function<bool()>& done, int limit = FrameLimit)
+    bool FramesUntil(const std::function<bool()>& done, int limit = BackKeyFrameLimit)
     {
         return vistrel::testing::FramesUntil(*program, done, limit);
     }

@@ -35,9 +35,9 @@ using vistrel::testing::NodeBox;
 
 namespace {
 
-constexpr int FrameLimit = 900;
+constexpr int PopupFrameLimit = 900;
 // Long enough for a popup's entrance.
-constexpr int SettleFrames = 30;
+constexpr int PopupSettleFrames = 30;
 
 // What one popup looked like: each label's text height in pixels, by its path on the
 // card, and where its card and its backdrop were.
@@ -104,12 +104,12 @@ protected:
             return project && project->playFlow && project->playFlow->Screen()
                 && project->playFlow->Playing();
         };
-        if (!vistrel::testing::FramesUntil(program, playing, FrameLimit)) {
+        if (!vistrel::testing::FramesUntil(program, playing, PopupFrameLimit)) {
             ADD_FAILURE() << shape << ": the level never started";
             return seen;
         }
         Project& project = *program.GetProject();
-        for (int frame = 0; frame < FrameLimit && !project.adScreen->BannerShown(); ++frame) {
+        for (int frame = 0; frame < PopupFrameLimit && !project.adScreen->BannerShown(); ++frame) {
             project.ads.adManager.ShowBannerAds();
             program.Frame();
         }
@@ -122,7 +122,7 @@ protected:
             SCOPED_TRACE(std::string(shape) + ", " + popup.name);
             const bool failedBefore = ::testing::Test::HasFailure();
             popup.open(project);
-            vistrel::testing::Frames(program, SettleFrames);
+            vistrel::testing::Frames(program, PopupSettleFrames);
             Node* card = scene.Find(std::string(popup.root) + "/Content/Card");
             Node* backdrop = scene.Find(std::string(popup.root) + "/Content/Backdrop");
             if (!card || !backdrop) {
@@ -155,7 +155,7 @@ protected:
                 vistrel::testing::SaveScreenshot(
                     program, (std::string("popup-") + popup.name + "-" + shape + ".png").c_str());
             project.ui.ClearAllPopups();
-            vistrel::testing::Frames(program, SettleFrames);
+            vistrel::testing::Frames(program, PopupSettleFrames);
         }
         return seen;
     }

@@ -70,7 +70,7 @@ Vector3 Rgb(Color c)
     return {c.r, c.g, c.b};
 }
 
-void ExpectNear(Vector3 actual, Vector3 expected)
+void ExpectClose(Vector3 actual, Vector3 expected)
 {
     EXPECT_NEAR(actual.x, expected.x, 1e-3);
     EXPECT_NEAR(actual.y, expected.y, 1e-3);
@@ -154,10 +154,10 @@ TEST_F(SceneTweensTest, EveryPropertyTweensFromItsValueAtTheStartToTheEndValue)
         Vector3 start = c.probe(f);
         TweenHandle tween = c.start(f).SetEase(Ease::Linear);
         Frames(f.tweens, 1, 0.5);
-        ExpectNear(c.probe(f), Vector3::Lerp(start, c.end, 0.5f));
+        ExpectClose(c.probe(f), Vector3::Lerp(start, c.end, 0.5f));
         EXPECT_TRUE(f.tweens.On(f.node).IsTweening());
         Frames(f.tweens, 1, 0.5);
-        ExpectNear(c.probe(f), c.end);
+        ExpectClose(c.probe(f), c.end);
         EXPECT_FALSE(tween.IsActive());
         EXPECT_FALSE(f.tweens.On(f.node).IsTweening());
     }
