@@ -430,9 +430,8 @@ private:
 void BuildParticles(
     Node& canvas, Node& header, Shapes& shapes, TextureCache& textures, RandomSource& random)
 {
+    // Plain paper quads: a software renderer draws them several times faster than sprites.
     ParticleSettings confetti = ParticleSettings::Confetti();
-    if (Result<Sprite> paper = shapes.RoundedRectangle(3))
-        confetti.sprite = *paper;
     // A strip across the sheet's upper part, drawn over every card.
     Node& thrower = Place(canvas, "Confetti", {0, 420}, {700, 0});
     thrower.AddComponent<Encore>(

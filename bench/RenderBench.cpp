@@ -11,7 +11,8 @@
 //                             draw list and the comparison) and one frame of the same
 //                             scene drawn in full (redraw_ms: the same plus clear, draw
 //                             and present), CPU milliseconds each; ratio = skip/redraw.
-//   BM_Particles/N            N live confetti particles of one sprite over the canvas:
+//   BM_Particles/N/S          N live confetti particles over the canvas, plain quads
+//                             (S 0) or cut from a sprite (S 1), in one batch:
 //                             update_ms, the emitter's update of a 1/60 s frame;
 //                             build_ms, their quads added to the draw list; raster_ms,
 //                             the software renderer drawing them (CPU milliseconds each).
@@ -302,7 +303,9 @@ void BM_Particles(benchmark::State& state)
     canvas.AddComponent<Canvas>();
     RandomSource random(7);
     ParticleSettings settings = ParticleSettings::Confetti();
-    settings.sprite = Must(shapes.RoundedRectangle(4));
+    // The preset's plain paper, or paper cut from a sprite.
+    if (state.range(1) != 0)
+        settings.sprite = Must(shapes.RoundedRectangle(4));
     // They live through the whole measurement, so the count stays what was asked.
     settings.lifetimeMin = settings.lifetimeMax = 100;
     auto& emitter = Place(canvas, {0, -200}, {Width, 400})
@@ -345,7 +348,7 @@ void BM_Particles(benchmark::State& state)
     state.counters["raster_ms"] = perFrame(rasterSeconds);
     state.counters["commands"] = static_cast<double>(list.Commands().size());
 }
-BENCHMARK(BM_Particles)->Arg(500)->Arg(2000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Particles)->ArgsProduct({{500, 2000}, {0, 1}})->Unit(benchmark::kMillisecond);
 
 void BM_ClearAndPresent(benchmark::State& state)
 {

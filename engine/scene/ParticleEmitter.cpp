@@ -221,7 +221,8 @@ void ParticleEmitter::Draw(DrawContext& context) const
         Vector2{u0, v0}, Vector2{u1, v0}, Vector2{u1, v1}, Vector2{u0, v1}};
     const Matrix2D& m = context.localToWindow;
     // Every particle goes in as one more quad of the same texture, so the draw list keeps
-    // them in a single command.
+    // them in a single command. Small sprites in flight are turned roughly: an exact turn
+    // costs the software renderer an offscreen pass per particle.
     for (const Particle& p : _particles) {
         float life = p.lifetime > 0 ? p.age / p.lifetime : 1;
         float alpha = 1;
@@ -241,7 +242,7 @@ void ParticleEmitter::Draw(DrawContext& context) const
         context.list.AddQuad(texture, s.sprite.filter,
             {m.Apply(centre - across + up), m.Apply(centre + across + up),
                 m.Apply(centre + across - up), m.Apply(centre - across - up)},
-            uvs, color);
+            uvs, color, TurnQuality::Rough);
     }
 }
 
