@@ -437,7 +437,9 @@ void BuildParticles(
     thrower.AddComponent<Encore>(
         thrower.AddComponent<ParticleEmitter>(random, std::move(confetti)), 4.0);
 
+    // Deeper golds than the preset's, which are made to shine on a dark popup.
     ParticleSettings sparkle = ParticleSettings::Sparkle();
+    sparkle.colors = {Color::FromHex(0xFFD84D), Color::FromHex(0xFFB020)};
     if (Result<Sprite> star
         = Art(textures, "star", demo::StarSvg, sparkle.size, shapes.PixelScale()))
         sparkle.sprite = *star;

@@ -25,12 +25,12 @@ float Lerp(float a, float b, float t)
 ParticleSettings ParticleSettings::Confetti()
 {
     ParticleSettings s;
-    s.size = {22, 12};
-    s.burstCount = 90;
+    s.size = {26, 14};
+    s.burstCount = 100;
     s.lifetimeMin = 2.2f;
     s.lifetimeMax = 3.2f;
-    s.speedMin = 700;
-    s.speedMax = 1300;
+    s.speedMin = 900;
+    s.speedMax = 1600;
     s.direction = 90;
     s.spread = 55;
     s.gravity = {0, -1400};
@@ -51,7 +51,7 @@ ParticleSettings ParticleSettings::Confetti()
 ParticleSettings ParticleSettings::Sparkle()
 {
     ParticleSettings s;
-    s.size = {28, 28};
+    s.size = {40, 40};
     s.burstCount = 14;
     s.lifetimeMin = 0.35f;
     s.lifetimeMax = 0.6f;
