@@ -207,18 +207,9 @@ void ParticleEmitter::Draw(DrawContext& context) const
         return;
     const ParticleSettings& s = _settings;
     Texture* texture = s.sprite.texture.get();
-    float u0 = 0, v0 = 0, u1 = 1, v1 = 1;
-    if (texture) {
-        PixelRect r = s.sprite.Region();
-        auto w = static_cast<float>(texture->Width());
-        auto h = static_cast<float>(texture->Height());
-        u0 = static_cast<float>(r.x) / w;
-        v0 = static_cast<float>(r.y) / h;
-        u1 = static_cast<float>(r.x + r.width) / w;
-        v1 = static_cast<float>(r.y + r.height) / h;
-    }
-    const std::array<Vector2, 4> uvs{
-        Vector2{u0, v0}, Vector2{u1, v0}, Vector2{u1, v1}, Vector2{u0, v1}};
+    const UvBox box = s.sprite.RegionUv();
+    const std::array<Vector2, 4> uvs{Vector2{box.u0, box.v0}, Vector2{box.u1, box.v0},
+        Vector2{box.u1, box.v1}, Vector2{box.u0, box.v1}};
     const Matrix2D& m = context.localToWindow;
     // Every particle goes in as one more quad of the same texture, so the draw list keeps
     // them in a single command. Small sprites in flight are turned roughly: an exact turn
