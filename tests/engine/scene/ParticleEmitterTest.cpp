@@ -214,6 +214,8 @@ TEST(ParticleEmitterTest, AllParticlesOfAnEmitterDrawAsOneBatchInItsNodesSpace)
     ASSERT_EQ(list.Commands().size(), 1u);
     EXPECT_EQ(list.Commands()[0].texture, texture->get());
     EXPECT_EQ(list.Commands()[0].indexCount, 500u * 6);
+    // Turned exactly, each would cost the software renderer an offscreen pass.
+    EXPECT_EQ(list.Commands()[0].turns, TurnQuality::Rough);
     // Still at the node's pivot, the canvas centre, drawn at the group's alpha.
     EXPECT_NEAR(list.Vertices()[0].position.x, 32, 1.5);
     EXPECT_NEAR(list.Vertices()[0].position.y, 24, 1.5);
