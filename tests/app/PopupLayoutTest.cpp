@@ -41,7 +41,7 @@ constexpr int PopupSettleFrames = 30;
 
 // What one popup looked like: each label's text height in pixels, by its path on the
 // card, and where its card and its backdrop were.
-struct Seen {
+struct PopupSeen {
     std::map<std::string, float> textPixels;
     Box card;
     Box backdrop;
@@ -86,7 +86,7 @@ const std::vector<Popup>& Popups()
 class PopupLayoutTest : public ::testing::Test {
 protected:
     // Each popup at `window`, checked for its place; what it showed, by popup.
-    std::map<std::string, Seen> Look(const char* shape, WindowSize window)
+    std::map<std::string, PopupSeen> Look(const char* shape, WindowSize window)
     {
         TempFolder data;
         LaunchOptions options;
@@ -97,7 +97,7 @@ protected:
         options.window = window;
         options.dataDir = (data.Path() / "data").string();
         Program program(std::move(options));
-        std::map<std::string, Seen> seen;
+        std::map<std::string, PopupSeen> seen;
         EXPECT_TRUE(program.Start().Ok());
         auto playing = [&program] {
             Project* project = program.GetProject();
@@ -129,7 +129,7 @@ protected:
                 ADD_FAILURE() << "no card or backdrop";
                 continue;
             }
-            Seen& look = seen[popup.name];
+            PopupSeen& look = seen[popup.name];
             look.card = NodeBox(*card);
             look.backdrop = NodeBox(*backdrop);
             std::function<void(const Node&, const std::string&)> walk
@@ -163,13 +163,13 @@ protected:
 
 TEST_F(PopupLayoutTest, OnALandscapeWindowEveryPopupReadsAsLargeAsOnAPhoneAndKeepsClearOfTheBanner)
 {
-    std::map<std::string, Seen> phone = Look("portrait", {540, 960});
-    std::map<std::string, Seen> landscape = Look("landscape", {1280, 720});
+    std::map<std::string, PopupSeen> phone = Look("portrait", {540, 960});
+    std::map<std::string, PopupSeen> landscape = Look("landscape", {1280, 720});
     Look("tall", {540, 1260});
     for (const Popup& popup : Popups()) {
         SCOPED_TRACE(popup.name);
-        const Seen& upright = phone[popup.name];
-        const Seen& wide = landscape[popup.name];
+        const PopupSeen& upright = phone[popup.name];
+        const PopupSeen& wide = landscape[popup.name];
         ASSERT_FALSE(upright.textPixels.empty());
         for (const auto& [path, pixels] : upright.textPixels) {
             auto at = wide.textPixels.find(path);

@@ -2,7 +2,7 @@
 
 #include "engine/render/Renderer.h"
 
-#include "support/KeepingFactory.h"
+#include "support/TextureFactories.h"
 
 #include <gtest/gtest.h>
 

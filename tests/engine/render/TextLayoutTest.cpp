@@ -1,7 +1,7 @@
 #include "engine/render/TextLayout.h"
 #include "engine/render/Theme.h"
 
-#include "support/KeepingFactory.h"
+#include "support/TextureFactories.h"
 
 #include <gtest/gtest.h>
 

@@ -6,7 +6,7 @@
 #include "engine/scene/TextServices.h"
 
 #include "support/FrameStepper.h"
-#include "support/KeepingFactory.h"
+#include "support/TextureFactories.h"
 
 #include <gtest/gtest.h>
 
