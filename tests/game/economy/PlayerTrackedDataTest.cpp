@@ -79,15 +79,14 @@ TEST_F(PlayerTrackedDataTest, StoredTextThatIsNotTheGamesGivesAUsableRecord)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        PlayerTrackedData tracked(
-            dispatcher, "PlayerData_TrackedData", PlayerTrackedDataTemplate{});
-        tracked.OnEnable();
-        Result<void> read = tracked.Serialized_Load(c.stored);
+        PlayerTrackedData loaded(dispatcher, "PlayerData_TrackedData", PlayerTrackedDataTemplate{});
+        loaded.OnEnable();
+        Result<void> read = loaded.Serialized_Load(c.stored);
         EXPECT_EQ(read.Ok(), c.reads) << (read ? "" : read.ErrorMessage());
-        EXPECT_EQ(!tracked.LoadProblem().empty(), c.problem) << tracked.LoadProblem();
-        ASSERT_TRUE(tracked.Value().has_value());
-        EXPECT_EQ(ToJson(*tracked.Value()), c.record);
+        EXPECT_EQ(!loaded.LoadProblem().empty(), c.problem) << loaded.LoadProblem();
+        ASSERT_TRUE(loaded.Value().has_value());
+        EXPECT_EQ(ToJson(*loaded.Value()), c.record);
         // A repaired record is saved as repaired.
-        EXPECT_EQ(tracked.IsDirty(), c.reads && c.problem);
+        EXPECT_EQ(loaded.IsDirty(), c.reads && c.problem);
     }
 }
