@@ -1,6 +1,7 @@
 #include "app/DemoScene.h"
 
 #include "app/DemoArt.h"
+#include "engine/core/RandomSource.h"
 #include "engine/render/Shapes.h"
 #include "engine/render/TextureCache.h"
 #include "engine/render/Theme.h"
@@ -12,6 +13,7 @@
 #include "engine/scene/InputField.h"
 #include "engine/scene/LayoutGroup.h"
 #include "engine/scene/Mask.h"
+#include "engine/scene/ParticleEmitter.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Text.h"
 #include "engine/scene/TextServices.h"
@@ -25,8 +27,9 @@
 #include <memory>
 #include <string>
 
-// The sheet, top to bottom: a title, then four cards stacked by a vertical layout group.
-// Sections: helpers, art, and one builder per card (text, controls, picture, easing).
+// The sheet, top to bottom: a title, then four cards stacked by a vertical layout group,
+// with particles thrown over it. Sections: helpers, art, one builder per card (text,
+// controls, picture, easing), and the particles.
 
 namespace vistrel {
 
@@ -392,10 +395,63 @@ void BuildEasingCard(Node& page, Shapes& shapes, TweenEngine& tweens)
     card.Close();
 }
 
+// ============================================================================
+// Particles: confetti over the sheet, a star burst beside the title
+// ============================================================================
+
+// Plays its node's emitter at once and again every `interval` seconds of game time, so a
+// screenshot at any frame catches a throw on its way.
+class Encore final : public Component {
+public:
+    Encore(Node& node, ParticleEmitter& emitter, double interval)
+        : Component(node)
+        , _emitter(emitter)
+        , _interval(interval)
+    {
+    }
+
+protected:
+    void OnStart() override { _emitter.Play(); }
+    void OnUpdate() override
+    {
+        _waited += GetScene().GetScheduler().GetClock().FrameDelta();
+        if (_waited < _interval)
+            return;
+        _waited -= _interval;
+        _emitter.Play();
+    }
+
+private:
+    ParticleEmitter& _emitter;
+    double _interval;
+    double _waited = 0;
+};
+
+void BuildParticles(
+    Node& canvas, Node& header, Shapes& shapes, TextureCache& textures, RandomSource& random)
+{
+    // Plain paper quads: a software renderer draws them several times faster than sprites.
+    ParticleSettings confetti = ParticleSettings::Confetti();
+    // A strip across the sheet's upper part, drawn over every card.
+    Node& thrower = Place(canvas, "Confetti", {0, 420}, {700, 0});
+    thrower.AddComponent<Encore>(
+        thrower.AddComponent<ParticleEmitter>(random, std::move(confetti)), 4.0);
+
+    // Deeper golds than the preset's, which are made to shine on a dark popup.
+    ParticleSettings sparkle = ParticleSettings::Sparkle();
+    sparkle.colors = {Color::FromHex(0xFFD84D), Color::FromHex(0xFFB020)};
+    if (Result<Sprite> star
+        = Art(textures, "star", demo::StarSvg, sparkle.size, shapes.PixelScale()))
+        sparkle.sprite = *star;
+    Node& stars = Place(header, "Sparkle", {170, 40}, {0, 0});
+    stars.AddComponent<Encore>(
+        stars.AddComponent<ParticleEmitter>(random, std::move(sparkle)), 1.2);
+}
+
 } // namespace
 
-void BuildDemoScene(
-    Scene& scene, Shapes& shapes, TextureCache& textures, TextServices& text, TweenEngine& tweens)
+void BuildDemoScene(Scene& scene, Shapes& shapes, TextureCache& textures, TextServices& text,
+    TweenEngine& tweens, RandomSource& random)
 {
     auto icons
         = std::make_shared<std::map<std::string, Sprite, std::less<>>>(Icons(shapes, textures));
@@ -427,6 +483,7 @@ void BuildDemoScene(
     BuildControlsCard(page, shapes, textures, tweens);
     BuildPictureCard(page, shapes, textures);
     BuildEasingCard(page, shapes, tweens);
+    BuildParticles(canvas, header, shapes, textures, random);
 }
 
 } // namespace vistrel

@@ -191,7 +191,8 @@ Result<void> Program::Start()
     }
 
     if (_options.demoScene) {
-        BuildDemoScene(_scene, *_shapes, *_textures, *_textServices, _tweens);
+        _demoRandom = std::make_unique<RandomSource>(_options.seed);
+        BuildDemoScene(_scene, *_shapes, *_textures, *_textServices, _tweens, *_demoRandom);
         return {};
     }
     if (!_soundPlayer) {

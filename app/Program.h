@@ -15,6 +15,7 @@
 #include "app/FrameLog.h"
 #include "engine/audio/Audio.h"
 #include "engine/core/Clock.h"
+#include "engine/core/RandomSource.h"
 #include "engine/core/Scheduler.h"
 #include "engine/io/FolderLock.h"
 #include "engine/io/HttpClient.h"
@@ -133,6 +134,9 @@ private:
     bool _sdlStarted = false;
     SDL_Window* _window = nullptr;
     SDL_Renderer* _nativeRenderer = nullptr;
+    // The showcase's chance (the game's own is the project's), seeded by --seed; it
+    // outlives the scene's particle emitters that draw from it.
+    std::unique_ptr<RandomSource> _demoRandom;
     Scene _scene;
     // Declared after the scene, so no tween outlives the nodes it animates.
     TweenEngine _tweens;

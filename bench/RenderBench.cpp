@@ -11,10 +11,16 @@
 //                             draw list and the comparison) and one frame of the same
 //                             scene drawn in full (redraw_ms: the same plus clear, draw
 //                             and present), CPU milliseconds each; ratio = skip/redraw.
+//   BM_Particles/N/S          N live confetti particles over the canvas, plain quads
+//                             (S 0) or cut from a sprite (S 1), in one batch:
+//                             update_ms, the emitter's update of a 1/60 s frame;
+//                             build_ms, their quads added to the draw list; raster_ms,
+//                             the software renderer drawing them (CPU milliseconds each).
 //   BM_ClearAndPresent        the frame's fixed cost, for comparison.
 //   BM_TextLayoutAndRasterize what a label pays when its text changes.
 // Labels keep their layout and glyph image between frames, so steady frames only draw.
 
+#include "engine/core/RandomSource.h"
 #include "engine/render/FontLibrary.h"
 #include "engine/render/FramePresenter.h"
 #include "engine/render/Renderer.h"
@@ -22,6 +28,7 @@
 #include "engine/render/TextLayout.h"
 #include "engine/scene/Canvas.h"
 #include "engine/scene/Image.h"
+#include "engine/scene/ParticleEmitter.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Text.h"
 #include "engine/scene/TextServices.h"
@@ -283,6 +290,65 @@ void BM_TurnedCard(benchmark::State& state)
         = benchmark::Counter(drawSeconds * 1000, benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_TurnedCard)->Arg(0)->Arg(26)->Arg(120)->Unit(benchmark::kMillisecond);
+
+void BM_Particles(benchmark::State& state)
+{
+    auto renderer = MakeRenderer();
+    Shapes shapes(*renderer, 1);
+    ManualClock clock;
+    Scheduler scheduler(clock);
+    Scene scene(scheduler);
+    scene.SetScreenSize({Width, Height});
+    Node& canvas = scene.CreateRoot("canvas");
+    canvas.AddComponent<Canvas>();
+    RandomSource random(7);
+    ParticleSettings settings = ParticleSettings::Confetti();
+    // The preset's plain paper, or paper cut from a sprite.
+    if (state.range(1) != 0)
+        settings.sprite = Must(shapes.RoundedRectangle(4));
+    // They live through the whole measurement, so the count stays what was asked.
+    settings.lifetimeMin = settings.lifetimeMax = 100;
+    auto& emitter = Place(canvas, {0, -200}, {Width, 400})
+                        .AddComponent<ParticleEmitter>(random, std::move(settings));
+    auto count = static_cast<int>(state.range(0));
+
+    DrawList list;
+    double updateSeconds = 0, buildSeconds = 0, rasterSeconds = 0;
+    int frame = 0;
+    for (auto _ : state) {
+        // A fresh burst every second and a half of frames, before the confetti falls
+        // out of the window, so every frame draws what a celebration does.
+        if (frame++ % 90 == 0) {
+            emitter.Clear();
+            emitter.Burst(count);
+        }
+        clock.Advance(1.0 / 60);
+        clock.BeginFrame();
+        double start = ThreadSeconds();
+        scene.Update();
+        double updated = ThreadSeconds();
+        list.Clear();
+        scene.BuildDrawList(list);
+        double built = ThreadSeconds();
+        renderer->Clear(Palette::Background);
+        double cleared = ThreadSeconds();
+        if (!renderer->Draw(list))
+            state.SkipWithError("draw failed");
+        double drawn = ThreadSeconds();
+        renderer->Present();
+        updateSeconds += updated - start;
+        buildSeconds += built - updated;
+        rasterSeconds += drawn - cleared;
+    }
+    auto perFrame = [](double seconds) {
+        return benchmark::Counter(seconds * 1000, benchmark::Counter::kAvgIterations);
+    };
+    state.counters["update_ms"] = perFrame(updateSeconds);
+    state.counters["build_ms"] = perFrame(buildSeconds);
+    state.counters["raster_ms"] = perFrame(rasterSeconds);
+    state.counters["commands"] = static_cast<double>(list.Commands().size());
+}
+BENCHMARK(BM_Particles)->ArgsProduct({{500, 2000}, {0, 1}})->Unit(benchmark::kMillisecond);
 
 void BM_ClearAndPresent(benchmark::State& state)
 {

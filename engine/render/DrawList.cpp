@@ -21,21 +21,23 @@ ClipRect ClipRect::WholePixels() const
     return {left, top, std::round(x + width) - left, std::round(y + height) - top};
 }
 
-DrawCommand& DrawList::CommandFor(Texture* texture, TextureFilter filter)
+DrawCommand& DrawList::CommandFor(Texture* texture, TextureFilter filter, TurnQuality turns)
 {
     std::optional<ClipRect> clip;
     if (!_clips.empty())
         clip = _clips.back();
-    // Consecutive draws with the same texture, filter and clip share one command.
+    // Consecutive draws with the same texture, filter, turn quality and clip share one
+    // command.
     if (!_commands.empty()) {
         DrawCommand& last = _commands.back();
         if (last.step == DrawStep::Triangles && last.texture == texture && last.filter == filter
-            && last.clip == clip)
+            && last.turns == turns && last.clip == clip)
             return last;
     }
     DrawCommand command;
     command.texture = texture;
     command.filter = filter;
+    command.turns = turns;
     command.clip = clip;
     command.firstIndex = static_cast<uint32_t>(_indices.size());
     _commands.push_back(command);
@@ -43,11 +45,12 @@ DrawCommand& DrawList::CommandFor(Texture* texture, TextureFilter filter)
 }
 
 void DrawList::AddQuad(Texture* texture, TextureFilter filter,
-    const std::array<Vector2, 4>& corners, const std::array<Vector2, 4>& uvs, Color color)
+    const std::array<Vector2, 4>& corners, const std::array<Vector2, 4>& uvs, Color color,
+    TurnQuality turns)
 {
     if (!_clips.empty() && _clips.back().Empty())
         return;
-    DrawCommand& command = CommandFor(texture, filter);
+    DrawCommand& command = CommandFor(texture, filter, turns);
     auto base = static_cast<uint32_t>(_vertices.size());
     for (int i = 0; i < 4; ++i)
         _vertices.push_back({corners[i], color, uvs[i]});

@@ -43,10 +43,18 @@ enum class DrawStep : uint8_t {
     EndLayer,
 };
 
+// How a renderer that cannot turn textures smoothly (the software one) draws a turned
+// textured quad: Exact straightens it through an offscreen pass, so a card's art keeps
+// every texel; Rough draws its two triangles as they are, bent a little along their
+// diagonal, for many small sprites in motion where an offscreen pass each would cost a
+// frame's budget and the bend cannot be seen.
+enum class TurnQuality : uint8_t { Exact, Rough };
+
 struct DrawCommand {
     DrawStep step = DrawStep::Triangles;
     Texture* texture = nullptr; // null: untextured
     TextureFilter filter = TextureFilter::Linear;
+    TurnQuality turns = TurnQuality::Exact;
     // Layer steps: the clip around the layer, which also holds its composite.
     std::optional<ClipRect> clip;
     uint32_t firstIndex = 0;
@@ -61,7 +69,7 @@ class DrawList {
 public:
     // A quad from four corners in order top-left, top-right, bottom-right, bottom-left.
     void AddQuad(Texture* texture, TextureFilter filter, const std::array<Vector2, 4>& corners,
-        const std::array<Vector2, 4>& uvs, Color color);
+        const std::array<Vector2, 4>& uvs, Color color, TurnQuality turns = TurnQuality::Exact);
     // Triangles sharing vertices; indices count from the first of `vertices`.
     void AddTriangles(Texture* texture, TextureFilter filter,
         const std::vector<DrawVertex>& vertices, const std::vector<uint32_t>& indices);
@@ -85,7 +93,8 @@ public:
     const std::vector<DrawCommand>& Commands() const { return _commands; }
 
 private:
-    DrawCommand& CommandFor(Texture* texture, TextureFilter filter);
+    DrawCommand& CommandFor(
+        Texture* texture, TextureFilter filter, TurnQuality turns = TurnQuality::Exact);
 
     std::vector<DrawVertex> _vertices;
     std::vector<uint32_t> _indices;

@@ -768,8 +768,9 @@ Result<void> Renderer::Draw(const DrawList& list)
         // SDL's software renderer draws an upright textured quad as a rectangle copy, but
         // a turned one as two triangles on corners it cuts to whole pixels, which bends
         // the picture along their diagonal and loses a texel of it. Turned rectangles,
-        // the boxes of a sliced shape together, go through DrawTurned instead.
-        if (texture && _state->wholePixels) {
+        // the boxes of a sliced shape together, go through DrawTurned instead, unless
+        // the command asked for rough turns.
+        if (texture && _state->wholePixels && command.turns == TurnQuality::Exact) {
             const Vector2 shift{float(targets.back().origin.x), float(targets.back().origin.y)};
             auto corners = [&](const uint32_t* quad) {
                 return std::array<Vector2, 4>{source[quad[0]].position - shift,

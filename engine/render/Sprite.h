@@ -31,6 +31,11 @@ enum class SliceMiddle {
     Clear, // every pixel fully transparent: nothing to draw
 };
 
+// Texture coordinates from 0 to 1: u0, v0 at the top-left, u1, v1 at the bottom-right.
+struct UvBox {
+    float u0 = 0, v0 = 0, u1 = 1, v1 = 1;
+};
+
 struct Sprite {
     TexturePtr texture;
     PixelRect region; // empty: the whole texture
@@ -47,6 +52,17 @@ struct Sprite {
         if (region.width > 0 && region.height > 0)
             return region;
         return texture ? PixelRect{0, 0, texture->Width(), texture->Height()} : PixelRect{};
+    }
+    // Where the region lies in its texture (the whole of it without a texture).
+    UvBox RegionUv() const
+    {
+        if (!texture)
+            return {};
+        PixelRect r = Region();
+        auto w = static_cast<float>(texture->Width());
+        auto h = static_cast<float>(texture->Height());
+        return {static_cast<float>(r.x) / w, static_cast<float>(r.y) / h,
+            static_cast<float>(r.x + r.width) / w, static_cast<float>(r.y + r.height) / h};
     }
     // The sprite's size in canvas units at native size.
     Vector2 NativeSize() const

@@ -11,21 +11,6 @@ namespace vistrel {
 
 namespace {
 
-// Texture coordinates of the sprite's region: u0,v0 top-left, u1,v1 bottom-right.
-struct UvBox {
-    float u0 = 0, v0 = 0, u1 = 1, v1 = 1;
-};
-
-UvBox RegionUv(const Sprite& sprite)
-{
-    if (!sprite.texture)
-        return {};
-    PixelRect r = sprite.Region();
-    float w = static_cast<float>(sprite.texture->Width());
-    float h = static_cast<float>(sprite.texture->Height());
-    return {r.x / w, r.y / h, (r.x + r.width) / w, (r.y + r.height) / h};
-}
-
 // A local-space box (x0,y0 bottom-left .. x1,y1 top-right) with its texture box.
 void AddBox(DrawContext& context, const Sprite& sprite, Color color, float x0, float y0, float x1,
     float y1, float u0, float v0, float u1, float v1)
@@ -86,7 +71,7 @@ void Image::DrawSimple(DrawContext& context, Color color) const
         Vector2 centre = r.Center();
         r = {centre.x - size.x / 2, centre.y - size.y / 2, size.x, size.y};
     }
-    UvBox uv = RegionUv(_sprite);
+    UvBox uv = _sprite.RegionUv();
     AddBox(context, _sprite, color, r.x, r.y, r.x + r.width, r.y + r.height, uv.u0, uv.v0, uv.u1,
         uv.v1);
 }
@@ -94,7 +79,7 @@ void Image::DrawSimple(DrawContext& context, Color color) const
 void Image::DrawSliced(DrawContext& context, Color color) const
 {
     Rect r = Transform().LocalRect();
-    UvBox uv = RegionUv(_sprite);
+    UvBox uv = _sprite.RegionUv();
     PixelRect region = _sprite.Region();
     const SpriteBorder& b = _sprite.border;
     float ppu = _sprite.pixelsPerUnit;
@@ -142,7 +127,7 @@ void Image::DrawFilled(DrawContext& context, Color color) const
     if (_fillAmount <= 0)
         return;
     Rect r = Transform().LocalRect();
-    UvBox uv = RegionUv(_sprite);
+    UvBox uv = _sprite.RegionUv();
     if (_fillMethod == FillMethod::Horizontal) {
         float w = r.width * _fillAmount, du = (uv.u1 - uv.u0) * _fillAmount;
         if (_fillOrigin == FillOrigin::Start)

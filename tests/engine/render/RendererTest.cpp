@@ -164,6 +164,39 @@ TEST_F(RendererTest, TexturedQuadIsTintedByItsColour)
     EXPECT_EQ(frame.Pixel(35, 10), (Rgba{0, 0, 0, 255}));
 }
 
+// A turned textured quad lands where it is turned to either way; only the exact way
+// pays for an offscreen pass, which a rough one (a particle in flight) skips.
+TEST_F(RendererTest, TurnedTexturedQuadsDrawTurnedAndOnlyExactOnesGoOffscreen)
+{
+    RgbaImage white(4, 4);
+    std::fill(white.rgba.begin(), white.rgba.end(), uint8_t(255));
+    // A 20 x 20 square turned by 45 degrees about (32, 24): a diamond reaching 14 pixels
+    // either side of its centre.
+    const float h = 14.142f;
+    const std::array<Vector2, 4> diamond{
+        Vector2{32 - h, 24}, Vector2{32, 24 - h}, Vector2{32 + h, 24}, Vector2{32, 24 + h}};
+    for (TurnQuality turns : {TurnQuality::Exact, TurnQuality::Rough}) {
+        SCOPED_TRACE(turns == TurnQuality::Exact ? "exact" : "rough");
+        // Each on a renderer of its own, so no offscreen target is left from the other.
+        auto created = Renderer::CreateOffscreen(64, 48);
+        ASSERT_TRUE(created) << created.ErrorMessage();
+        renderer = std::move(*created);
+        auto texture = renderer->CreateTexture(white, "white");
+        ASSERT_TRUE(texture) << texture.ErrorMessage();
+        list.Clear();
+        renderer->Clear(Color::Black());
+        list.AddQuad(texture->get(), TextureFilter::Linear, diamond, WholeTexture,
+            Color::FromHex(0xFF8000), turns);
+        ASSERT_TRUE(renderer->Draw(list));
+        RgbaImage frame = Frame();
+        EXPECT_LE(Distance(frame.Pixel(32, 24), Rgba{255, 128, 0, 255}), 1);
+        EXPECT_LE(Distance(frame.Pixel(40, 24), Rgba{255, 128, 0, 255}), 1);
+        // Outside the diamond, though inside the square it would be upright.
+        EXPECT_EQ(frame.Pixel(23, 16), (Rgba{0, 0, 0, 255}));
+        EXPECT_EQ(renderer->LayerTargetCount(), turns == TurnQuality::Exact ? 1 : 0);
+    }
+}
+
 TEST_F(RendererTest, LinearFilteringBlendsNeighboursAndPointFilteringDoesNot)
 {
     // A black and a white texel stretched across 40 pixels.
