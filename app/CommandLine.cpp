@@ -3,6 +3,7 @@
 #include <charconv>
 #include <functional>
 #include <map>
+#include <string_view>
 
 namespace vistrel {
 
@@ -31,6 +32,48 @@ std::optional<WindowSize> ParseWindowSize(const std::string& text)
         || *height > Largest)
         return std::nullopt;
     return WindowSize{*width, *height};
+}
+
+// The longest shift of the wall clocks: ten years either way, more than any deadline of
+// the game is away, and well inside the dates the clocks can tell.
+constexpr int64_t MaxClockOffsetSeconds = 3660LL * 86400;
+
+// "25h", "-2h", "90m", "-1d12h": an optional sign, then whole numbers each followed by its
+// unit, d, h, m or s, largest unit first, each unit at most once.
+std::optional<TimeSpan> ParseClockOffset(const std::string& text)
+{
+    std::string_view rest = text;
+    bool negative = false;
+    if (!rest.empty() && (rest.front() == '-' || rest.front() == '+')) {
+        negative = rest.front() == '-';
+        rest.remove_prefix(1);
+    }
+    if (rest.empty())
+        return std::nullopt;
+    constexpr std::string_view Units = "dhms";
+    constexpr int64_t UnitSeconds[] = {86400, 3600, 60, 1};
+    size_t nextUnit = 0;
+    int64_t seconds = 0;
+    while (!rest.empty()) {
+        // Unsigned: a sign belongs only in front of the whole offset.
+        uint64_t amount = 0;
+        auto [end, error] = std::from_chars(rest.data(), rest.data() + rest.size(), amount);
+        size_t digits = static_cast<size_t>(end - rest.data());
+        if (error != std::errc() || digits == 0 || digits == rest.size())
+            return std::nullopt;
+        size_t unit = Units.find(rest[digits], nextUnit);
+        if (unit == std::string_view::npos)
+            return std::nullopt;
+        // Checked before multiplying, so no sum can overflow.
+        if (amount > static_cast<uint64_t>(MaxClockOffsetSeconds / UnitSeconds[unit]))
+            return std::nullopt;
+        seconds += static_cast<int64_t>(amount) * UnitSeconds[unit];
+        if (seconds > MaxClockOffsetSeconds)
+            return std::nullopt;
+        nextUnit = unit + 1;
+        rest.remove_prefix(digits + 1);
+    }
+    return TimeSpan::FromMilliseconds((negative ? -seconds : seconds) * 1000);
 }
 
 struct Option {
@@ -96,6 +139,16 @@ const std::map<std::string, Option>& Options()
                 [](LaunchOptions& o, const std::string& v) {
                     o.frameLog = v;
                     return !v.empty();
+                }}},
+        {"--clock-offset",
+            {"DURATION",
+                "move the wall clocks the game reads by DURATION (e.g. 25h, 3d, -2h, 90m, "
+                "-1d12h: a sign, then whole d, h, m, s, largest first), as a device clock set "
+                "ahead or back; real time and game time are unchanged",
+                [](LaunchOptions& o, const std::string& v) {
+                    auto offset = ParseClockOffset(v);
+                    o.clockOffset = offset.value_or(TimeSpan{});
+                    return offset.has_value();
                 }}},
         {"--level",
             {"N", "make level N the current level first",

@@ -2,6 +2,7 @@
 // The program's command line: what tests, tools and players may set at launch. Parsing
 // never exits the program; it returns the options or a message for the user.
 
+#include "engine/core/DateTime.h"
 #include "engine/core/Result.h"
 
 #include <cstdint>
@@ -27,6 +28,9 @@ struct LaunchOptions {
     // One line per frame: its main-thread work time, what it showed, where the game stood.
     std::string frameLog;
     std::optional<int> level;
+    // How far the wall clocks the game reads (local and UTC) are moved from the machine's,
+    // as a device clock set ahead or back would be; real time and game time are not.
+    TimeSpan clockOffset;
     bool autoplay = false;
     // The built-in player also zooms, pans and taps beside the differences now and then.
     bool autoplayGestures = false;

@@ -47,7 +47,8 @@ float CanvasScale(Vector2 screen)
 
 Program::Program(LaunchOptions options)
     : _options(std::move(options))
-    , _clock(_options.headless ? static_cast<Clock&>(_steppedClock) : _systemClock)
+    , _clock(_options.headless ? static_cast<const Clock&>(_steppedClock) : _systemClock,
+          _options.clockOffset)
     , _scheduler(_clock)
     , _scene(_scheduler)
     , _input(_scene.Events())
@@ -271,7 +272,7 @@ void Program::UpdateWindowMetrics()
 
 bool Program::Frame()
 {
-    if (&_clock == &_steppedClock) {
+    if (_options.headless) {
         _steppedClock.Advance(1.0 / DefaultFrameRate);
         // A stepped run is the same run every time: what the workers were given last
         // frame is back for this frame's dispatcher, however long it took them.

@@ -125,10 +125,11 @@ private:
     // without saving).
     FolderLock _dataLock;
     // Headless runs step time by a fixed 1/60 s a frame, so a run of N frames is the
-    // same run on any machine; a window follows the real clock.
+    // same run on any machine; a window follows the real clock. The game reads either
+    // through _clock, whose wall clocks are moved by --clock-offset.
     SystemClock _systemClock;
     ManualClock _steppedClock;
-    Clock& _clock;
+    ShiftedClock _clock;
     Scheduler _scheduler;
     bool _sdlStarted = false;
     SDL_Window* _window = nullptr;

@@ -1,6 +1,7 @@
 #include "app/Project.h"
 
 #include "app/ProjectFlow.h"
+#include "app/ProjectParts.h"
 #include "game/ads/DemoAdScreen.h"
 #include "game/presentation/GenericPopupView.h"
 
@@ -12,6 +13,7 @@
 #include "framework/analytics/AnalyticsLogSink.h"
 #include "framework/analytics/CustomAnalyticsShortcuts.h"
 #include "framework/analytics/Facade.h"
+#include "framework/analytics/MilestoneSubsystem.h"
 #include "framework/analytics/QuillmereAnalyticsSubsystem.h"
 #include "framework/logging/ChannelLogger.h"
 #include "framework/logging/LoggersDispatcher.h"
@@ -33,6 +35,7 @@ Project::Project(ProjectServices givenServices)
           }())
     , systemsData(storage, "systems")
     , gameData(storage, "game")
+    , firedMilestones(dispatcher, "PlayerData_FiredMilestones", FiredMilestonesTemplate{})
     , remote(services.http, *store, dispatcher, context)
     , language(dispatcher, "Language", SystemLanguage::English)
     , localization(context, language, Culture::Device(), services.assetsFolder / "localization")
@@ -90,6 +93,7 @@ Project::Project(ProjectServices givenServices)
 
     systemsData.Add(language);
     language.OnEnable();
+    KeepAndEnable(gameData, {&firedMilestones});
     remote.Wire(services.remoteConfig, storage);
     levels.Wire(services, gameData, storage, random);
     economy.Wire(gameData, storage, allSystemsHandled, lifecycle);
@@ -183,6 +187,7 @@ void Project::StartAnalytics()
             return std::make_unique<QuillmereAnalyticsSubsystem>(
                 std::make_unique<AnalyticsLogSink>());
         },
+        [this] { return std::make_unique<MilestoneSubsystem>(firedMilestones); },
     };
 }
 

@@ -15,6 +15,7 @@
 #include "app/ProjectServices.h"
 #include "engine/core/RandomSource.h"
 #include "engine/io/KeyValueStore.h"
+#include "framework/analytics/FiredMilestones.h"
 #include "framework/events/Condition_IsFirstGame.h"
 #include "framework/events/PopupEvent.h"
 #include "framework/events/SimpleEvent.h"
@@ -89,6 +90,8 @@ public:
     StorageSystem storage;
     QuillmereGameData systemsData;
     QuillmereGameData gameData;
+    // The milestones reported so far, so that none is reported twice.
+    FiredMilestones firedMilestones;
 
     // Its fetch follows the load; every tuning variable below listens to it.
     ProjectRemoteConfig remote;

@@ -50,6 +50,7 @@ ProjectEconomy::ProjectEconomy(Dispatcher& dispatcher, ConfigurableContext& conf
                       minutesPerLife, lifeTimer, livesLastSeenTime},
           levelManager, adManager, scheduler, clock)
     , rewardManager(lifeManager, hintManager)
+    , trackedData(dispatcher, "PlayerData_TrackedData", PlayerTrackedDataTemplate{})
 {
 }
 
@@ -84,6 +85,7 @@ void ProjectEconomy::Wire(QuillmereGameData& gameData, StorageSystem& storage,
     KeepAndEnable(gameData,
         {&lives, &maxLives, &minutesPerLife, &lastLifeModification, &infiniteLivesExpireDate,
             &livesLastSeenTime});
+    KeepAndEnable(gameData, {&trackedData});
     _keepTimeOnPause = lifecycle.onPauseOnly.Subscribe([this] { lifeManager.KeepTime(); });
     _keepTimeOnQuit = lifecycle.onQuit.Subscribe([this] { lifeManager.KeepTime(); });
 }

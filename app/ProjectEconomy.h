@@ -2,8 +2,9 @@
 // The economy part of the project configuration: the hint stock, its free-hint period and
 // the hint manager; the coin balance; the lives (the stock, its capacity and period, the
 // stamps regeneration and infinite lives are measured by, the countdown to the next life)
-// and the life manager; and the reward manager granting to lives and hints. All saved in
-// the game's bucket except the tuning, read from remote configuration each run.
+// and the life manager; the reward manager granting to lives and hints; and the player's
+// statistics the live features add to. All saved in the game's bucket except the tuning,
+// read from remote configuration each run.
 
 #include "engine/core/CallbackList.h"
 #include "framework/inventory/Resource_HardCurrency.h"
@@ -13,6 +14,7 @@
 #include "framework/variables/BoolVariable.h"
 #include "framework/variables/DateTimeVariable.h"
 #include "framework/variables/IntVariable.h"
+#include "game/economy/PlayerTrackedData.h"
 #include "game/economy/hints/HintManager.h"
 #include "game/economy/lives/LifeManager.h"
 #include "game/economy/rewards/RewardManager.h"
@@ -68,6 +70,9 @@ public:
     DateTimeVariable livesLastSeenTime;
     LifeManager lifeManager;
     RewardManager rewardManager;
+    // What the daily gift and the journey count for the player (gifts collected, ads per
+    // gift, chests claimed).
+    PlayerTrackedData trackedData;
 
 private:
     Subscription _keepTimeOnPause;

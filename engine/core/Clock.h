@@ -78,6 +78,29 @@ private:
     std::chrono::steady_clock::time_point _start;
 };
 
+// Another clock's time with its wall clocks (local and UTC) moved by a fixed span, as a
+// device clock set ahead or back would read: real time and machine time are the other
+// clock's. The other clock must outlive it.
+//
+//     ShiftedClock tomorrow(systemClock, TimeSpan::FromHours(25));
+class ShiftedClock final : public Clock {
+public:
+    ShiftedClock(const Clock& source, TimeSpan offset)
+        : _source(source)
+        , _offset(offset)
+    {
+    }
+
+    double RealTimeSinceStart() const override { return _source.RealTimeSinceStart(); }
+    double MachineTimeSinceStart() const override { return _source.MachineTimeSinceStart(); }
+    DateTime LocalNow() const override { return _source.LocalNow() + _offset; }
+    DateTime UtcNow() const override { return _source.UtcNow() + _offset; }
+
+private:
+    const Clock& _source;
+    TimeSpan _offset;
+};
+
 class ManualClock final : public Clock {
 public:
     // Starts at real time 0 on 1 June 2026, 12:00:00 local, with UTC two hours behind.

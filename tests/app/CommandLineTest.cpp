@@ -96,12 +96,53 @@ TEST(CommandLineTest, RefusesBadInputWithAMessage)
         // Empty, it would quietly play on the default saved game.
         {{"--data-dir", ""}, "bad value for --data-dir: ''"},
         {{"--data-dir="}, "bad value for --data-dir: ''"},
+        {{"--clock-offset", ""}, "bad value for --clock-offset: ''"},
+        {{"--clock-offset", "25"}, "bad value for --clock-offset: '25'"},
+        {{"--clock-offset", "h"}, "bad value for --clock-offset: 'h'"},
+        {{"--clock-offset", "-"}, "bad value for --clock-offset: '-'"},
+        {{"--clock-offset", "2w"}, "bad value for --clock-offset: '2w'"},
+        {{"--clock-offset", "1.5h"}, "bad value for --clock-offset: '1.5h'"},
+        {{"--clock-offset", "1d-2h"}, "bad value for --clock-offset: '1d-2h'"},
+        {{"--clock-offset", "2h1d"}, "bad value for --clock-offset: '2h1d'"},
+        {{"--clock-offset", "1h1h"}, "bad value for --clock-offset: '1h1h'"},
+        {{"--clock-offset", "3d "}, "bad value for --clock-offset: '3d '"},
+        {{"--clock-offset", "99999999999999999999d"},
+            "bad value for --clock-offset: '99999999999999999999d'"},
+        {{"--clock-offset", "106751991167300d"},
+            "bad value for --clock-offset: '106751991167300d'"},
+        {{"--clock-offset", "3661d"}, "bad value for --clock-offset: '3661d'"},
+        {{"--clock-offset", "3660d1s"}, "bad value for --clock-offset: '3660d1s'"},
     };
     for (const Case& c : cases) {
         auto options = CommandLine::Parse(c.arguments);
         EXPECT_FALSE(options.Ok());
         EXPECT_EQ(options.ErrorMessage(), c.message);
     }
+}
+
+TEST(CommandLineTest, TheClockOffsetIsASignedSumOfWholeUnits)
+{
+    struct Case {
+        const char* value;
+        int64_t seconds;
+    };
+    const Case cases[] = {
+        {"25h", 25 * 3600},
+        {"3d", 3 * 86400},
+        {"-2h", -2 * 3600},
+        {"+90m", 90 * 60},
+        {"-1d12h", -(86400 + 12 * 3600)},
+        {"1d2h3m4s", 86400 + 2 * 3600 + 3 * 60 + 4},
+        {"0s", 0},
+        {"-3660d", -3660LL * 86400},
+    };
+    for (const Case& c : cases) {
+        auto options = CommandLine::Parse({"--clock-offset", c.value});
+        ASSERT_TRUE(options.Ok()) << c.value << ": " << options.ErrorMessage();
+        EXPECT_EQ(options->clockOffset.TotalMilliseconds(), c.seconds * 1000) << c.value;
+    }
+    EXPECT_EQ(CommandLine::Parse({})->clockOffset, TimeSpan{});
+    EXPECT_NE(CommandLine::Help().find("--clock-offset DURATION"), std::string::npos);
 }
 
 TEST(CommandLineTest, TheWindowSizeIsWidthByHeightInPoints)

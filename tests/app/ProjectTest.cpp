@@ -135,3 +135,44 @@ TEST(ProjectTest, TheShippedRemoteDocumentNamesTheTuningAtItsDefaults)
     for (const auto& [name, text] : read->values)
         EXPECT_TRUE(std::ranges::find(keys, name) != keys.end()) << name;
 }
+
+// The statistics the live features add to are part of the saved game: a change made in
+// place by one run is what the next run finds, and a stored record that cannot be read
+// starts afresh, with the load marked as not clean.
+TEST(ProjectTest, ThePlayersStatisticsAreSavedAndADamagedRecordStartsAfresh)
+{
+    TempFolder data;
+    const auto folder = data.Path() / "data";
+    {
+        ProjectRun run(folder);
+        run.StartUntilReady();
+        ASSERT_TRUE(run.project.AllSystemsReady());
+        PlayerTrackedData& tracked = run.project.economy.trackedData;
+        tracked.MutableValue()->dailyGiftsCollected = 4;
+        tracked.MutableValue()->collectedChests.push_back(ChestType::Silver);
+        tracked.ForceSerialize();
+        run.frames.Step();
+    }
+    {
+        ProjectRun run(folder);
+        run.StartUntilReady();
+        ASSERT_TRUE(run.project.AllSystemsReady());
+        const auto& record = run.project.economy.trackedData.Value();
+        ASSERT_TRUE(record.has_value());
+        EXPECT_EQ(record->dailyGiftsCollected, 4);
+        EXPECT_EQ(record->collectedChests, std::vector<ChestType>{ChestType::Silver});
+        EXPECT_TRUE(run.project.storage.LoadedClean());
+    }
+
+    TempFolder damaged;
+    ASSERT_TRUE(WriteSavedGame(
+        damaged.Path() / "data", {{"PlayerData_TrackedData", R"({"dailyGiftsCollected":)"}}));
+    ProjectRun run(damaged.Path() / "data");
+    run.StartUntilReady();
+    ASSERT_TRUE(run.project.AllSystemsReady());
+    const auto& record = run.project.economy.trackedData.Value();
+    ASSERT_TRUE(record.has_value());
+    EXPECT_EQ(record->dailyGiftsCollected, 0);
+    EXPECT_TRUE(record->collectedChests.empty());
+    EXPECT_FALSE(run.project.storage.LoadedClean());
+}

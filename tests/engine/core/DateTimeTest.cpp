@@ -84,6 +84,19 @@ TEST(ClockTest, ManualClockMovesRealAndWallTimeTogether)
     EXPECT_EQ(clock.LocalNow().ToIsoText(), "2030-01-01 00:00:01.000");
 }
 
+TEST(ClockTest, AShiftedClockMovesOnlyTheWallClocks)
+{
+    ManualClock source;
+    source.Advance(3.0);
+    ShiftedClock shifted(source, -TimeSpan::FromHours(26));
+    source.Advance(0.5);
+    EXPECT_EQ(shifted.LocalNow(), source.LocalNow() - TimeSpan::FromHours(26));
+    EXPECT_EQ(shifted.UtcNow(), source.UtcNow() - TimeSpan::FromHours(26));
+    EXPECT_EQ(shifted.Today(), (source.LocalNow() - TimeSpan::FromHours(26)).Date());
+    EXPECT_DOUBLE_EQ(shifted.RealTimeSinceStart(), 3.5);
+    EXPECT_DOUBLE_EQ(shifted.MachineTimeSinceStart(), 3.5);
+}
+
 TEST(ClockTest, FrameTimeIsSampledAndClampedPerFrame)
 {
     ManualClock clock;
