@@ -5,6 +5,7 @@
 // their close control, and with none to show play simply goes on. The program
 // runs headless as the command line runs it; its analytics log tells what happened.
 
+#include "AnalyticsLog.h"
 #include "app/Autoplay.h"
 #include "app/Program.h"
 #include "app/Project.h"
@@ -29,25 +30,11 @@ using namespace vistrel;
 
 namespace {
 
-struct Logged {
-    std::string name;
-    nlohmann::ordered_json parameters;
-};
-
-std::vector<Logged> ReadLog(const std::filesystem::path& log)
-{
-    std::vector<Logged> events;
-    std::ifstream in(log);
-    for (std::string line; std::getline(in, line);) {
-        // In the order the event was written.
-        nlohmann::ordered_json entry = nlohmann::ordered_json::parse(line);
-        events.push_back({entry.value("event", ""), entry["parameters"]});
-    }
-    return events;
-}
+using Logged = vistrel::testing::LoggedEvent;
+using vistrel::testing::ReadAnalyticsLog;
 
 // The attempt's trail and its ads, as "level_start 2", "ad_attempt rewarded success", ...
-std::vector<std::string> Trail(const std::vector<Logged>& events)
+std::vector<std::string> AdTrail(const std::vector<Logged>& events)
 {
     std::vector<std::string> trail;
     for (const Logged& e : events) {
@@ -147,11 +134,11 @@ TEST(AutoplayAdsTest, TheRunOutCountdownIsRevivedByAWatchedVideoAndTheLevelWon)
         if (++frames % 10 != 0)
             return false;
         // The level-end interstitial comes with the win screen, after the win's pause.
-        std::vector<Logged> logged = ReadLog(run.options.analyticsLog);
+        std::vector<Logged> logged = ReadAnalyticsLog(run.options.analyticsLog);
         return Count(logged, "level_won") == 2 && Count(logged, "ad_attempt") == 2;
     })) << "the revived level was not won";
-    std::vector<Logged> events = ReadLog(run.options.analyticsLog);
-    EXPECT_EQ(Trail(events),
+    std::vector<Logged> events = ReadAnalyticsLog(run.options.analyticsLog);
+    EXPECT_EQ(AdTrail(events),
         (std::vector<std::string>{"level_start 2", "level_won 2", "level_start 3",
             "level_timeup_open 3", "ad_attempt rewarded success", "level_revive 3", "level_won 3",
             // Two levels completed, and level 4 is where interstitials begin.
@@ -185,7 +172,7 @@ TEST(AutoplayAdsTest, WithNoVideoToWatchTheNoVideoPopupAnswersTheRevive)
         return screen && project.ui.CurrentState() == &screen->noAdPopup;
     })) << "the no-video popup did not show";
     EXPECT_FALSE(project.adScreen->AdShown());
-    std::vector<Logged> events = ReadLog(run.options.analyticsLog);
+    std::vector<Logged> events = ReadAnalyticsLog(run.options.analyticsLog);
     const Logged* attempt = Find(events, "ad_attempt");
     ASSERT_NE(attempt, nullptr);
     EXPECT_EQ(attempt->parameters["status"], "no_fill");
@@ -239,10 +226,10 @@ TEST(AutoplayAdsTest, LevelEndInterstitialsComeAsTheCooldownAllowsAndAreWatchedT
             saved = bool(run.program->SaveFrame((shots / "interstitial-ad.png").string()));
         }
         return ++frames % 10 == 0
-            && Count(ReadLog(run.options.analyticsLog), "level_won") == WinsToPlay;
+            && Count(ReadAnalyticsLog(run.options.analyticsLog), "level_won") == WinsToPlay;
     })) << "the levels were not won";
     EXPECT_TRUE(saved) << "no interstitial was seen";
-    std::vector<Logged> events = ReadLog(run.options.analyticsLog);
+    std::vector<Logged> events = ReadAnalyticsLog(run.options.analyticsLog);
     std::vector<InterstitialAttempt> attempts = InterstitialAttempts(events);
     // The shipped rules: one attempt every second completed level, none before.
     ASSERT_EQ(attempts.size(), 2u);
@@ -273,11 +260,11 @@ TEST(AutoplayAdsTest, WithNoInterstitialToShowPlayGoesOn)
     ASSERT_TRUE(run.PlayUntil(SeveralLevelsBound, [&] {
         adSeen = adSeen || project.adScreen->AdShown();
         return ++frames % 10 == 0
-            && Count(ReadLog(run.options.analyticsLog), "level_won") == WinsToPlay;
+            && Count(ReadAnalyticsLog(run.options.analyticsLog), "level_won") == WinsToPlay;
     })) << "play did not go on";
     EXPECT_FALSE(adSeen);
     std::vector<InterstitialAttempt> attempts
-        = InterstitialAttempts(ReadLog(run.options.analyticsLog));
+        = InterstitialAttempts(ReadAnalyticsLog(run.options.analyticsLog));
     ASSERT_EQ(attempts.size(), 2u) << "a declined attempt restarts the cooldown as well";
     EXPECT_EQ(attempts[0].wonBefore, 2);
     EXPECT_EQ(attempts[1].wonBefore, 4);

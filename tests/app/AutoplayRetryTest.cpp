@@ -4,6 +4,7 @@
 // left it waits for one; and it asks for a hint with none in stock. The program runs headless as
 // the command line runs it; its analytics log tells what happened.
 
+#include "AnalyticsLog.h"
 #include "app/Autoplay.h"
 #include "app/Program.h"
 #include "app/Project.h"
@@ -30,25 +31,11 @@ using namespace vistrel;
 
 namespace {
 
-struct Logged {
-    std::string name;
-    nlohmann::json parameters;
-    int Level() const { return parameters.value("level_id", 0); }
-};
-
-std::vector<Logged> ReadLog(const std::filesystem::path& log)
-{
-    std::vector<Logged> events;
-    std::ifstream in(log);
-    for (std::string line; std::getline(in, line);) {
-        nlohmann::json entry = nlohmann::json::parse(line);
-        events.push_back({entry.value("event", ""), entry["parameters"]});
-    }
-    return events;
-}
+using Logged = vistrel::testing::LoggedEvent;
+using vistrel::testing::ReadAnalyticsLog;
 
 // The attempts' trail as "level_start 2", "level_timeup_open 2", ...
-std::vector<std::string> Trail(const std::vector<Logged>& events)
+std::vector<std::string> LevelTrail(const std::vector<Logged>& events)
 {
     std::vector<std::string> trail;
     for (const Logged& e : events)
@@ -115,7 +102,7 @@ public:
     bool PlayUntilLogged(int64_t frameBound, const std::string& name, int level)
     {
         return PlayUntil(frameBound, [&](int64_t frame) {
-            return frame % 10 == 0 && Logs(ReadLog(options.analyticsLog), name, level);
+            return frame % 10 == 0 && Logs(ReadAnalyticsLog(options.analyticsLog), name, level);
         });
     }
 
@@ -149,10 +136,10 @@ TEST(AutoplayRetryTest, ARunOutCountdownIsGivenUpRetriedWithAHintAndWonThenTheNe
     ASSERT_TRUE(run.PlayUntilLogged(TimeOutFrameBound, "level_start", 3))
         << "level 3 did not start in time";
     Autoplay& player = *run.program->GetAutoplay();
-    std::vector<Logged> events = ReadLog(run.options.analyticsLog);
+    std::vector<Logged> events = ReadAnalyticsLog(run.options.analyticsLog);
 
     // A time-out, the same level again and won, then the next level's attempt.
-    EXPECT_EQ(Trail(events),
+    EXPECT_EQ(LevelTrail(events),
         (std::vector<std::string>{"level_start 2", "level_timeup_open 2", "level_start 2",
             "level_won 2", "level_start 3"}));
     EXPECT_EQ(player.TimeOutsLet(), 1);
@@ -232,7 +219,8 @@ TEST(AutoplayRetryTest, WithTheLastLifeLostThePlayerWaitsForTheNextOneThenRetrie
             // The player waited on the main screen, out of the popups.
             EXPECT_EQ(project.ui.History().back(), &states.mainState);
         }
-        return frame % 10 == 0 && Logs(ReadLog(run.options.analyticsLog), "level_start", 3);
+        return frame % 10 == 0
+            && Logs(ReadAnalyticsLog(run.options.analyticsLog), "level_start", 3);
     })) << "level 3 did not start in time";
 
     ASSERT_GT(waitStarted, 0) << "the player never waited for a life";
@@ -245,7 +233,7 @@ TEST(AutoplayRetryTest, WithTheLastLifeLostThePlayerWaitsForTheNextOneThenRetrie
             R"(Next life in <size=\+5><font="Jost/Jost Bold">(00:5[89]|01:00)</font></size>)")))
         << notice;
     EXPECT_EQ(run.program->GetAutoplay()->NoLivesSeen(), 1);
-    EXPECT_EQ(Trail(ReadLog(run.options.analyticsLog)),
+    EXPECT_EQ(LevelTrail(ReadAnalyticsLog(run.options.analyticsLog)),
         (std::vector<std::string>{"level_start 2", "level_timeup_open 2", "level_start 2",
             "level_won 2", "level_start 3"}));
     EXPECT_EQ(project.economy.lives.Value(), 1);
@@ -262,7 +250,7 @@ TEST(AutoplayRetryTest, OutOfLivesThePlayerRefillsOnTheFailedScreenAndPlaysTheLe
     ASSERT_TRUE(run.PlayUntilLogged(RefillFrameBound, "level_won", 2))
         << "level 2 was not won in time";
     Autoplay& player = *run.program->GetAutoplay();
-    std::vector<Logged> events = ReadLog(run.options.analyticsLog);
+    std::vector<Logged> events = ReadAnalyticsLog(run.options.analyticsLog);
 
     std::vector<std::string> trail;
     for (const Logged& e : events)
@@ -305,7 +293,7 @@ TEST(AutoplayRetryTest, AHintWithNoneInStockAndNoVideoLeavesTheLevelPlayable)
     ASSERT_TRUE(run.PlayUntilLogged(NoStockFrameBound, "level_won", 2))
         << "level 2 was not won in time";
     Autoplay& player = *run.program->GetAutoplay();
-    std::vector<Logged> events = ReadLog(run.options.analyticsLog);
+    std::vector<Logged> events = ReadAnalyticsLog(run.options.analyticsLog);
 
     EXPECT_GE(player.HintPresses(), 1);
     std::vector<std::string> screens = ScreenChanges(events);
@@ -313,6 +301,6 @@ TEST(AutoplayRetryTest, AHintWithNoneInStockAndNoVideoLeavesTheLevelPlayable)
     for (const Logged& e : events)
         EXPECT_NE(e.name, "hint_used") << "no video, so no hint";
     EXPECT_FALSE(Has(screens, "NoAd>Revive"));
-    EXPECT_EQ(Trail(events), (std::vector<std::string>{"level_start 2", "level_won 2"}));
+    EXPECT_EQ(LevelTrail(events), (std::vector<std::string>{"level_start 2", "level_won 2"}));
     EXPECT_EQ(player.RevivesTried() + player.GiveUps(), 0);
 }

@@ -33,7 +33,7 @@ struct Played {
     int pinches = 0;
 };
 
-Played ReadLog(const std::filesystem::path& log)
+Played ReadPlayed(const std::filesystem::path& log)
 {
     Played played;
     std::ifstream in(log);
@@ -79,7 +79,7 @@ TEST(AutoplayTest, PlaysTheTutorialAndTheNextLevelsWithPinchesPansAndMistakes)
     ASSERT_NE(player, nullptr);
 
     auto wonThree = [&] {
-        Played played = ReadLog(options.analyticsLog);
+        Played played = ReadPlayed(options.analyticsLog);
         return !played.levels.empty()
             && played.levels.back() == std::make_pair(std::string("level_won"), 3);
     };
@@ -90,7 +90,7 @@ TEST(AutoplayTest, PlaysTheTutorialAndTheNextLevelsWithPinchesPansAndMistakes)
             break;
     }
 
-    Played played = ReadLog(options.analyticsLog);
+    Played played = ReadPlayed(options.analyticsLog);
     // Level 3 is left once by the leave-level question and started again from the main
     // screen.
     std::vector<std::pair<std::string, int>> expected
@@ -126,7 +126,7 @@ TEST(AutoplayTest, WithGesturesItAsksToLeaveNowAndThenAndStaysOrLeavesAndStartsA
     auto done = [&] {
         if (player.LeavesTaken() == 0 || player.StaysTaken() == 0)
             return false;
-        Played played = ReadLog(options.analyticsLog);
+        Played played = ReadPlayed(options.analyticsLog);
         return !played.levels.empty() && played.levels.back().first == "level_won";
     };
     for (int64_t frame = 1; frame < 20000 && program.Frame(); ++frame) {
@@ -137,7 +137,7 @@ TEST(AutoplayTest, WithGesturesItAsksToLeaveNowAndThenAndStaysOrLeavesAndStartsA
     ASSERT_TRUE(done()) << "asked " << player.LeaveQuestionsAsked() << ", left "
                         << player.LeavesTaken() << ", stayed " << player.StaysTaken();
 
-    Played played = ReadLog(options.analyticsLog);
+    Played played = ReadPlayed(options.analyticsLog);
     EXPECT_EQ(player.LeaveQuestionsAsked(), player.LeavesTaken() + player.StaysTaken())
         << "every question answered";
     int quits = 0;

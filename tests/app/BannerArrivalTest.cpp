@@ -31,12 +31,12 @@ namespace {
 // The slow network's loads take 8 s: long after the first screen has asked.
 constexpr int LoadFrameLimit = 20 * 60;
 
-struct Shape {
+struct BannerShape {
     const char* name;
     WindowSize window;
 };
 
-const Shape WindowShapes[] = {
+const BannerShape WindowShapes[] = {
     {"portrait", {540, 960}},
     {"landscape", {1280, 720}},
     {"tall", {540, 1260}},
@@ -44,7 +44,7 @@ const Shape WindowShapes[] = {
 
 class BannerArrivalTest : public ::testing::Test {
 protected:
-    void Launch(const Shape& shape)
+    void Launch(const BannerShape& shape)
     {
         program.reset();
         LaunchOptions options;
@@ -122,7 +122,7 @@ protected:
 
 TEST_F(BannerArrivalTest, TheMainScreenShowsTheBannerWhenItLoadsAndStandsAboveIt)
 {
-    for (const Shape& shape : WindowShapes) {
+    for (const BannerShape& shape : WindowShapes) {
         SCOPED_TRACE(shape.name);
         Launch(shape);
         ASSERT_TRUE(vistrel::testing::FramesUntil(
@@ -144,7 +144,7 @@ TEST_F(BannerArrivalTest, TheMainScreenShowsTheBannerWhenItLoadsAndStandsAboveIt
 
 TEST_F(BannerArrivalTest, TheGameScreenShowsTheBannerWhenItLoadsAndTakesItsRoomBackWhenItGoes)
 {
-    for (const Shape& shape : WindowShapes) {
+    for (const BannerShape& shape : WindowShapes) {
         SCOPED_TRACE(shape.name);
         Launch(shape);
         ASSERT_TRUE(vistrel::testing::FramesUntil(

@@ -15,7 +15,7 @@ using namespace vistrel;
 
 namespace {
 
-bool OneFrame(Program& program)
+bool NextFrame(Program& program)
 {
     return program.Frame();
 }
@@ -33,7 +33,7 @@ int LivesAtStart(const std::filesystem::path& folder, TimeSpan offset, int lose 
     Program program(options);
     if (!program.Start().Ok()
         || !vistrel::testing::FramesUntil(
-            program, [&] { return program.GetProject()->AllSystemsReady(); }, 3600, OneFrame))
+            program, [&] { return program.GetProject()->AllSystemsReady(); }, 3600, NextFrame))
         return -1;
     program.Frame();
     ProjectEconomy& economy = program.GetProject()->economy;

@@ -28,11 +28,11 @@ using namespace vistrel;
 
 namespace {
 
-constexpr int FrameLimit = 900;
+constexpr int BackKeyFrameLimit = 900;
 
 class FlowBackKeyTest;
 
-struct Case {
+struct BackCase {
     const char* screen;
     // Gets the screen up; false when the program did not get there.
     std::function<bool(FlowBackKeyTest&)> open;
@@ -58,7 +58,7 @@ public:
         ASSERT_NE(project().playFlow, nullptr);
     }
 
-    bool FramesUntil(const std::function<bool()>& done, int limit = FrameLimit)
+    bool FramesUntil(const std::function<bool()>& done, int limit = BackKeyFrameLimit)
     {
         return vistrel::testing::FramesUntil(*program, done, limit);
     }
@@ -94,7 +94,7 @@ public:
     UIStateBase* Current() { return project().ui.CurrentState(); }
 
     // Both keys in turn, the screen opened afresh for each.
-    void Run(const Case& c)
+    void Run(const BackCase& c)
     {
         for (SDL_Keycode key : {SDLK_ESCAPE, SDLK_AC_BACK}) {
             SCOPED_TRACE(std::string(c.screen) + (key == SDLK_ESCAPE ? ", Escape" : ", back key"));
@@ -150,7 +150,7 @@ public:
 
 TEST_F(FlowBackKeyTest, EachScreenAroundALevelHasItsWayBack)
 {
-    const Case cases[] = {
+    const BackCase cases[] = {
         {"win",
             [](FlowBackKeyTest& test) {
                 if (!test.Play())
@@ -236,7 +236,7 @@ TEST_F(FlowBackKeyTest, EachScreenAroundALevelHasItsWayBack)
             },
             Main, "level-failed-no-lives-popup.png"},
     };
-    for (const Case& c : cases) {
+    for (const BackCase& c : cases) {
         Run(c);
         if (HasFatalFailure())
             return;

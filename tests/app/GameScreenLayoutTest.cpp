@@ -41,7 +41,7 @@ using namespace vistrel;
 
 namespace {
 
-constexpr int FrameLimit = 600;
+constexpr int LayoutFrameLimit = 600;
 
 struct PixelBox {
     int left, top, right, bottom; // top-down rows, right and bottom excluded
@@ -63,7 +63,7 @@ protected:
         ASSERT_TRUE(program->Start().Ok());
         // A level past the shipped ones comes from the level store first.
         ASSERT_TRUE(vistrel::testing::FramesUntil(
-            *program, [this] { return Playing(); }, 4 * FrameLimit));
+            *program, [this] { return Playing(); }, 4 * LayoutFrameLimit));
         // Past the screen's fade in.
         for (int frame = 0; pastFadeIn && frame < 90; ++frame)
             program->Frame();
@@ -109,7 +109,7 @@ protected:
     }
 
     // Runs frames until `done` holds, at most `limit` of them.
-    template <typename Done> bool FramesUntil(Done done, int limit = FrameLimit)
+    template <typename Done> bool FramesUntil(Done done, int limit = LayoutFrameLimit)
     {
         for (int frame = 0; frame < limit && !done(); ++frame)
             program->Frame();
@@ -215,12 +215,12 @@ std::ostream& operator<<(std::ostream& out, const PixelBox& box)
 // What the level's own picture units put on neither a difference nor its margin.
 constexpr Vector2 LevelTwoMiss{500, 250};
 
-struct Shape {
+struct LayoutShape {
     const char* name;
     WindowSize window;
 };
 
-const Shape Shapes[] = {
+const LayoutShape LayoutShapes[] = {
     {"9-16", {540, 960}},
     {"9-21", {540, 1260}},
     {"3-4", {720, 960}},
@@ -230,7 +230,7 @@ const Shape Shapes[] = {
 
 TEST_F(GameScreenLayoutTest, BothPicturesAndFramesAreDrawnAlikeAtEveryWindowShape)
 {
-    for (const Shape& shape : Shapes) {
+    for (const LayoutShape& shape : LayoutShapes) {
         SCOPED_TRACE(shape.name);
         Launch(shape.window);
         TakeOffTheDifferences();
@@ -247,7 +247,7 @@ TEST_F(GameScreenLayoutTest, BothPicturesAndFramesAreDrawnAlikeAtEveryWindowShap
 
 TEST_F(GameScreenLayoutTest, ThePraiseWordCoversNeitherPicture)
 {
-    for (const Shape& shape : Shapes) {
+    for (const LayoutShape& shape : LayoutShapes) {
         SCOPED_TRACE(shape.name);
         Launch(shape.window);
         TakeOffTheDifferences();
@@ -263,7 +263,7 @@ TEST_F(GameScreenLayoutTest, ThePraiseWordCoversNeitherPicture)
 
 TEST_F(GameScreenLayoutTest, TheLevelCompleteBannerCoversNeitherPictureAsItComesAndGoes)
 {
-    for (const Shape& shape : Shapes) {
+    for (const LayoutShape& shape : LayoutShapes) {
         SCOPED_TRACE(shape.name);
         Launch(shape.window);
         TakeOffTheDifferences();
@@ -300,7 +300,7 @@ TEST_F(GameScreenLayoutTest, TheLevelCompleteBannerCoversNeitherPictureAsItComes
 
 TEST_F(GameScreenLayoutTest, WithTheBannerShownBothPicturesStayClearOfItAndAlike)
 {
-    for (const Shape& shape : Shapes) {
+    for (const LayoutShape& shape : LayoutShapes) {
         SCOPED_TRACE(shape.name);
         // Past the level banners start at.
         Launch(shape.window, 5, "fill");
@@ -391,7 +391,7 @@ TEST_F(GameScreenLayoutTest, WhileTheScreenFadesInThePatchesDoNotShowAsBoxes)
 
 TEST_F(GameScreenLayoutTest, TheTutorialsTapPromptIsOnBothPictures)
 {
-    for (const Shape& shape : Shapes) {
+    for (const LayoutShape& shape : LayoutShapes) {
         SCOPED_TRACE(shape.name);
         Launch(shape.window, std::nullopt);
         ASSERT_EQ(program->GetProject()->levels.levelManager.CurrentLevelID(), 1);
@@ -418,7 +418,7 @@ namespace {
 // peak of its pop, for the level number at two and at three digits.
 TEST_F(GameScreenLayoutTest, TheTopBarsPiecesNeitherMeetNorLeaveTheBarAtEveryWindowShape)
 {
-    for (const Shape& shape : Shapes) {
+    for (const LayoutShape& shape : LayoutShapes) {
         for (int level : {25, 125}) {
             SCOPED_TRACE(std::string(shape.name) + " level " + std::to_string(level));
             // A saved game for each level: every run ends in the middle of the level, which
@@ -491,7 +491,7 @@ TEST_F(GameScreenLayoutTest, TheTopBarsPiecesNeitherMeetNorLeaveTheBarAtEveryWin
 // cover neither the bar, the pause control, a picture nor the ticks.
 TEST_F(GameScreenLayoutTest, WhatTheBoardSaysCoversNeitherTheBarThePicturesNorTheTicks)
 {
-    for (const Shape& shape : Shapes) {
+    for (const LayoutShape& shape : LayoutShapes) {
         SCOPED_TRACE(shape.name);
         Launch(shape.window);
         PixelBox bar = BarPiece("TopBar");
@@ -563,7 +563,7 @@ TEST_F(GameScreenLayoutTest, OnTheLastFindThePraiseWordLeavesTheWordsToTheLevelC
 // the difference, and a line says what to do, in the player's language.
 TEST_F(GameScreenLayoutTest, TheTutorialPointsBesideTheDifferenceAndSaysWhatToDo)
 {
-    for (const Shape& shape : Shapes) {
+    for (const LayoutShape& shape : LayoutShapes) {
         SCOPED_TRACE(shape.name);
         Launch(shape.window, std::nullopt);
         ASSERT_TRUE(

@@ -77,7 +77,7 @@ public:
 };
 
 // Frames are stepped by 1/60 s headless; ten seconds of game time is plenty for any step.
-constexpr int FrameLimit = 600;
+constexpr int ScreenFrameLimit = 600;
 
 class GameScreenTest : public ::testing::Test {
 protected:
@@ -137,7 +137,8 @@ protected:
     }
     // Frames until `done`, pressing on as a player does: play on the main screen,
     // continue on the win screen.
-    bool FramesThroughTheFlowUntil(const std::function<bool()>& done, int limit = FrameLimit * 3)
+    bool FramesThroughTheFlowUntil(
+        const std::function<bool()>& done, int limit = ScreenFrameLimit * 3)
     {
         for (int frame = 0; frame < limit && !done(); ++frame) {
             if (OnMain())
@@ -152,7 +153,7 @@ protected:
     }
 
     // Transfers of the level store get a moment between frames.
-    bool FramesUntil(const std::function<bool()>& done, int limit = FrameLimit)
+    bool FramesUntil(const std::function<bool()>& done, int limit = ScreenFrameLimit)
     {
         for (int frame = 0; frame < limit && !done(); ++frame) {
             if (networkStepped)
@@ -664,7 +665,7 @@ TEST_F(GameScreenLoadTest, ASavedGameThatCannotBeUsedIsToldOnceOverTheFirstLevel
         Program run(std::move(options));
         ASSERT_TRUE(run.Start().Ok());
         for (int frame = 0; frame < 10 || !run.GetProject()->AllSystemsReady(); ++frame)
-            ASSERT_TRUE(frame < FrameLimit && run.Frame());
+            ASSERT_TRUE(frame < ScreenFrameLimit && run.Frame());
     };
     struct Case {
         const char* name;

@@ -44,9 +44,9 @@ using namespace vistrel;
 
 namespace {
 
-constexpr int FrameLimit = 900;
+constexpr int LabelFrameLimit = 900;
 // Long enough for a screen's fade and its popups' entrances.
-constexpr int SettleFrames = 30;
+constexpr int LabelSettleFrames = 30;
 
 using vistrel::testing::Box;
 using vistrel::testing::NodeBox;
@@ -112,17 +112,17 @@ const Node& RootOf(const Node& node)
     return *at;
 }
 
-struct Shape {
+struct LabelShape {
     const char* name;
     WindowSize window;
 };
 
-void PrintTo(const Shape& shape, std::ostream* out)
+void PrintTo(const LabelShape& shape, std::ostream* out)
 {
     *out << shape.name;
 }
 
-class LabelFitTest : public ::testing::TestWithParam<Shape> {
+class LabelFitTest : public ::testing::TestWithParam<LabelShape> {
 protected:
     void SetUp() override
     {
@@ -137,11 +137,11 @@ protected:
         program = std::make_unique<Program>(std::move(options));
         ASSERT_TRUE(program->Start().Ok());
         ASSERT_TRUE(vistrel::testing::FramesUntil(
-            *program, [this] { return Playing(); }, FrameLimit));
+            *program, [this] { return Playing(); }, LabelFrameLimit));
         project = program->GetProject();
         flow = project->playFlow.get();
         // Asked for until its unit has loaded, as each screen change would.
-        for (int frame = 0; frame < FrameLimit && !project->adScreen->BannerShown(); ++frame) {
+        for (int frame = 0; frame < LabelFrameLimit && !project->adScreen->BannerShown(); ++frame) {
             project->ads.adManager.ShowBannerAds();
             program->Frame();
         }
@@ -153,7 +153,7 @@ protected:
         return running && running->playFlow && running->playFlow->Screen()
             && running->playFlow->Playing();
     }
-    void Settle() { vistrel::testing::Frames(*program, SettleFrames); }
+    void Settle() { vistrel::testing::Frames(*program, LabelSettleFrames); }
 
     // Every label the player can see now, checked; the faults in plain lines.
     std::vector<std::string> Inspect()
@@ -328,7 +328,7 @@ TEST_P(LabelFitTest, EveryLabelOfEveryScreenFitsInEveryLanguage)
         // Part way through the level's loading, and then on the game screen.
         Check(language, "loading", [&] { states.loadingState.Activate(); });
         ASSERT_TRUE(vistrel::testing::FramesUntil(
-            *program, [this] { return Playing(); }, FrameLimit));
+            *program, [this] { return Playing(); }, LabelFrameLimit));
         Check(language, "game", [] {});
 
         struct Popup {
@@ -351,22 +351,22 @@ TEST_P(LabelFitTest, EveryLabelOfEveryScreenFitsInEveryLanguage)
         Check(language, "video", [&] {
             project->ads.adManager.ShowRewardAd("gameplay_hint", {}, {}, {});
             ASSERT_TRUE(vistrel::testing::FramesUntil(
-                *program, [this] { return project->adScreen->AdShown(); }, FrameLimit));
+                *program, [this] { return project->adScreen->AdShown(); }, LabelFrameLimit));
         });
         Check(language, "noreward", [&] {
             project->ads.adNetwork.Close();
             ASSERT_TRUE(vistrel::testing::FramesUntil(
                 *program,
                 [this] { return project->ui.CurrentState() == &project->genericPopupState; },
-                FrameLimit));
+                LabelFrameLimit));
         });
         ClosePopups();
     }
 }
 
 INSTANTIATE_TEST_SUITE_P(Shapes, LabelFitTest,
-    ::testing::Values(
-        Shape{"portrait", {540, 960}}, Shape{"landscape", {1280, 720}}, Shape{"tall", {540, 1260}}),
-    [](const ::testing::TestParamInfo<Shape>& info) { return std::string(info.param.name); });
+    ::testing::Values(LabelShape{"portrait", {540, 960}}, LabelShape{"landscape", {1280, 720}},
+        LabelShape{"tall", {540, 1260}}),
+    [](const ::testing::TestParamInfo<LabelShape>& info) { return std::string(info.param.name); });
 
 } // namespace

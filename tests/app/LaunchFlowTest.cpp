@@ -30,7 +30,7 @@ using namespace vistrel;
 
 namespace {
 
-constexpr int FrameLimit = 900;
+constexpr int LaunchFrameLimit = 900;
 
 class LaunchFlowTest : public ::testing::Test {
 protected:
@@ -53,11 +53,12 @@ protected:
     // current on the way is kept in `seen`.
     bool FramesUntil(const std::function<bool()>& done, bool towardsPlay = false)
     {
-        return vistrel::testing::FramesUntil(*program, done, FrameLimit, [&](Program& running) {
-            if (Current())
-                seen.push_back(Current());
-            return towardsPlay ? vistrel::testing::FrameTowardsPlay(running) : running.Frame();
-        });
+        return vistrel::testing::FramesUntil(
+            *program, done, LaunchFrameLimit, [&](Program& running) {
+                if (Current())
+                    seen.push_back(Current());
+                return towardsPlay ? vistrel::testing::FrameTowardsPlay(running) : running.Frame();
+            });
     }
     void Frames(int count) { vistrel::testing::Frames(*program, count); }
     bool Seen(const UIStateBase* state) const

@@ -31,7 +31,7 @@ using namespace vistrel;
 
 namespace {
 
-constexpr int FrameLimit = 600;
+constexpr int LeaveFrameLimit = 600;
 
 class LeaveLevelScreenTest : public ::testing::Test {
 protected:
@@ -52,7 +52,7 @@ protected:
         Frames(40);
     }
 
-    bool FramesUntil(const std::function<bool()>& done, int limit = FrameLimit)
+    bool FramesUntil(const std::function<bool()>& done, int limit = LeaveFrameLimit)
     {
         return vistrel::testing::FramesUntil(*program, done, limit);
     }

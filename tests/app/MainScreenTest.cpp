@@ -23,16 +23,16 @@ using namespace vistrel;
 
 namespace {
 
-constexpr int FrameLimit = 600;
+constexpr int MainFrameLimit = 600;
 
 // A node's rectangle in screen pixels, y up.
-struct Box {
+struct MainBox {
     float left, bottom, right, top;
 };
 
-Box ScreenBox(const Node& node)
+MainBox ScreenBox(const Node& node)
 {
-    Box box{1e9f, 1e9f, -1e9f, -1e9f};
+    MainBox box{1e9f, 1e9f, -1e9f, -1e9f};
     for (Vector2 corner : node.Transform().WorldCorners()) {
         Vector2 at = node.GetScene().WorldToScreen(corner);
         box = {std::min(box.left, at.x), std::min(box.bottom, at.y), std::max(box.right, at.x),
@@ -63,11 +63,11 @@ protected:
             return project->playFlow
                 && project->ui.CurrentState() == &project->playFlow->states.mainState;
         };
-        for (int frame = 0; frame < FrameLimit && !onMain(); ++frame)
+        for (int frame = 0; frame < MainFrameLimit && !onMain(); ++frame)
             program->Frame();
         ASSERT_TRUE(onMain());
         // Asked for until its unit has loaded, as each screen change would.
-        for (int frame = 0; banner && frame < FrameLimit && !project->adScreen->BannerShown();
+        for (int frame = 0; banner && frame < MainFrameLimit && !project->adScreen->BannerShown();
              ++frame) {
             project->ads.adManager.ShowBannerAds();
             program->Frame();
@@ -99,12 +99,12 @@ protected:
     Project* project = nullptr;
 };
 
-struct Shape {
+struct MainShape {
     const char* name;
     WindowSize window;
 };
 
-const Shape Shapes[] = {
+const MainShape MainShapes[] = {
     {"portrait", {540, 960}},
     {"landscape", {1280, 720}},
     {"tall", {540, 1260}},
@@ -112,7 +112,7 @@ const Shape Shapes[] = {
 
 TEST_F(MainScreenTest, WithTheBannerShownNothingOfTheScreenLiesUnderIt)
 {
-    for (const Shape& shape : Shapes) {
+    for (const MainShape& shape : MainShapes) {
         SCOPED_TRACE(shape.name);
         Launch(shape.window, true);
         vistrel::testing::SaveScreenshot(
@@ -135,11 +135,11 @@ TEST_F(MainScreenTest, OnALandscapeWindowTheScreenTakesTheWidthInTwoColumnsWithP
     ASSERT_NE(content, nullptr);
     // The tiles and the level card side by side, over most of the width, and none of
     // them near the window's edges.
-    Box used{1e9f, 1e9f, -1e9f, -1e9f};
+    MainBox used{1e9f, 1e9f, -1e9f, -1e9f};
     for (const char* block : {"Logo", "Features", "LevelCard", "Footer"}) {
         Node* node = content->Find(block);
         ASSERT_NE(node, nullptr) << block;
-        Box box = ScreenBox(*node);
+        MainBox box = ScreenBox(*node);
         EXPECT_GE(box.left, 16) << block;
         EXPECT_LE(box.right, screen.x - 16) << block;
         used = {std::min(used.left, box.left), 0, std::max(used.right, box.right), 0};

@@ -17,14 +17,14 @@ using namespace vistrel;
 
 namespace {
 
-struct Logged {
+struct MilestoneRun {
     int levelsWon = 0;
     std::vector<std::string> milestones;
 };
 
-Logged ReadLog(const std::string& log)
+MilestoneRun ReadMilestoneRun(const std::string& log)
 {
-    Logged logged;
+    MilestoneRun logged;
     std::ifstream in(log);
     for (std::string line; std::getline(in, line);) {
         nlohmann::json entry = nlohmann::json::parse(line);
@@ -55,10 +55,10 @@ TEST(MilestoneProgramTest, TheHalfWayMilestoneOfAPlayedLevelIsReportedOnce)
     ASSERT_TRUE(program.Start().Ok());
     for (int64_t frame = 1; program.Frame(); ++frame) {
         program.Http().WaitForActivity(std::chrono::milliseconds(1));
-        if (frame % 60 == 0 && ReadLog(options.analyticsLog).levelsWon >= 2)
+        if (frame % 60 == 0 && ReadMilestoneRun(options.analyticsLog).levelsWon >= 2)
             break;
     }
-    Logged logged = ReadLog(options.analyticsLog);
+    MilestoneRun logged = ReadMilestoneRun(options.analyticsLog);
     ASSERT_GE(logged.levelsWon, 2);
     EXPECT_EQ(logged.milestones, std::vector<std::string>{"half_clues_found"});
 }

@@ -35,13 +35,13 @@ using vistrel::testing::NodeBox;
 
 namespace {
 
-constexpr int FrameLimit = 900;
+constexpr int PopupFrameLimit = 900;
 // Long enough for a popup's entrance.
-constexpr int SettleFrames = 30;
+constexpr int PopupSettleFrames = 30;
 
 // What one popup looked like: each label's text height in pixels, by its path on the
 // card, and where its card and its backdrop were.
-struct Seen {
+struct PopupSeen {
     std::map<std::string, float> textPixels;
     Box card;
     Box backdrop;
@@ -86,7 +86,7 @@ const std::vector<Popup>& Popups()
 class PopupLayoutTest : public ::testing::Test {
 protected:
     // Each popup at `window`, checked for its place; what it showed, by popup.
-    std::map<std::string, Seen> Look(const char* shape, WindowSize window)
+    std::map<std::string, PopupSeen> Look(const char* shape, WindowSize window)
     {
         TempFolder data;
         LaunchOptions options;
@@ -97,19 +97,19 @@ protected:
         options.window = window;
         options.dataDir = (data.Path() / "data").string();
         Program program(std::move(options));
-        std::map<std::string, Seen> seen;
+        std::map<std::string, PopupSeen> seen;
         EXPECT_TRUE(program.Start().Ok());
         auto playing = [&program] {
             Project* project = program.GetProject();
             return project && project->playFlow && project->playFlow->Screen()
                 && project->playFlow->Playing();
         };
-        if (!vistrel::testing::FramesUntil(program, playing, FrameLimit)) {
+        if (!vistrel::testing::FramesUntil(program, playing, PopupFrameLimit)) {
             ADD_FAILURE() << shape << ": the level never started";
             return seen;
         }
         Project& project = *program.GetProject();
-        for (int frame = 0; frame < FrameLimit && !project.adScreen->BannerShown(); ++frame) {
+        for (int frame = 0; frame < PopupFrameLimit && !project.adScreen->BannerShown(); ++frame) {
             project.ads.adManager.ShowBannerAds();
             program.Frame();
         }
@@ -122,14 +122,14 @@ protected:
             SCOPED_TRACE(std::string(shape) + ", " + popup.name);
             const bool failedBefore = ::testing::Test::HasFailure();
             popup.open(project);
-            vistrel::testing::Frames(program, SettleFrames);
+            vistrel::testing::Frames(program, PopupSettleFrames);
             Node* card = scene.Find(std::string(popup.root) + "/Content/Card");
             Node* backdrop = scene.Find(std::string(popup.root) + "/Content/Backdrop");
             if (!card || !backdrop) {
                 ADD_FAILURE() << "no card or backdrop";
                 continue;
             }
-            Seen& look = seen[popup.name];
+            PopupSeen& look = seen[popup.name];
             look.card = NodeBox(*card);
             look.backdrop = NodeBox(*backdrop);
             std::function<void(const Node&, const std::string&)> walk
@@ -155,7 +155,7 @@ protected:
                 vistrel::testing::SaveScreenshot(
                     program, (std::string("popup-") + popup.name + "-" + shape + ".png").c_str());
             project.ui.ClearAllPopups();
-            vistrel::testing::Frames(program, SettleFrames);
+            vistrel::testing::Frames(program, PopupSettleFrames);
         }
         return seen;
     }
@@ -163,13 +163,13 @@ protected:
 
 TEST_F(PopupLayoutTest, OnALandscapeWindowEveryPopupReadsAsLargeAsOnAPhoneAndKeepsClearOfTheBanner)
 {
-    std::map<std::string, Seen> phone = Look("portrait", {540, 960});
-    std::map<std::string, Seen> landscape = Look("landscape", {1280, 720});
+    std::map<std::string, PopupSeen> phone = Look("portrait", {540, 960});
+    std::map<std::string, PopupSeen> landscape = Look("landscape", {1280, 720});
     Look("tall", {540, 1260});
     for (const Popup& popup : Popups()) {
         SCOPED_TRACE(popup.name);
-        const Seen& upright = phone[popup.name];
-        const Seen& wide = landscape[popup.name];
+        const PopupSeen& upright = phone[popup.name];
+        const PopupSeen& wide = landscape[popup.name];
         ASSERT_FALSE(upright.textPixels.empty());
         for (const auto& [path, pixels] : upright.textPixels) {
             auto at = wide.textPixels.find(path);

@@ -28,7 +28,7 @@ using namespace vistrel;
 
 namespace {
 
-constexpr int FrameLimit = 900;
+constexpr int RatingFrameLimit = 900;
 
 class RatingFlowTest : public ::testing::Test {
 protected:
@@ -48,7 +48,7 @@ protected:
         _willShow = project().flowData.onAppReviewWillShow.Subscribe([this] { ++announced; });
     }
 
-    bool FramesUntil(const std::function<bool()>& done, int limit = FrameLimit)
+    bool FramesUntil(const std::function<bool()>& done, int limit = RatingFrameLimit)
     {
         return vistrel::testing::FramesUntil(*program, done, limit);
     }
@@ -168,7 +168,7 @@ TEST_F(RatingFlowTest, TheShippedSettingsAskForARatingAtAnEarlyLevel)
     project().flowData.reviewLevels.SetValue(shippedLevels);
     // On the main screen, once the launch's own level has been set.
     ASSERT_TRUE(vistrel::testing::FramesUntil(
-        *program, [&] { return Current() == &flow().states.mainState; }, FrameLimit,
+        *program, [&] { return Current() == &flow().states.mainState; }, RatingFrameLimit,
         [](Program& running) { return running.Frame(); }));
     project().levels.currentLevel.SetValue(shippedLevels.front());
     ASSERT_TRUE(Win());

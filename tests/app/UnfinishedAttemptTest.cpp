@@ -41,7 +41,7 @@ using SteadyClock = std::chrono::steady_clock;
 
 namespace {
 
-constexpr int FrameLimit = 600;
+constexpr int AttemptFrameLimit = 600;
 // The saved game's mark of an attempt under way.
 constexpr const char* MarkKey = "PlayerData_AttemptRunning";
 
@@ -192,7 +192,7 @@ NextStart StartAgain(const std::filesystem::path& data)
         return flow && project.ui.LastScreen() == &flow->states.mainState;
     };
     EXPECT_TRUE(vistrel::testing::FramesUntil(
-        program, onMain, FrameLimit, [](Program& p) { return p.Frame(); }));
+        program, onMain, AttemptFrameLimit, [](Program& p) { return p.Frame(); }));
     // The main screen fades in; a notice comes over it.
     vistrel::testing::Frames(program, 60);
     found.lives = project.economy.lives.Value();
@@ -290,7 +290,7 @@ protected:
         const int attempts = flow().AttemptsStarted();
         return vistrel::testing::FramesUntil(
             *program, [&] { return flow().AttemptsStarted() > attempts && flow().Playing(); },
-            FrameLimit);
+            AttemptFrameLimit);
     }
 
     Project& project() { return *program->GetProject(); }
@@ -322,8 +322,8 @@ TEST_F(UnfinishedAttemptMarkTest, EveryAttemptIsMarkedFromItsStartUntilAWinOrAGi
     // The countdown runs out: the out-of-time offer is up, and the attempt is not over.
     project().play.timeManager.RemoveTime(10'000);
     ASSERT_TRUE(vistrel::testing::FramesUntil(
-        *program, [&] { return project().ui.CurrentState() == &screen().revivePopup; }, FrameLimit,
-        [](Program& p) { return p.Frame(); }));
+        *program, [&] { return project().ui.CurrentState() == &screen().revivePopup; },
+        AttemptFrameLimit, [](Program& p) { return p.Frame(); }));
     EXPECT_TRUE(Marked()) << "the offer is still open";
     screen().onGiveUp();
     EXPECT_FALSE(Marked()) << "given up";
@@ -347,7 +347,7 @@ TEST(UnfinishedAttemptTutorialTest, TheTutorialLevelIsNeverMarked)
     ASSERT_TRUE(program.Start().Ok());
     Project& project = *program.GetProject();
     ASSERT_TRUE(vistrel::testing::FramesUntil(
-        program, [&] { return project.playFlow && project.playFlow->Playing(); }, FrameLimit,
+        program, [&] { return project.playFlow && project.playFlow->Playing(); }, AttemptFrameLimit,
         [](Program& p) { return p.Frame(); }));
     vistrel::testing::Frames(program, 60);
     ASSERT_EQ(project.levels.levelManager.CurrentLevelID(), 1);

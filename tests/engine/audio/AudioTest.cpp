@@ -53,7 +53,7 @@ private:
     std::filesystem::path _path;
 };
 
-std::vector<std::uint8_t> Text(std::string_view text)
+std::vector<std::uint8_t> TextBytes(std::string_view text)
 {
     return std::vector<std::uint8_t>(text.begin(), text.end());
 }
@@ -316,9 +316,9 @@ TEST_P(AudioTest, MissingEmptyAndDamagedAudioIsAnErrorResult)
         std::vector<std::uint8_t> bytes;
     } cases[] = {
         {"empty.wav", {}},
-        {"text.ogg", Text("this is not a sound at all, only some words")},
+        {"text.ogg", TextBytes("this is not a sound at all, only some words")},
         {"cut-in-header.wav", std::vector<std::uint8_t>(wav.begin(), wav.begin() + 30)},
-        {"riff-not-wave.wav", Text("RIFF\x20\0\0\0AVI LIST\x10\0\0\0junkjunkjunkjunk")},
+        {"riff-not-wave.wav", TextBytes("RIFF\x20\0\0\0AVI LIST\x10\0\0\0junkjunkjunkjunk")},
         {"bad-format.wav", badFormat},
     };
     for (const auto& c : cases) {

@@ -14,7 +14,7 @@ using vistrel::testing::ContentFixture;
 
 namespace {
 
-std::string Text(const std::filesystem::path& path)
+std::string FileText(const std::filesystem::path& path)
 {
     auto bytes = ContentFiles::Read(path);
     return bytes ? std::string(bytes->begin(), bytes->end()) : std::string();
@@ -74,7 +74,7 @@ TEST(ContentCatalogTest, ABuiltCatalogListsEveryLevelFileWithItsSizeAndHash)
     content.WriteFile("Levels/10/data.json", "abc");
     content.WriteCatalog();
 
-    auto catalog = ContentCatalog::Parse(Text(folder.Path() / "catalog.json"));
+    auto catalog = ContentCatalog::Parse(FileText(folder.Path() / "catalog.json"));
     ASSERT_TRUE(catalog.Ok()) << catalog.ErrorMessage();
     std::vector<std::string> addresses;
     for (const auto& [address, entry] : catalog->Entries())
@@ -163,7 +163,7 @@ TEST(ContentCatalogTest, TheBuildScriptWritesTheSameCatalogAsTheEngine)
         + folder.Path().string() + "\" -P \"" + VISTREL_SOURCE_DIR
         + "/cmake/WriteContentCatalog.cmake\"";
     ASSERT_EQ(std::system(command.c_str()), 0) << command;
-    auto scripted = ContentCatalog::Parse(Text(folder.Path() / "catalog.json"));
+    auto scripted = ContentCatalog::Parse(FileText(folder.Path() / "catalog.json"));
     ASSERT_TRUE(scripted.Ok()) << scripted.ErrorMessage();
 
     auto built = ContentCatalog::Build(folder.Path());

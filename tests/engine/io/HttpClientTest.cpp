@@ -43,11 +43,11 @@ namespace {
 
 // Real I/O takes real time: every wait for it is bounded, so a broken client fails the
 // test instead of hanging it.
-constexpr auto IoDeadline = 10s;
+constexpr auto ClientDeadline = 10s;
 
 bool PumpUntil(HttpClient& client, const std::function<bool()>& done)
 {
-    auto deadline = std::chrono::steady_clock::now() + IoDeadline;
+    auto deadline = std::chrono::steady_clock::now() + ClientDeadline;
     while (!done()) {
         if (std::chrono::steady_clock::now() > deadline)
             return false;
@@ -88,7 +88,7 @@ std::string FileBody(const std::string& number)
     return Repeat("file " + number + ";", 50);
 }
 
-template <typename T> Task<void> StoreInto(Task<T> task, std::optional<T>& result)
+template <typename T> Task<void> AwaitInto(Task<T> task, std::optional<T>& result)
 {
     result = co_await std::move(task);
 }
@@ -204,8 +204,8 @@ protected:
     template <typename T> std::optional<T> RunTask(Task<T> task)
     {
         std::optional<T> result;
-        ScheduleHandle running = stepper.scheduler.Start(StoreInto(std::move(task), result));
-        auto deadline = std::chrono::steady_clock::now() + IoDeadline;
+        ScheduleHandle running = stepper.scheduler.Start(AwaitInto(std::move(task), result));
+        auto deadline = std::chrono::steady_clock::now() + ClientDeadline;
         while (!result && std::chrono::steady_clock::now() < deadline) {
             stepper.Step();
             client.WaitForActivity(10ms);
@@ -436,7 +436,7 @@ TEST_F(HttpClientTest, TransfersRunToTheirEndBetweenTwoPolls)
     constexpr size_t count = 30;
     Answers answers(count);
     std::vector<HttpTransfer> transfers = StartFiles(answers);
-    auto deadline = std::chrono::steady_clock::now() + IoDeadline;
+    auto deadline = std::chrono::steady_clock::now() + ClientDeadline;
     while (filesServed < int(count) && std::chrono::steady_clock::now() < deadline)
         client.WaitForActivity(10ms);
     ASSERT_EQ(filesServed, int(count)) << "the transfers stopped without a Poll";
@@ -468,7 +468,7 @@ TEST_F(HttpClientTest, ATransferCancelledAfterItEndedButBeforePollReportsCancell
     constexpr size_t count = 20;
     Answers answers(count);
     std::vector<HttpTransfer> transfers = StartFiles(answers);
-    client.WaitForActivity(IoDeadline);
+    client.WaitForActivity(ClientDeadline);
     client.CancelAll();
     client.Poll();
     for (size_t i = 0; i < count; ++i) {
@@ -495,7 +495,7 @@ TEST_F(HttpClientTest, StoppingTransfersInEveryStateLeavesTheOthersWhole)
         transfers[i].Cancel();
     for (size_t i = 1; i < count; i += 4)
         transfers[i].Release();
-    client.WaitForActivity(IoDeadline);
+    client.WaitForActivity(ClientDeadline);
     for (size_t i = 2; i < count; i += 4)
         transfers[i].Cancel();
     ASSERT_TRUE(PumpUntil(client, [&] { return client.ActiveCount() == 0; }));
@@ -833,7 +833,7 @@ TEST_F(HttpClientTest, DestroyingTheAwaitingTaskStopsTheTransfer)
     bool resumed = false;
     ScheduleHandle task
         = stepper.scheduler.Start(AwaitAndMark(client.Get(server.Url("/held/1")), resumed));
-    auto deadline = std::chrono::steady_clock::now() + IoDeadline;
+    auto deadline = std::chrono::steady_clock::now() + ClientDeadline;
     while (server.HeldCount() == 0 && std::chrono::steady_clock::now() < deadline) {
         stepper.Step();
         client.WaitForActivity(10ms);
@@ -965,7 +965,7 @@ TEST_F(HttpClientTest, ATaskAwaitsParallelGetsThenADelayOnTheFrameLoop)
     // The server answers only once all three requests are in, which they can only be if
     // the three transfers run at the same time.
     bool allThreeHeld = false;
-    auto deadline = std::chrono::steady_clock::now() + IoDeadline;
+    auto deadline = std::chrono::steady_clock::now() + ClientDeadline;
     while (!trace.done && std::chrono::steady_clock::now() < deadline) {
         if (!allThreeHeld && server.HeldCount() == 3) {
             allThreeHeld = true;

@@ -98,7 +98,7 @@ const DamageCase DamageCases[] = {
     {"Deleted", [](const auto& path) { RemoveStoreFiles(path); }, false},
 };
 
-class KeyValueStoreBackupTest : public testing::TestWithParam<DamageCase> { };
+class KeyValueStoreBackupTest : public ::testing::TestWithParam<DamageCase> { };
 
 } // namespace
 
@@ -162,7 +162,7 @@ TEST_P(KeyValueStoreBackupTest, WithoutACopyTheStoreStartsEmptyAndSaysSo)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Damage, KeyValueStoreBackupTest, testing::ValuesIn(DamageCases),
+INSTANTIATE_TEST_SUITE_P(Damage, KeyValueStoreBackupTest, ::testing::ValuesIn(DamageCases),
     [](const auto& info) { return std::string(info.param.name); });
 
 // A copy that is itself damaged is not restored: the store starts empty, says why, and

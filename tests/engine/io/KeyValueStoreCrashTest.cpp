@@ -199,7 +199,7 @@ void PrintTo(const CrashCase& crash, std::ostream* out)
     *out << crash.name;
 }
 
-class KeyValueStoreCrashTest : public testing::TestWithParam<CrashCase> { };
+class KeyValueStoreCrashTest : public ::testing::TestWithParam<CrashCase> { };
 
 } // namespace
 
@@ -281,5 +281,5 @@ TEST_P(KeyValueStoreCrashTest, KilledWriterLeavesTheLastWholeCommittedSave)
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, KeyValueStoreCrashTest,
-    testing::Values(CrashCase{"InFlush", false, 250}, CrashCase{"InBackground", true, 150}),
+    ::testing::Values(CrashCase{"InFlush", false, 250}, CrashCase{"InBackground", true, 150}),
     [](const auto& info) { return std::string(info.param.name); });

@@ -149,7 +149,7 @@ const BehaviourCase BehaviourCases[] = {
 };
 
 class KeyValueStoreBehaviourTest
-    : public testing::TestWithParam<std::tuple<StoreKind, BehaviourCase>> { };
+    : public ::testing::TestWithParam<std::tuple<StoreKind, BehaviourCase>> { };
 
 TEST_P(KeyValueStoreBehaviourTest, HoldsWhatTheScriptLeaves)
 {
@@ -199,7 +199,7 @@ TEST_P(KeyValueStoreBehaviourTest, HoldsWhatTheScriptLeaves)
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, KeyValueStoreBehaviourTest,
-    testing::Combine(testing::ValuesIn(StoreKinds), testing::ValuesIn(BehaviourCases)),
+    ::testing::Combine(::testing::ValuesIn(StoreKinds), ::testing::ValuesIn(BehaviourCases)),
     [](const auto& info) {
         return std::string(std::get<0>(info.param).name) + "_" + std::get<1>(info.param).name;
     });
@@ -207,7 +207,7 @@ INSTANTIATE_TEST_SUITE_P(Table, KeyValueStoreBehaviourTest,
 // ---------------------------------------------------------------------------------------
 // Values (and keys) of unusual text come back byte for byte, before and after a restart.
 
-class KeyValueStoreTextTest : public testing::TestWithParam<StoreKind> { };
+class KeyValueStoreTextTest : public ::testing::TestWithParam<StoreKind> { };
 
 TEST_P(KeyValueStoreTextTest, UnusualTextRoundTripsExactly)
 {
@@ -249,7 +249,7 @@ TEST_P(KeyValueStoreTextTest, UnusualTextRoundTripsExactly)
     check("after reopen");
 }
 
-INSTANTIATE_TEST_SUITE_P(Kinds, KeyValueStoreTextTest, testing::ValuesIn(StoreKinds),
+INSTANTIATE_TEST_SUITE_P(Kinds, KeyValueStoreTextTest, ::testing::ValuesIn(StoreKinds),
     [](const auto& info) { return std::string(info.param.name); });
 
 // ---------------------------------------------------------------------------------------
@@ -320,7 +320,7 @@ const BadFileCase BadFileCases[] = {
     {"ZeroLengthFile", [](const auto& path) { WriteBytes(path, ""); }, false},
 };
 
-class KeyValueStoreBadFileTest : public testing::TestWithParam<BadFileCase> { };
+class KeyValueStoreBadFileTest : public ::testing::TestWithParam<BadFileCase> { };
 
 TEST_P(KeyValueStoreBadFileTest, OpensEmptyAndKeepsTheBadFile)
 {
@@ -368,7 +368,7 @@ TEST_P(KeyValueStoreBadFileTest, OpensEmptyAndKeepsTheBadFile)
     EXPECT_EQ(again->store->Get("lives"), "5");
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, KeyValueStoreBadFileTest, testing::ValuesIn(BadFileCases),
+INSTANTIATE_TEST_SUITE_P(Table, KeyValueStoreBadFileTest, ::testing::ValuesIn(BadFileCases),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(KeyValueStoreSqliteTest, SettingAsideTwiceKeepsBothBadFiles)

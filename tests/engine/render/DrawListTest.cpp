@@ -1,18 +1,14 @@
 #include "engine/render/DrawList.h"
 
+#include "support/Quads.h"
+
 #include <gtest/gtest.h>
 
 namespace vistrel {
 namespace {
 
-constexpr std::array<Vector2, 4> WholeTexture{
-    Vector2{0, 0}, Vector2{1, 0}, Vector2{1, 1}, Vector2{0, 1}};
-
-std::array<Vector2, 4> Box(float x, float y, float width, float height)
-{
-    return {Vector2{x, y}, Vector2{x + width, y}, Vector2{x + width, y + height},
-        Vector2{x, y + height}};
-}
+using testing::Box;
+using testing::WholeTexture;
 
 void AddBox(DrawList& list, float x, float y, float width, float height)
 {

@@ -1,6 +1,8 @@
 #include "engine/render/FramePresenter.h"
 
+#include "support/Quads.h"
 #include <SDL2/SDL_events.h>
+
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -9,8 +11,7 @@
 namespace vistrel {
 namespace {
 
-constexpr std::array<Vector2, 4> WholeTexture{
-    Vector2{0, 0}, Vector2{1, 0}, Vector2{1, 1}, Vector2{0, 1}};
+using testing::WholeTexture;
 
 // A small frame: a textured square, then an untextured bar under a clip.
 struct Look {

@@ -4,6 +4,7 @@
 #include "engine/render/PngFile.h"
 
 #include "engine/io/TempFolder.h"
+#include "support/Quads.h"
 #include "support/TestFifo.h"
 
 #include <SDL2/SDL.h>
@@ -17,14 +18,8 @@ namespace {
 
 using Rgba = std::array<uint8_t, 4>;
 
-constexpr std::array<Vector2, 4> WholeTexture{
-    Vector2{0, 0}, Vector2{1, 0}, Vector2{1, 1}, Vector2{0, 1}};
-
-std::array<Vector2, 4> Box(float x, float y, float width, float height)
-{
-    return {Vector2{x, y}, Vector2{x + width, y}, Vector2{x + width, y + height},
-        Vector2{x, y + height}};
-}
+using testing::Box;
+using testing::WholeTexture;
 
 int Distance(Rgba a, Rgba b)
 {

@@ -2,21 +2,14 @@
 
 #include "engine/render/Renderer.h"
 
+#include "support/TextureFactories.h"
+
 #include <gtest/gtest.h>
 
 namespace vistrel {
 namespace {
 
-// Keeps the pixels of every texture it makes, so tests can look at the shapes.
-class KeepingFactory final : public TextureFactory {
-public:
-    Result<TexturePtr> CreateTexture(const RgbaImage& image, std::string name) override
-    {
-        images.push_back(image);
-        return std::make_shared<Texture>(image.width, image.height, nullptr, std::move(name));
-    }
-    std::vector<RgbaImage> images;
-};
+using testing::KeepingFactory;
 
 uint8_t Alpha(const RgbaImage& image, int x, int y)
 {

@@ -28,9 +28,9 @@ namespace {
 using vistrel::testing::FrameStepper;
 
 // Hands textures on to the renderer and keeps the last one's pixels.
-class KeepingFactory final : public TextureFactory {
+class ForwardingFactory final : public TextureFactory {
 public:
-    explicit KeepingFactory(TextureFactory& next)
+    explicit ForwardingFactory(TextureFactory& next)
         : _next(next)
     {
     }
@@ -80,7 +80,7 @@ struct SlicedDrawingTest : ::testing::Test {
         auto created = Renderer::CreateOffscreen(Width, Height);
         ASSERT_TRUE(created) << created.ErrorMessage();
         renderer = std::move(*created);
-        keeping = std::make_unique<KeepingFactory>(*renderer);
+        keeping = std::make_unique<ForwardingFactory>(*renderer);
         shapes = std::make_unique<Shapes>(*keeping, 1.0f);
         text = std::make_unique<TextServices>(fonts, *renderer);
     }
@@ -148,7 +148,7 @@ struct SlicedDrawingTest : ::testing::Test {
     FrameStepper frames;
     FontLibrary fonts;
     std::unique_ptr<Renderer> renderer;
-    std::unique_ptr<KeepingFactory> keeping;
+    std::unique_ptr<ForwardingFactory> keeping;
     std::unique_ptr<Shapes> shapes;
     std::unique_ptr<TextServices> text;
 };

@@ -1,6 +1,8 @@
 #include "engine/render/TextLayout.h"
 #include "engine/render/Theme.h"
 
+#include "support/TextureFactories.h"
+
 #include <gtest/gtest.h>
 
 #include <map>
@@ -11,16 +13,7 @@ namespace {
 constexpr std::string_view Sentence
     = "The quick brown fox jumps over the lazy dog while the cat watches from the fence.";
 
-// Keeps the pixels of every texture it makes, so tests can look at the rasterized text.
-class KeepingFactory final : public TextureFactory {
-public:
-    Result<TexturePtr> CreateTexture(const RgbaImage& image, std::string name) override
-    {
-        images.push_back(image);
-        return std::make_shared<Texture>(image.width, image.height, nullptr, std::move(name));
-    }
-    std::vector<RgbaImage> images;
-};
+using testing::KeepingFactory;
 
 std::string LineText(const TextLine& line)
 {

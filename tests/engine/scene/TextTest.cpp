@@ -6,6 +6,7 @@
 #include "engine/scene/TextServices.h"
 
 #include "support/FrameStepper.h"
+#include "support/TextureFactories.h"
 
 #include <gtest/gtest.h>
 
@@ -13,19 +14,9 @@
 
 using namespace vistrel;
 using vistrel::testing::FrameStepper;
+using vistrel::testing::KeepingFactory;
 
 namespace {
-
-// Keeps every image it turns into a texture, so tests see what was rasterized.
-class KeepingFactory final : public TextureFactory {
-public:
-    Result<TexturePtr> CreateTexture(const RgbaImage& image, std::string name) override
-    {
-        images.push_back(image);
-        return std::make_shared<Texture>(image.width, image.height, nullptr, std::move(name));
-    }
-    std::vector<RgbaImage> images;
-};
 
 // A 540 x 960 window: half a pixel per canvas unit, as on a small desktop window.
 struct TextFixture : ::testing::Test {

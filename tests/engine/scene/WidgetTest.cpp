@@ -48,7 +48,7 @@ struct WidgetFixture : ::testing::Test {
     Vector2 Screen(Vector2 canvasPoint) { return canvasPoint + Vector2{540, 960}; }
 };
 
-void ExpectNear(Vector2 actual, Vector2 expected)
+void ExpectClose(Vector2 actual, Vector2 expected)
 {
     EXPECT_NEAR(actual.x, expected.x, 1e-2);
     EXPECT_NEAR(actual.y, expected.y, 1e-2);
@@ -67,8 +67,8 @@ TEST_F(WidgetTest, ImageDrawsItsRectangleInWindowPixelsWithGroupAlpha)
     ASSERT_EQ(list.Commands().size(), 1u);
     ASSERT_EQ(list.Vertices().size(), 4u);
     // Top-left corner: canvas (0, 250) -> window (540 + 0, 960 - 250).
-    ExpectNear(list.Vertices()[0].position, {540, 710});
-    ExpectNear(list.Vertices()[2].position, {740, 810});
+    ExpectClose(list.Vertices()[0].position, {540, 710});
+    ExpectClose(list.Vertices()[2].position, {740, 810});
     EXPECT_FLOAT_EQ(list.Vertices()[0].color.a, 0.4f);
 }
 

@@ -29,7 +29,7 @@ private:
 };
 
 // A node with an image, a canvas group and a coloured component under a parent.
-struct Stage {
+struct TweenStage {
     FrameStepper frames;
     Scene scene{frames.scheduler};
     TweenEngine tweens;
@@ -40,7 +40,7 @@ struct Stage {
     CanvasGroup& group = node.AddComponent<CanvasGroup>();
     Swatch& swatch = node.AddComponent<Swatch>();
 
-    Stage()
+    TweenStage()
     {
         // A turned, scaled parent, so local and world values differ.
         parent.Transform().SetLocalRotation(30);
@@ -70,7 +70,7 @@ Vector3 Rgb(Color c)
     return {c.r, c.g, c.b};
 }
 
-void ExpectNear(Vector3 actual, Vector3 expected)
+void ExpectClose(Vector3 actual, Vector3 expected)
 {
     EXPECT_NEAR(actual.x, expected.x, 1e-3);
     EXPECT_NEAR(actual.y, expected.y, 1e-3);
@@ -79,85 +79,86 @@ void ExpectNear(Vector3 actual, Vector3 expected)
 
 } // namespace
 
-struct SceneTweensTest : ::testing::Test, Stage { };
+struct SceneTweensTest : ::testing::Test, TweenStage { };
 
 TEST_F(SceneTweensTest, EveryPropertyTweensFromItsValueAtTheStartToTheEndValue)
 {
     struct Case {
         std::string property;
-        std::function<TweenHandle(Stage&)> start;
-        std::function<Vector3(Stage&)> probe;
+        std::function<TweenHandle(TweenStage&)> start;
+        std::function<Vector3(TweenStage&)> probe;
         Vector3 end;
     };
     const Case cases[] = {
         {"anchored position",
-            [](Stage& f) {
+            [](TweenStage& f) {
                 return f.tweens.On(f.node).AnchoredPosition({100, -50}, 1);
             },
-            [](Stage& f) { return Of(f.node.Transform().AnchoredPosition()); }, {100, -50, 0}},
-        {"anchored x", [](Stage& f) { return f.tweens.On(f.node).AnchoredX(25, 1); },
-            [](Stage& f) { return Of(f.node.Transform().AnchoredPosition()); }, {25, 20, 0}},
-        {"anchored y", [](Stage& f) { return f.tweens.On(f.node.Transform()).AnchoredY(-30, 1); },
-            [](Stage& f) { return Of(f.node.Transform().AnchoredPosition()); }, {10, -30, 0}},
+            [](TweenStage& f) { return Of(f.node.Transform().AnchoredPosition()); }, {100, -50, 0}},
+        {"anchored x", [](TweenStage& f) { return f.tweens.On(f.node).AnchoredX(25, 1); },
+            [](TweenStage& f) { return Of(f.node.Transform().AnchoredPosition()); }, {25, 20, 0}},
+        {"anchored y",
+            [](TweenStage& f) { return f.tweens.On(f.node.Transform()).AnchoredY(-30, 1); },
+            [](TweenStage& f) { return Of(f.node.Transform().AnchoredPosition()); }, {10, -30, 0}},
         {"local position",
-            [](Stage& f) {
+            [](TweenStage& f) {
                 return f.tweens.On(f.node).LocalPosition({0, 0}, 1);
             },
-            [](Stage& f) { return Of(f.node.Transform().LocalPosition()); }, {0, 0, 0}},
+            [](TweenStage& f) { return Of(f.node.Transform().LocalPosition()); }, {0, 0, 0}},
         {"world position",
-            [](Stage& f) {
+            [](TweenStage& f) {
                 return f.tweens.On(f.node).WorldPosition({-200, 300}, 1);
             },
-            [](Stage& f) { return Of(f.node.Transform().WorldPosition()); }, {-200, 300, 0}},
-        {"uniform scale", [](Stage& f) { return f.tweens.On(f.node).Scale(3, 1); },
-            [](Stage& f) { return f.node.Transform().LocalScale(); }, {3, 3, 3}},
+            [](TweenStage& f) { return Of(f.node.Transform().WorldPosition()); }, {-200, 300, 0}},
+        {"uniform scale", [](TweenStage& f) { return f.tweens.On(f.node).Scale(3, 1); },
+            [](TweenStage& f) { return f.node.Transform().LocalScale(); }, {3, 3, 3}},
         {"x and y scale",
-            [](Stage& f) {
+            [](TweenStage& f) {
                 return f.tweens.On(f.node).Scale({1.35f, 0.5f}, 1);
             },
-            [](Stage& f) { return f.node.Transform().LocalScale(); }, {1.35f, 0.5f, 1}},
-        {"x scale", [](Stage& f) { return f.tweens.On(f.node).ScaleX(0, 1); },
-            [](Stage& f) { return f.node.Transform().LocalScale(); }, {0, 1, 1}},
-        {"y scale", [](Stage& f) { return f.tweens.On(f.node).ScaleY(2, 1); },
-            [](Stage& f) { return f.node.Transform().LocalScale(); }, {1, 2, 1}},
-        {"local rotation", [](Stage& f) { return f.tweens.On(f.node).Rotation(-15, 1); },
-            [](Stage& f) { return Of(f.node.Transform().LocalRotation()); }, Of(-15)},
-        {"world rotation", [](Stage& f) { return f.tweens.On(f.node).WorldRotation(90, 1); },
-            [](Stage& f) { return Of(f.node.Transform().WorldRotation()); }, Of(90)},
-        {"width", [](Stage& f) { return f.tweens.On(f.node).Width(916, 1); },
-            [](Stage& f) { return Of(f.node.Transform().Size()); }, {916, 60, 0}},
-        {"height", [](Stage& f) { return f.tweens.On(f.node).Height(482, 1); },
-            [](Stage& f) { return Of(f.node.Transform().Size()); }, {100, 482, 0}},
+            [](TweenStage& f) { return f.node.Transform().LocalScale(); }, {1.35f, 0.5f, 1}},
+        {"x scale", [](TweenStage& f) { return f.tweens.On(f.node).ScaleX(0, 1); },
+            [](TweenStage& f) { return f.node.Transform().LocalScale(); }, {0, 1, 1}},
+        {"y scale", [](TweenStage& f) { return f.tweens.On(f.node).ScaleY(2, 1); },
+            [](TweenStage& f) { return f.node.Transform().LocalScale(); }, {1, 2, 1}},
+        {"local rotation", [](TweenStage& f) { return f.tweens.On(f.node).Rotation(-15, 1); },
+            [](TweenStage& f) { return Of(f.node.Transform().LocalRotation()); }, Of(-15)},
+        {"world rotation", [](TweenStage& f) { return f.tweens.On(f.node).WorldRotation(90, 1); },
+            [](TweenStage& f) { return Of(f.node.Transform().WorldRotation()); }, Of(90)},
+        {"width", [](TweenStage& f) { return f.tweens.On(f.node).Width(916, 1); },
+            [](TweenStage& f) { return Of(f.node.Transform().Size()); }, {916, 60, 0}},
+        {"height", [](TweenStage& f) { return f.tweens.On(f.node).Height(482, 1); },
+            [](TweenStage& f) { return Of(f.node.Transform().Size()); }, {100, 482, 0}},
         {"size",
-            [](Stage& f) {
+            [](TweenStage& f) {
                 return f.tweens.On(f.node).Size({211, 290}, 1);
             },
-            [](Stage& f) { return Of(f.node.Transform().Size()); }, {211, 290, 0}},
+            [](TweenStage& f) { return Of(f.node.Transform().Size()); }, {211, 290, 0}},
         {"image colour",
-            [](Stage& f) {
+            [](TweenStage& f) {
                 return f.tweens.On(f.image).Color({0, 0.5f, 1, 1}, 1);
             },
-            [](Stage& f) { return Rgb(f.image.GetColor()); }, {0, 0.5f, 1}},
-        {"image colour alpha", [](Stage& f) { return f.tweens.On(f.image).Alpha(1, 1); },
-            [](Stage& f) { return Of(f.image.GetColor().a); }, Of(1)},
-        {"image fill", [](Stage& f) { return f.tweens.On(f.image).FillAmount(1, 1); },
-            [](Stage& f) { return Of(f.image.FillAmount()); }, Of(1)},
-        {"canvas group alpha", [](Stage& f) { return f.tweens.On(f.group).Alpha(0, 1); },
-            [](Stage& f) { return Of(f.group.Alpha()); }, Of(0)},
+            [](TweenStage& f) { return Rgb(f.image.GetColor()); }, {0, 0.5f, 1}},
+        {"image colour alpha", [](TweenStage& f) { return f.tweens.On(f.image).Alpha(1, 1); },
+            [](TweenStage& f) { return Of(f.image.GetColor().a); }, Of(1)},
+        {"image fill", [](TweenStage& f) { return f.tweens.On(f.image).FillAmount(1, 1); },
+            [](TweenStage& f) { return Of(f.image.FillAmount()); }, Of(1)},
+        {"canvas group alpha", [](TweenStage& f) { return f.tweens.On(f.group).Alpha(0, 1); },
+            [](TweenStage& f) { return Of(f.group.Alpha()); }, Of(0)},
         {"any coloured component",
-            [](Stage& f) { return f.tweens.On(f.swatch).Color(Color::White(), 1); },
-            [](Stage& f) { return Rgb(f.swatch.GetColor()); }, {1, 1, 1}},
+            [](TweenStage& f) { return f.tweens.On(f.swatch).Color(Color::White(), 1); },
+            [](TweenStage& f) { return Rgb(f.swatch.GetColor()); }, {1, 1, 1}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.property);
-        Stage f;
+        TweenStage f;
         Vector3 start = c.probe(f);
         TweenHandle tween = c.start(f).SetEase(Ease::Linear);
         Frames(f.tweens, 1, 0.5);
-        ExpectNear(c.probe(f), Vector3::Lerp(start, c.end, 0.5f));
+        ExpectClose(c.probe(f), Vector3::Lerp(start, c.end, 0.5f));
         EXPECT_TRUE(f.tweens.On(f.node).IsTweening());
         Frames(f.tweens, 1, 0.5);
-        ExpectNear(c.probe(f), c.end);
+        ExpectClose(c.probe(f), c.end);
         EXPECT_FALSE(tween.IsActive());
         EXPECT_FALSE(f.tweens.On(f.node).IsTweening());
     }

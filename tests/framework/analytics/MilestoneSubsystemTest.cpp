@@ -48,7 +48,7 @@ protected:
     std::unique_ptr<vistrel::testing::AnalyticsRecorder> analytics;
 };
 
-Lines Reported(const char* id)
+Lines MilestoneLines(const char* id)
 {
     return {std::string("milestone(milestone_id: ") + id + " (String))"};
 }
@@ -59,14 +59,14 @@ TEST_F(MilestoneSubsystemTest, EachMilestoneIsReportedOnceAndARestartKeepsWhichW
 {
     Start();
     MilestoneShortcuts::FireMilestone("half_clues_found");
-    EXPECT_EQ(analytics->Lines(), Reported("half_clues_found"));
+    EXPECT_EQ(analytics->Lines(), MilestoneLines("half_clues_found"));
     EXPECT_TRUE(fired->IsDirty()) << "kept for the next save";
     analytics->Take();
 
     MilestoneShortcuts::FireMilestone("half_clues_found");
     EXPECT_EQ(analytics->Lines(), Lines{}) << "fired before";
     MilestoneShortcuts::FireMilestone("journey_chest_1");
-    EXPECT_EQ(analytics->Lines(), Reported("journey_chest_1"));
+    EXPECT_EQ(analytics->Lines(), MilestoneLines("journey_chest_1"));
 
     const std::string saved = fired->Serialized_Save();
     EXPECT_EQ(saved, R"({"ids":["half_clues_found","journey_chest_1"]})");
@@ -75,7 +75,7 @@ TEST_F(MilestoneSubsystemTest, EachMilestoneIsReportedOnceAndARestartKeepsWhichW
     MilestoneShortcuts::FireMilestone("half_clues_found");
     EXPECT_EQ(analytics->Lines(), Lines{}) << "fired in an earlier run";
     MilestoneShortcuts::FireMilestone("level_win_chest");
-    EXPECT_EQ(analytics->Lines(), Reported("level_win_chest"));
+    EXPECT_EQ(analytics->Lines(), MilestoneLines("level_win_chest"));
 }
 
 TEST_F(MilestoneSubsystemTest, ACommandItCannotReadIsDroppedAndNothingIsKept)

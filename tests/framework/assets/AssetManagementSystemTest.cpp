@@ -45,9 +45,9 @@ struct Reported {
     std::vector<Parameter> parameters;
 };
 
-class RecordingSink final : public AnalyticsSink {
+class KeepingSink final : public AnalyticsSink {
 public:
-    explicit RecordingSink(std::vector<Reported>& reports)
+    explicit KeepingSink(std::vector<Reported>& reports)
         : _reports(reports)
     {
     }
@@ -84,8 +84,8 @@ protected:
         , level(dispatcher, "CurrentLevel", 7)
     {
         Facade::ResetInstance();
-        Facade::Instance().AddSystem(std::make_unique<QuillmereAnalyticsSubsystem>(
-            std::make_unique<RecordingSink>(reports)));
+        Facade::Instance().AddSystem(
+            std::make_unique<QuillmereAnalyticsSubsystem>(std::make_unique<KeepingSink>(reports)));
         stepper.afterUpdate = [this] { http.Poll(); };
         server.Start();
     }

@@ -71,7 +71,7 @@ private:
 };
 
 // Offers a weather forecast through the facade once it is ready.
-struct WeatherCommands {
+struct ForecastCommands {
     static constexpr CommandGroup Group{"WeatherCommands"};
     static constexpr Command Forecast{Group, "Forecast"};
 };
@@ -82,7 +82,7 @@ public:
         : _answer(std::move(answer))
     {
     }
-    void AddSupportedCommandGroups() override { AddCommandGroup<WeatherCommands>(); }
+    void AddSupportedCommandGroups() override { AddCommandGroup<ForecastCommands>(); }
     std::any ExecuteCommand(const Command&, const std::any&) override { return _answer; }
 
 private:
@@ -264,11 +264,11 @@ TEST_F(InitializerTest, SubsystemsAreCreatedInOrderAndACreatorsOneJoinsWhenItIsR
     auto& facade = Facade::Instance();
     ASSERT_EQ(facade.Systems().size(), 3u);
     EXPECT_EQ(facade.Systems()[1], nullptr);
-    EXPECT_EQ(facade.Execute<std::string>(WeatherCommands::Forecast), "mock");
+    EXPECT_EQ(facade.Execute<std::string>(ForecastCommands::Forecast), "mock");
 
     frames.Run(1.5);
     ASSERT_EQ(facade.Systems().size(), 4u);
-    EXPECT_EQ(facade.ExecuteOn<std::string>(WeatherCommands::Forecast, {}, *facade.Systems()[3]),
+    EXPECT_EQ(facade.ExecuteOn<std::string>(ForecastCommands::Forecast, {}, *facade.Systems()[3]),
         "sunny");
 }
 

@@ -28,8 +28,8 @@ using vistrel::testing::AnalyticsRecorder;
 
 namespace {
 
-struct LoadingWorld {
-    LoadingWorld()
+struct LoadingFlowWorld {
+    LoadingFlowWorld()
     {
         frames.afterUpdate = [this] { tweens.Update(1.0 / 60, 1.0 / 60); };
     }
@@ -84,7 +84,7 @@ DateTime Day(int hour)
 
 TEST(LoadingManagerTest, TheBarFillsHalfwayWhileWaitingThenFullAndHandsOverAfterItsHold)
 {
-    LoadingWorld world;
+    LoadingFlowWorld world;
     auto loading = world.Make();
     loading->Start();
     world.Step(2.5);
@@ -104,7 +104,7 @@ TEST(LoadingManagerTest, TheBarFillsHalfwayWhileWaitingThenFullAndHandsOverAfter
 
 TEST(LoadingManagerTest, AStartOfSeventyFiveSecondsReportsSeventyFive)
 {
-    LoadingWorld world;
+    LoadingFlowWorld world;
     auto loading = world.Make();
     loading->Start();
     world.frames.Run(74.7);
@@ -119,7 +119,7 @@ TEST(LoadingManagerTest, AStartOfSeventyFiveSecondsReportsSeventyFive)
 
 TEST(LoadingManagerTest, ActiveDaysCountOncePerDayAndOnlyTheFirstTenAreReported)
 {
-    LoadingWorld world;
+    LoadingFlowWorld world;
     world.retentionTime.SetValue(Day(0));
     world.retentionDays.SetValue(3);
     LoadingManager::CountActiveDay(world.retentionTime, world.retentionDays, Day(23));
@@ -139,7 +139,7 @@ TEST(LoadingManagerTest, ActiveDaysCountOncePerDayAndOnlyTheFirstTenAreReported)
 
 TEST(LoadingManagerTest, AStartThatHangsOnASystemIsLetThroughByItsFailsafe)
 {
-    LoadingWorld world;
+    LoadingFlowWorld world;
     BuiltInResources noResources(std::filesystem::temp_directory_path() / "vistrel-no-config");
     SystemContext context{world.frames.clock, world.frames.scheduler, noResources, {}};
     QuillmereSystemsInitializer initializer(context);

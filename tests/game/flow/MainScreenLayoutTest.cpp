@@ -29,13 +29,13 @@ bool Overlap(const Box& a, const Box& b)
 
 // The canvases a window's shape gives the 1080 x 1920 reference (it grows on the longer
 // side), from phones held upright to landscape desktop windows.
-struct Case {
+struct ScreenCase {
     const char* name;
     Vector2 canvas;
     bool twoColumns;
     float smallestScale;
 };
-const Case Cases[] = {
+const ScreenCase ScreenCases[] = {
     {"9:16", {1080, 1920}, false, 0.9f},
     {"9:21", {1080, 2520}, false, 1},
     {"3:4", {1440, 1920}, false, 0.9f},
@@ -46,7 +46,7 @@ const Case Cases[] = {
 
 TEST(MainScreenLayoutTest, EveryBlockFitsBetweenTheBarAndTheBannerWithoutTouchingAnother)
 {
-    for (const Case& c : Cases)
+    for (const ScreenCase& c : ScreenCases)
         for (float banner : {0.0f, 150.0f}) {
             SCOPED_TRACE(std::string(c.name) + (banner > 0 ? ", with the banner" : ""));
             MainScreenPlacement place = MainScreenLayout::Place(c.canvas, Sizes, banner);
@@ -74,7 +74,7 @@ TEST(MainScreenLayoutTest, EveryBlockFitsBetweenTheBarAndTheBannerWithoutTouchin
 
 TEST(MainScreenLayoutTest, OneColumnStacksTheBlocksInOrderAndTwoPutTheLevelBesideTheTiles)
 {
-    for (const Case& c : Cases) {
+    for (const ScreenCase& c : ScreenCases) {
         SCOPED_TRACE(c.name);
         MainScreenPlacement place = MainScreenLayout::Place(c.canvas, Sizes);
         auto centre = [&](MainBlock block) { return place.centres[static_cast<size_t>(block)]; };

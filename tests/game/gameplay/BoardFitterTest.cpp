@@ -8,31 +8,31 @@ using namespace vistrel;
 
 namespace {
 
-struct Box {
+struct CardBox {
     Vector2 low, high;
 };
 
 // A picture's card (the frame around it) on the canvas, y up from the centre.
-Box CardAround(Vector2 centre, float scale)
+CardBox CardAround(Vector2 centre, float scale)
 {
     Vector2 half = BoardLayout::PictureSize * (scale / 2)
         + Vector2{BoardLayout::CardBorder, BoardLayout::CardBorder} * scale;
     return {centre - half, centre + half};
 }
 
-bool Overlap(const Box& a, const Box& b)
+bool CardsOverlap(const CardBox& a, const CardBox& b)
 {
     return a.low.x < b.high.x && b.low.x < a.high.x && a.low.y < b.high.y && b.low.y < a.high.y;
 }
 
 // The canvases a window's shape gives the 1080 x 1920 reference (it grows on the longer
 // side), from a 4:3 tablet held upright to 21:9 and landscape desktop windows.
-struct Case {
+struct WindowCase {
     const char* name;
     Vector2 canvas;
     bool sideBySide;
 };
-const Case Cases[] = {
+const WindowCase WindowCases[] = {
     {"9:16", {1080, 1920}, false},
     {"9:21", {1080, 2520}, false},
     {"9:19.5", {1080, 2340}, false},
@@ -44,29 +44,30 @@ const Case Cases[] = {
 
 TEST(BoardFitterTest, BothPicturesFitTheCanvasBetweenTheBarsWithoutTouchingAnything)
 {
-    for (const Case& c : Cases) {
+    for (const WindowCase& c : WindowCases) {
         SCOPED_TRACE(c.name);
         BoardPlacement place = BoardLayout::Place(c.canvas);
         EXPECT_EQ(place.sideBySide, c.sideBySide);
-        Box upper = CardAround(place.upper, place.pictureScale);
-        Box lower = CardAround(place.lower, place.pictureScale);
-        EXPECT_FALSE(Overlap(upper, lower));
+        CardBox upper = CardAround(place.upper, place.pictureScale);
+        CardBox lower = CardAround(place.lower, place.pictureScale);
+        EXPECT_FALSE(CardsOverlap(upper, lower));
         Vector2 half = c.canvas / 2;
         float barBottom = half.y - place.bar.height;
         // The callouts show over neither a picture, the bar nor the ticks.
-        Box callout{place.callout - place.calloutSize / 2, place.callout + place.calloutSize / 2};
+        CardBox callout{
+            place.callout - place.calloutSize / 2, place.callout + place.calloutSize / 2};
         float ticksTop = place.ticks.y + BoardLayout::TickRowHeight / 2;
         EXPECT_LE(callout.high.y, barBottom) << "clear of the top bar";
         EXPECT_GE(callout.low.y, ticksTop) << "clear of the tick row";
         EXPECT_GE(callout.low.x, -half.x);
         EXPECT_LE(callout.high.x, half.x);
-        for (const Box& card : {upper, lower}) {
+        for (const CardBox& card : {upper, lower}) {
             EXPECT_GE(card.low.x, -half.x);
             EXPECT_LE(card.high.x, half.x);
             EXPECT_LE(card.high.y, barBottom - BoardLayout::FrameMargin + 1e-3f)
                 << "clear of the top bar";
             EXPECT_GE(card.low.y, ticksTop) << "clear of the tick row";
-            EXPECT_FALSE(Overlap(card, callout));
+            EXPECT_FALSE(CardsOverlap(card, callout));
         }
         // The copies align: same size, side by side on one row or stacked in one column.
         if (place.sideBySide)
@@ -78,13 +79,13 @@ TEST(BoardFitterTest, BothPicturesFitTheCanvasBetweenTheBarsWithoutTouchingAnyth
 
 TEST(BoardFitterTest, TheLevelCompleteBannerFitsTheCanvasOffBothFrames)
 {
-    for (const Case& c : Cases) {
+    for (const WindowCase& c : WindowCases) {
         SCOPED_TRACE(c.name);
         BoardPlacement place = BoardLayout::Place(c.canvas);
         Vector2 half = BoardLayout::BannerRoom * (place.bannerScale / 2);
-        Box banner{place.banner - half, place.banner + half};
+        CardBox banner{place.banner - half, place.banner + half};
         for (Vector2 centre : {place.upper, place.lower})
-            EXPECT_FALSE(Overlap(banner, CardAround(centre, place.pictureScale)));
+            EXPECT_FALSE(CardsOverlap(banner, CardAround(centre, place.pictureScale)));
         Vector2 canvas = c.canvas / 2;
         EXPECT_GE(banner.low.x, -canvas.x);
         EXPECT_LE(banner.high.x, canvas.x);
@@ -117,7 +118,7 @@ TEST(BoardFitterTest, TheSpaceAWindowGivesGoesToLargerPicturesOrSpreadsTheBars)
 TEST(BoardFitterTest, TheCopiesLieAWholeNumberOfPixelsApart)
 {
     for (float pixelsPerUnit : {0.5f, 0.375f, 0.6667f, 1.0f, 1.185f}) {
-        for (const Case& c : Cases) {
+        for (const WindowCase& c : WindowCases) {
             BoardPlacement place = BoardLayout::Place(c.canvas, pixelsPerUnit);
             Vector2 apart = (place.lower - place.upper) * pixelsPerUnit;
             EXPECT_NEAR(apart.x, std::round(apart.x), 1e-3) << c.name << " " << pixelsPerUnit;
@@ -133,7 +134,7 @@ TEST(BoardFitterTest, TheCopiesLieAWholeNumberOfPixelsApart)
 TEST(BoardFitterTest, AReservedBottomStripIsLeftClearOfEveryPiece)
 {
     constexpr float Strip = 150;
-    for (const Case& c : Cases) {
+    for (const WindowCase& c : WindowCases) {
         SCOPED_TRACE(c.name);
         BoardPlacement free = BoardLayout::Place(c.canvas);
         BoardPlacement place = BoardLayout::Place(c.canvas, 0, Strip);

@@ -12,6 +12,7 @@
 #include "game/gameplay/TimeManagerDisplayBuilder.h"
 
 #include "support/FrameStepper.h"
+#include "support/TextureFactories.h"
 
 #include <gtest/gtest.h>
 
@@ -184,13 +185,7 @@ TEST_F(TimeManagerDisplayTest, TheTutorialHidesTheTimerAndStopsTheCountdown)
 
 namespace {
 
-class BlankFactory final : public TextureFactory {
-public:
-    Result<TexturePtr> CreateTexture(const RgbaImage& image, std::string name) override
-    {
-        return std::make_shared<Texture>(image.width, image.height, nullptr, std::move(name));
-    }
-};
+using vistrel::testing::BlankFactory;
 
 } // namespace
 

@@ -68,6 +68,12 @@ inline std::string StoreLevelId(const std::filesystem::path& storeRoot, int fold
     return parsed ? parsed->ID : std::string();
 }
 
+// The identifier of a folder's level in the level store this build generated.
+inline std::string StoreId(int folder)
+{
+    return StoreLevelId(BuiltLevelStore(), folder);
+}
+
 // A level store address on 127.0.0.1 where nothing listens any more.
 inline std::string ClosedStoreUrl()
 {

@@ -20,16 +20,11 @@ using vistrel::testing::ExpectBuiltWindowAt;
 using vistrel::testing::LoadingWorld;
 using vistrel::testing::ReadText;
 using vistrel::testing::StoreFixture;
-using vistrel::testing::StoreLevelId;
+using vistrel::testing::StoreId;
 
 namespace {
 
-std::string StoreId(int folder)
-{
-    return StoreLevelId(BuiltLevelStore(), folder);
-}
-
-LevelData ShippedLevel(int asset)
+LevelData ShippedLevelData(int asset)
 {
     auto parsed = ParseLevelDataFile(
         ReadText(BuiltContent() / "Levels" / std::to_string(asset) / "data.json"), "shipped");
@@ -72,7 +67,7 @@ TEST(LevelLoadingTest, FirstStartAtLevelOneNeedsNoNetworkAndFillsNothing)
     EXPECT_FALSE(world.manager.FillingWindow());
     for (int slot = 0; slot < 10; ++slot)
         EXPECT_EQ(world.SlotId(slot), "") << slot;
-    const LevelData shipped = ShippedLevel(1);
+    const LevelData shipped = ShippedLevelData(1);
     ASSERT_TRUE(world.currentLevelData.HasRecord());
     EXPECT_EQ(world.currentLevelData.Value()->ID, shipped.ID);
     EXPECT_EQ(world.currentLevelData.Value()->levelID, 1);
@@ -94,7 +89,7 @@ TEST(LevelLoadingTest, AShippedLevelReportsHalfThenClimbsToOneWithEachPicture)
 {
     LoadingWorld world;
     world.currentLevel.SetValue(2);
-    const int differences = ShippedLevel(2).DiffCount;
+    const int differences = ShippedLevelData(2).DiffCount;
     ASSERT_EQ(world.Load(), true);
 
     std::vector<float> expected{0.5f, 0.6f};

@@ -16,8 +16,8 @@ using vistrel::testing::ContentFixture;
 namespace {
 
 // A level of two differences on a 400 x 300 canvas, with its pictures as files.
-struct SmallLevel {
-    SmallLevel()
+struct SmallPicturedLevel {
+    SmallPicturedLevel()
     {
         level.ID = "small";
         level.DiffCount = 2;
@@ -48,7 +48,7 @@ struct SmallLevel {
 
 TEST(LevelPictureTest, EachPictureIsDecodedWithinExactlyItsOwnSize)
 {
-    SmallLevel small;
+    SmallPicturedLevel small;
     Result<void> usable = small.Check();
     ASSERT_TRUE(usable) << usable.ErrorMessage();
     ASSERT_EQ(small.asked.size(), 3u);
@@ -66,7 +66,7 @@ TEST(LevelPictureTest, APictureBombIsRefusedBeforeAnythingIsDecoded)
     ASSERT_LT(bomb.size(), 64u * 1024) << "small on the wire";
     for (size_t picture : {0, 1}) {
         SCOPED_TRACE(picture);
-        SmallLevel small;
+        SmallPicturedLevel small;
         small.files[picture] = bomb;
         Result<void> usable = small.Check();
         ASSERT_FALSE(usable);
@@ -93,7 +93,7 @@ TEST(LevelPictureTest, FilesThatAreNotPicturesAreNamed)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        SmallLevel small;
+        SmallPicturedLevel small;
         small.files[c.picture] = c.bytes;
         Result<void> usable = small.Check();
         ASSERT_FALSE(usable);
@@ -104,7 +104,7 @@ TEST(LevelPictureTest, FilesThatAreNotPicturesAreNamed)
 
 TEST(LevelPictureTest, AStoredRecordsPicturesAreCheckedFromTheirBase64)
 {
-    SmallLevel small;
+    SmallPicturedLevel small;
     LevelData record = small.level;
     record.BaseSpriteBase64 = Base64::Encode(small.files[0]);
     for (size_t patch = 1; patch < small.files.size(); ++patch)

@@ -13,18 +13,12 @@
 #include <functional>
 
 using namespace vistrel;
-using vistrel::testing::BuiltLevelStore;
 using vistrel::testing::ExpectBuiltWindowAt;
 using vistrel::testing::LoadingWorld;
 using vistrel::testing::StoreFixture;
-using vistrel::testing::StoreLevelId;
+using vistrel::testing::StoreId;
 
 namespace {
-
-std::string StoreId(int folder)
-{
-    return StoreLevelId(BuiltLevelStore(), folder);
-}
 
 // The built store, its size read from its index.json as the game reads it at launch.
 void ReadTheStoresSize(LoadingWorld& world)

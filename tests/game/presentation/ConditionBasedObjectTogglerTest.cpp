@@ -22,7 +22,7 @@ public:
     bool IsValid() override { return value; }
 };
 
-struct Case {
+struct ToggleCase {
     bool hasCondition;
     bool valid;
     bool inverted;
@@ -30,7 +30,7 @@ struct Case {
 };
 // Shown exactly when the condition's answer differs from `inverted`; no condition
 // answers false.
-constexpr Case Cases[] = {
+constexpr ToggleCase ToggleCases[] = {
     {true, true, false, true},
     {true, true, true, false},
     {true, false, false, false},
@@ -48,7 +48,7 @@ TEST(ConditionBasedObjectTogglerTest, ShowsTheNodeExactlyWhenTheAnswerDiffersFro
     Fixed condition;
     auto& toggler = root.AddComponent<ConditionBasedObjectToggler>();
     toggler.gameObject = &badge;
-    for (const Case& c : Cases) {
+    for (const ToggleCase& c : ToggleCases) {
         condition.value = c.valid;
         toggler.condition = c.hasCondition ? &condition : nullptr;
         toggler.inverted = c.inverted;
@@ -68,7 +68,7 @@ TEST(ConditionBasedEventTest, RaisesItsEventUnderTheSameRuleOnEveryOpening)
     auto& event = root.AddComponent<ConditionBasedEvent>();
     int raised = 0;
     Subscription heard = event.onConditionTrue.Subscribe([&] { ++raised; });
-    for (const Case& c : Cases) {
+    for (const ToggleCase& c : ToggleCases) {
         condition.value = c.valid;
         event.condition = c.hasCondition ? &condition : nullptr;
         event.inverted = c.inverted;

@@ -18,14 +18,14 @@ namespace {
 
 // The canvases a window's shape gives the 1080 x 1920 reference (it grows on the longer
 // side), and cards as the popups build them.
-struct Case {
+struct FitCase {
     const char* name;
     Vector2 canvas;
     Vector2 card;
     float banner;
     float scale;
 };
-const Case Cases[] = {
+const FitCase FitCases[] = {
     {"9:16", {1080, 1920}, {920, 1120}, 0, 1},
     {"9:16, with the banner", {1080, 1920}, {920, 1120}, 150, 1},
     {"9:21", {1080, 2520}, {920, 620}, 150, 1},
@@ -40,7 +40,7 @@ const Case Cases[] = {
 
 TEST(PopupFitterTest, ACardGrowsOnAWideCanvasAsFarAsTheHeightAllowsAndKeepsClearOfTheBanner)
 {
-    for (const Case& c : Cases) {
+    for (const FitCase& c : FitCases) {
         SCOPED_TRACE(c.name);
         PopupPlacement place = PopupLayout::Place(c.canvas, c.card, c.banner);
         EXPECT_NEAR(place.scale, c.scale, 1e-4f);

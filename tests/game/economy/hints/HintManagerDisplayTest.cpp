@@ -19,6 +19,7 @@
 #include "../../../framework/inventory/AnalyticsRecorder.h"
 #include "../../ads/RewardedAdDouble.h"
 #include "../../levels/LevelTestSupport.h"
+#include "support/TextureFactories.h"
 
 #include <gtest/gtest.h>
 
@@ -30,13 +31,7 @@ using vistrel::testing::RewardedAdDouble;
 
 namespace {
 
-class BlankFactory final : public TextureFactory {
-public:
-    Result<TexturePtr> CreateTexture(const RgbaImage& image, std::string name) override
-    {
-        return std::make_shared<Texture>(image.width, image.height, nullptr, std::move(name));
-    }
-};
+using vistrel::testing::BlankFactory;
 
 struct ButtonWorld : LevelWorld {
     ButtonWorld()

@@ -22,7 +22,7 @@ using vistrel::testing::RewardedAdDouble;
 
 namespace {
 
-DateTime At(int hour, int minute, int second = 0)
+DateTime June1At(int hour, int minute, int second = 0)
 {
     return *DateTime::FromParts(2026, 6, 1, hour, minute, second);
 }
@@ -30,7 +30,7 @@ DateTime At(int hour, int minute, int second = 0)
 struct HintWorld : LevelWorld {
     HintWorld()
     {
-        frames.clock.SetLocalNow(At(10, 0));
+        frames.clock.SetLocalNow(June1At(10, 0));
         currentLevelData.SetValue(MakeLevel(5));
         currentLevel.SetValue(12);
         subscription = hints.onHintUsed.Subscribe([this](bool byAd) { shown.push_back(byAd); });
@@ -122,13 +122,13 @@ TEST(HintManagerTest, GrantsDuringARunningPeriodExtendIt)
 {
     HintWorld world;
     world.hints.GrantFreeHints(15);
-    EXPECT_EQ(world.freeUntil.Value(), At(10, 15));
-    world.frames.clock.SetLocalNow(At(10, 5));
+    EXPECT_EQ(world.freeUntil.Value(), June1At(10, 15));
+    world.frames.clock.SetLocalNow(June1At(10, 5));
     world.hints.GrantFreeHints(15);
-    EXPECT_EQ(world.freeUntil.Value(), At(10, 30));
-    world.frames.clock.SetLocalNow(At(11, 0));
+    EXPECT_EQ(world.freeUntil.Value(), June1At(10, 30));
+    world.frames.clock.SetLocalNow(June1At(11, 0));
     world.hints.GrantFreeHints(1.5f);
-    EXPECT_EQ(world.freeUntil.Value(), At(11, 1, 30)) << "an expired period starts from now";
+    EXPECT_EQ(world.freeUntil.Value(), June1At(11, 1, 30)) << "an expired period starts from now";
 }
 
 TEST(HintManagerTest, TimeLeftReadsInDaysFromADayOnInHoursFromAnHourOnAndInMinutesBelow)
@@ -142,7 +142,7 @@ TEST(HintManagerTest, TimeLeftReadsInDaysFromADayOnInHoursFromAnHourOnAndInMinut
         std::vector<Case>{{80, 0, "1H"}, {59, 59, "59:59"}, {60, 0, "1H"}, {0, 5, "00:05"},
             {26 * 60, 0, "1d 2h"}, {25 * 60, 0, "1d 1h"}, {7 * 24 * 60, 0, "7d 0h"}}) {
         HintWorld world;
-        world.freeUntil.SetValue(At(10, 0).AddSeconds(c.minutes * 60 + c.seconds));
+        world.freeUntil.SetValue(June1At(10, 0).AddSeconds(c.minutes * 60 + c.seconds));
         EXPECT_EQ(world.hints.GetHintTimeLeft(), c.text) << c.minutes << ":" << c.seconds;
     }
 }
@@ -151,7 +151,7 @@ TEST(HintManagerTest, AStoredExpiryFarAheadIsBroughtBackToTheLongestGrantAndSave
 {
     HintWorld world;
     ASSERT_TRUE(world.freeUntil.Serialized_Load("12/31/9999 23:59:59"));
-    const DateTime latest = At(10, 0) + HintManager::DefaultLongestFreeHintGrant;
+    const DateTime latest = June1At(10, 0) + HintManager::DefaultLongestFreeHintGrant;
     EXPECT_TRUE(world.hints.HasFreeHint());
     EXPECT_EQ(world.hints.FreeHintExpiry(), latest);
     EXPECT_EQ(world.freeUntil.Value(), latest);
@@ -176,7 +176,7 @@ TEST(HintManagerTest, AClockSetBackDoesNotStretchAGrantBeyondTheLongestOne)
     EXPECT_EQ(world.freeUntil.Value(), back + HintManager::DefaultLongestFreeHintGrant);
 
     // With the clock put right again the stretched period is long over.
-    world.frames.clock.SetLocalNow(At(10, 1));
+    world.frames.clock.SetLocalNow(June1At(10, 1));
     EXPECT_FALSE(world.hints.HasFreeHint());
 }
 
@@ -191,15 +191,15 @@ TEST(HintManagerTest, NoGrantReachesFurtherThanTheLongestGrant)
              {std::numeric_limits<float>::infinity(), {}},
              {std::numeric_limits<float>::quiet_NaN(), {}}, {-1e30f, {}}, {-15, {}}}) {
         HintWorld world;
-        world.freeUntil.SetValue(At(10, 0));
+        world.freeUntil.SetValue(June1At(10, 0));
         world.hints.GrantFreeHints(c.minutes);
-        EXPECT_EQ(world.freeUntil.Value(), At(10, 0) + c.expected) << c.minutes;
+        EXPECT_EQ(world.freeUntil.Value(), June1At(10, 0) + c.expected) << c.minutes;
     }
     // Grants within a running period add up to the longest grant and no further.
     HintWorld world;
     for (int day = 0; day < 10; ++day)
         world.hints.GrantFreeHints(24 * 60);
-    EXPECT_EQ(world.freeUntil.Value(), At(10, 0) + longest);
+    EXPECT_EQ(world.freeUntil.Value(), June1At(10, 0) + longest);
 }
 
 TEST(HintManagerTest, AddedHintsStopAtTheLargestStockAndNeverTakeAny)
