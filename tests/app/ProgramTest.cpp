@@ -156,9 +156,12 @@ TEST(ProgramTest, TheFrameAdvancesTheTweenEngine)
 
 namespace {
 
+// A path in a folder of this test process's own, so two runs of the suite on one machine
+// never write each other's files.
 std::filesystem::path TempPath(const std::string& name)
 {
-    return std::filesystem::path(::testing::TempDir()) / name;
+    static TempFolder folder;
+    return folder.Path() / name;
 }
 
 } // namespace
