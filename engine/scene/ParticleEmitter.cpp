@@ -15,11 +15,6 @@ namespace {
 constexpr float Radians = std::numbers::pi_v<float> / 180;
 constexpr float Turn = 2 * std::numbers::pi_v<float>;
 
-float Lerp(float a, float b, float t)
-{
-    return a + (b - a) * t;
-}
-
 } // namespace
 
 ParticleSettings ParticleSettings::Confetti()
@@ -218,12 +213,13 @@ void ParticleEmitter::Draw(DrawContext& context) const
         float life = p.lifetime > 0 ? p.age / p.lifetime : 1;
         float alpha = 1;
         if (life > s.fadeFrom)
-            alpha = Lerp(1, s.endAlpha, (life - s.fadeFrom) / std::max(1 - s.fadeFrom, 1e-6f));
+            alpha = std::lerp(
+                1.0f, s.endAlpha, (life - s.fadeFrom) / std::max(1 - s.fadeFrom, 1e-6f));
         Color color = p.color * Color::Lerp(Color::White(), s.endTint, life);
         color.a *= alpha * context.alpha;
         if (color.a <= 0)
             continue;
-        float scale = p.scale * Lerp(1, s.endScale, life);
+        float scale = p.scale * std::lerp(1.0f, s.endScale, life);
         float flip = s.flutterRate > 0 ? std::cos(p.flutterPhase) : 1;
         Vector2 half{s.size.x * scale * flip / 2, s.size.y * scale / 2};
         float c = std::cos(p.angle * Radians), sn = std::sin(p.angle * Radians);
